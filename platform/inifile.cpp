@@ -1,0 +1,155 @@
+#include "platform/inifile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/intparse.h"
+
+namespace vantle {
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+struct Lines {
+    std::vector<std::string> items;
+    bool crlf = false;
+};
+
+Lines readLines(const std::string& fileName)
+{
+    Lines lines;
+    std::ifstream in(fileName, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            lines.crlf = true;
+        }
+        lines.items.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<std::string> sectionName(const std::string& line)
+{
+    const std::string t = trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return std::nullopt;
+    return trim(t.substr(1, t.size() - 2));
+}
+
+// Index of the key's line inside the section, and the section's bounds.
+struct Place {
+    std::optional<size_t> header, key;
+    size_t end = 0;  // one past the section's last non-blank line
+};
+
+Place locate(const Lines& lines, const std::string& section, const std::string& key)
+{
+    Place place;
+    bool inside = false;
+    for (size_t i = 0; i < lines.items.size(); ++i) {
+        const std::string& line = lines.items[i];
+        if (auto name = sectionName(line)) {
+            if (inside) break;
+            inside = sameName(*name, section);
+            if (inside) {
+                place.header = i;
+                place.end = i + 1;
+            }
+            continue;
+        }
+        if (!inside) continue;
+        if (!trim(line).empty()) place.end = i + 1;
+        const auto eq = line.find('=');
+        if (!place.key && eq != std::string::npos && sameName(trim(line.substr(0, eq)), key))
+            place.key = i;
+    }
+    return place;
+}
+
+std::string unquote(std::string v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& def) const
+{
+    const Lines lines = readLines(fileName_);
+    const Place place = locate(lines, section, key);
+    if (!place.key) return def;
+    const std::string& line = lines.items[*place.key];
+    return unquote(trim(line.substr(line.find('=') + 1)));
+}
+
+int32_t IniFile::readInteger(const std::string& section, const std::string& key, int32_t def) const
+{
+    std::string text = readString(section, key, "");
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = "$" + text.substr(2);
+    return parseInteger(text).value_or(def);
+}
+
+void IniFile::writeInteger(const std::string& section, const std::string& key, int32_t value)
+{
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
+{
+    const QString path = QString::fromStdString(fileName_);
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable())) throw EIniFileException(fileName_);
+
+    Lines lines = readLines(fileName_);
+    const Place place = locate(lines, section, key);
+    const std::string entry = key + "=" + value;
+    if (place.key) {
+        lines.items[*place.key] = entry;
+    } else if (place.header) {
+        lines.items.insert(lines.items.begin() + place.end, entry);
+    } else {
+        if (!lines.items.empty() && !trim(lines.items.back()).empty()) lines.items.emplace_back();
+        lines.items.push_back("[" + section + "]");
+        lines.items.push_back(entry);
+    }
+
+    std::ostringstream text;
+    for (const auto& line : lines.items) text << line << (lines.crlf ? "\r\n" : "\n");
+    const std::string bytes = text.str();
+
+    // Written beside the old file and swapped in, so a failed write loses nothing.
+    QSaveFile out(path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !out.commit())
+        throw EIniFileException(fileName_);
+}
+
+} // namespace vantle
