@@ -1,0 +1,7 @@
+#include "engine/calcstate.h"
+
+namespace vantle {
+
+TCalcState CalcState;
+
+} // namespace vantle
