@@ -1,0 +1,36 @@
+#include "platform/loadablebitmap.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include "platform/memorystream.h"
+
+namespace vantle {
+
+namespace {
+
+// A memory stream is read in place; any other is copied.
+QByteArray restOf(Stream& stream)
+{
+    const int64_t count = std::max<int64_t>(stream.size() - stream.position(), 0);
+    if (auto* memory = dynamic_cast<MemoryStream*>(&stream)) {
+        const auto* start = reinterpret_cast<const char*>(memory->data() + memory->position());
+        memory->setPosition(memory->position() + count);
+        return QByteArray::fromRawData(start, qsizetype(count));
+    }
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    bytes.resize(qsizetype(stream.read(bytes.data(), count)));
+    return bytes;
+}
+
+} // namespace
+
+void LoadableBitmap::LoadFromStream(Stream& stream)
+{
+    const QByteArray bytes = restOf(stream);
+    QImage image;
+    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP")) throw EInvalidGraphic("Bitmap image is not valid");
+    static_cast<Bitmap&>(*this) = Bitmap::fromImage(image);
+}
+
+} // namespace vantle
