@@ -11,8 +11,19 @@
 
 namespace vantle {
 
+// Eight bytes at a time inside a chunk: bits above the count are the bytes
+// that follow, which the next refill puts in the same places again.
 void LzwCodeReader::Refill()
 {
+    if (end_ - next_ >= 8) {
+        uint64_t word;
+        std::memcpy(&word, next_, 8);  // x86 only: little-endian
+        bits_ |= word << bitCount_;
+        const uint32_t bytes = (63 - bitCount_) / 8;
+        next_ += bytes;
+        bitCount_ += 8 * bytes;
+        return;
+    }
     while (bitCount_ <= 56) {
         if (next_ == end_ && !NextChunk()) return;
         bits_ |= uint64_t(*next_++) << bitCount_;
@@ -110,7 +121,7 @@ void LzwDecoder::Run()
 }
 
 // A full dictionary must be followed by a clear code.
-int32_t LzwDecoder::NextCode()
+inline int32_t LzwDecoder::NextCode()
 {
     const int32_t code = reader_.Read(codeWidth_);
     if (code == LzwCodeReader::kNoMoreData) return code;
@@ -127,7 +138,7 @@ void LzwDecoder::StartAfterClear(int32_t code)
     oldCode_ = code;
 }
 
-void LzwDecoder::Add(uint16_t prefix, uint16_t firstPixel)
+inline void LzwDecoder::Add(uint16_t prefix, uint16_t firstPixel)
 {
     const auto entry = size_t(nextCode_);
     prefix_[entry] = prefix;
@@ -147,7 +158,7 @@ void LzwDecoder::Add(uint16_t prefix, uint16_t firstPixel)
 
 // The string is written from its last pixel back to its first, straight into
 // the row when it fits there.
-void LzwDecoder::Emit(int32_t code)
+inline void LzwDecoder::Emit(int32_t code)
 {
     // Only a code size of 9 has literals that are no pixel value.
     if (first_[size_t(code)] > 255) throw ERangeError();

@@ -84,11 +84,12 @@ public:
 private:
     static constexpr int32_t kTableSize = 4096;
 
+    // The per-code steps, kept inline in the loop.
     void Clear();
-    int32_t NextCode();
+    [[gnu::always_inline]] int32_t NextCode();
     void StartAfterClear(int32_t code);
-    void Add(uint16_t prefix, uint16_t firstPixel);
-    void Emit(int32_t code);
+    [[gnu::always_inline]] void Add(uint16_t prefix, uint16_t firstPixel);
+    [[gnu::always_inline]] void Emit(int32_t code);
 
     LzwCodeReader reader_;
     LzwRowWriter rows_;
