@@ -1,9 +1,7 @@
 // Our GIF reader against giflib's DGifSlurp on the writer's benchmark
 // pictures and a 2000 x 2000 interlaced one. Prints the best of several runs.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include <gif_lib.h>
 
@@ -11,31 +9,14 @@
 #include "gif/gifmodel.h"
 #include "pictures.h"
 #include "platform/memorystream.h"
+#include "timing.h"
 
 using namespace vantle;
+using vantle::bench::bestMilliseconds;
+using vantle::bench::bestOfEach;
 using vantle::bench::IndexedPicture;
 
 namespace {
-
-constexpr int kRuns = 15;
-
-double milliseconds(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of each, run in turns so that load from elsewhere hits both alike.
-std::pair<double, double> bestOfEach(const std::function<void()>& a, const std::function<void()>& b)
-{
-    double bestA = 1e300, bestB = 1e300;
-    for (int k = 0; k < kRuns; ++k) {
-        bestA = std::min(bestA, milliseconds(a));
-        bestB = std::min(bestB, milliseconds(b));
-    }
-    return {bestA, bestB};
-}
 
 MemoryStream streamOf(TGifFile& f)
 {
@@ -109,12 +90,10 @@ void compare(const char* name, const IndexedPicture& p, MemoryStream file)
 {
     std::vector<uint8_t> ours, theirs;
     const auto [oursMs, giflibMs] = bestOfEach([&] { ours = oursDecode(file); }, [&] { theirs = giflibDecode(file); });
-    double bitmapMs = 1e300;
-    for (int k = 0; k < kRuns; ++k)
-        bitmapMs = std::min(bitmapMs, milliseconds([&] {
-                                TGifBitmap bitmap;
-                                bitmap.LoadFromStream(file);
-                            }));
+    const double bitmapMs = bestMilliseconds([&] {
+        TGifBitmap bitmap;
+        bitmap.LoadFromStream(file);
+    });
     std::printf("%s (%d x %d, %lld bytes)%s\n", name, p.width, p.height, static_cast<long long>(file.size()),
                 ours == theirs && !ours.empty() ? "" : "  PIXELS DIFFER");
     std::printf("  ours   read  %8.2f ms   (as a picture, with the BMP and its loading: %.2f ms)\n", oursMs, bitmapMs);

@@ -3,21 +3,17 @@
 #include "gif/gifbitmap.h"
 #include "gifbuilder.h"
 #include "platform/memorystream.h"
+#include "readtesthelpers.h"
 
 using namespace vantle;
 using vantle::test::GifBytes;
 using vantle::test::ProgressRecorder;
 using vantle::test::rampColors;
+using vantle::test::readGif;
 using vantle::test::RGB;
+using vantle::test::streamOf;
 
 namespace {
-
-MemoryStream streamOf(const std::vector<uint8_t>& bytes)
-{
-    MemoryStream stream;
-    stream.write(bytes.data(), int64_t(bytes.size()));
-    return stream;
-}
 
 uint32_t dwordAt(const std::vector<uint8_t>& b, size_t at)
 {
@@ -25,15 +21,6 @@ uint32_t dwordAt(const std::vector<uint8_t>& b, size_t at)
 }
 
 uint16_t wordAt(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-
-// A read file: its first image, with the pixel values given (rows top to bottom).
-std::unique_ptr<TGifFile> readGif(const std::vector<uint8_t>& bytes)
-{
-    auto file = std::make_unique<TGifFile>();
-    MemoryStream stream = streamOf(bytes);
-    file->LoadFromStream(stream);
-    return file;
-}
 
 std::vector<uint8_t> bmpOf(const TGifSubImage& image)
 {

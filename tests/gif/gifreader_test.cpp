@@ -6,23 +6,18 @@
 #include "gifbuilder.h"
 #include "platform/application.h"
 #include "platform/memorystream.h"
+#include "readtesthelpers.h"
 
 using namespace vantle;
 using vantle::test::chunkSizes;
 using vantle::test::GifBytes;
+using vantle::test::pixelsOf;
 using vantle::test::rampColors;
 using vantle::test::RGB;
 
 namespace {
 
 const std::vector<uint8_t> kFourPixels{0, 1, 1, 0};
-
-MemoryStream streamOf(const std::vector<uint8_t>& bytes)
-{
-    MemoryStream stream;
-    stream.write(bytes.data(), int64_t(bytes.size()));
-    return stream;
-}
 
 struct Loaded {
     std::unique_ptr<TGifFile> file = std::make_unique<TGifFile>();
@@ -34,7 +29,7 @@ struct Loaded {
 Loaded load(const std::vector<uint8_t>& bytes, int64_t position = 0)
 {
     Loaded result;
-    MemoryStream stream = streamOf(bytes);
+    MemoryStream stream = vantle::test::streamOf(bytes);
     stream.setPosition(position);
     try {
         result.file->LoadFromStream(stream);
@@ -50,12 +45,6 @@ GifBytes head(const std::string& header = "GIF89a")
     GifBytes b;
     b.header(header).screen(2, 2, 0x80).colors(rampColors(1));
     return b;
-}
-
-std::vector<uint8_t> pixelsOf(const TGifSubImage& image)
-{
-    const uint8_t* p = image.Pixels->Bytes().Data();
-    return {p, p + size_t(image.Width) * size_t(image.Height)};
 }
 
 std::string text(const std::array<char, 3>& a) { return {a.begin(), a.end()}; }
@@ -374,7 +363,7 @@ TEST(GifReader, BusyCursorWhileReadingRestoredOnEveryPath)
 TEST(ReadSubBlocks, BlocksUpToTheTerminatorOrTheEndOfTheStream)
 {
     auto read = [](std::vector<uint8_t> bytes) {
-        MemoryStream stream = streamOf(bytes);
+        MemoryStream stream = vantle::test::streamOf(bytes);
         stream.setPosition(0);
         TSubBlocks blocks = ReadSubBlocks(stream);
         return std::pair{blocks, stream.position()};

@@ -6,22 +6,14 @@
 #include "gifbuilder.h"
 #include "platform/memorystream.h"
 #include "platform/pictureformats.h"
+#include "readtesthelpers.h"
 
 using namespace vantle;
 using vantle::test::GifBytes;
+using vantle::test::messageOf;
 using vantle::test::rampColors;
 
 namespace {
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // Registered while it lives, as from start-up to shutdown.
 struct GifFormatRegistered {
@@ -108,8 +100,7 @@ TEST(TGifBitmap, ImageWithoutColumnsOrRowsIsNoValidBitmap)
         GifBytes b;
         b.header("GIF89a").screen(3, 3, 0x80).colors(rampColors(1)).descriptor(0, 0, uint16_t(w), uint16_t(h));
         b.data(2, vantle::test::packCodes({{5, 3}})).trailer();
-        MemoryStream stream;
-        stream.write(b.bytes.data(), int64_t(b.bytes.size()));
+        MemoryStream stream = vantle::test::streamOf(b.bytes);
         TGifBitmap bitmap;
         EXPECT_EQ(messageOf([&] { bitmap.LoadFromStream(stream); }), "Bitmap image is not valid") << w << " x " << h;
     }

@@ -9,11 +9,14 @@
 #include "gifbuilder.h"
 #include "giftesthelpers.h"
 #include "platform/memorystream.h"
+#include "readtesthelpers.h"
 
 using namespace vantle;
 using vantle::test::decodeWithGiflib;
 using vantle::test::encodeWithGiflib;
 using vantle::test::GiflibImage;
+using vantle::test::pixelsOf;
+using vantle::test::readGif;
 using vantle::test::rampColors;
 using vantle::test::RGB;
 
@@ -24,28 +27,6 @@ MemoryStream saved(TGifFile& f)
     MemoryStream stream;
     f.SaveToStream(stream);
     return stream;
-}
-
-std::unique_ptr<TGifFile> read(const std::vector<uint8_t>& bytes)
-{
-    MemoryStream stream;
-    stream.write(bytes.data(), int64_t(bytes.size()));
-    auto f = std::make_unique<TGifFile>();
-    f->LoadFromStream(stream);
-    return f;
-}
-
-std::unique_ptr<TGifFile> read(MemoryStream& stream)
-{
-    auto f = std::make_unique<TGifFile>();
-    f->LoadFromStream(stream);
-    return f;
-}
-
-std::vector<uint8_t> pixelsOf(const TGifSubImage& image)
-{
-    const uint8_t* p = image.Pixels->Bytes().Data();
-    return {p, p + size_t(image.Width) * size_t(image.Height)};
 }
 
 std::vector<RGB> colorsOf(const TColorTable& table)
@@ -94,7 +75,7 @@ void expectSameColours(const Bitmap& original, const TGifFile& f, const TGifSubI
 void expectSameAsGiflib(const std::vector<uint8_t>& bytes)
 {
     const auto theirs = decodeWithGiflib(bytes);
-    const auto ours = read(bytes);
+    const auto ours = readGif(bytes);
     EXPECT_EQ(ours->ScreenWidth, theirs.screenWidth);
     EXPECT_EQ(ours->ScreenHeight, theirs.screenHeight);
     if (ours->HasGlobalColorTable) {
@@ -136,7 +117,7 @@ TEST(ReadRoundTrip, WrittenBitmapsReadBackToTheSamePixelsAndColours)
         TGifFile written;
         written.AddBitmap(std::move(bitmap));
         MemoryStream stream = saved(written);
-        const auto f = read(stream);
+        const auto f = readGif(stream);
         ASSERT_EQ(f->SubImages.size(), 1u);
         EXPECT_EQ(pixelsOf(f->GetSubImage(1)), pixelsOf(written.GetSubImage(1)));
         EXPECT_EQ(colorsOf(*f->GlobalColorTable), colorsOf(*written.GlobalColorTable));
@@ -160,7 +141,7 @@ TEST(ReadRoundTrip, WrittenFileWithTwoBitmapsAndOneWrittenAgainAfterReading)
     written.AddBitmap(std::move(first));
     written.AddBitmap(std::move(second));
     MemoryStream stream = saved(written);
-    const auto f = read(stream);
+    const auto f = readGif(stream);
     ASSERT_EQ(f->SubImages.size(), 2u);
     EXPECT_TRUE(f->GetSubImage(2).HasLocalColorTable);
     expectSameColours(a, *f, f->GetSubImage(1));
@@ -191,7 +172,7 @@ TEST(ReadRoundTrip, WrittenImagesOfEveryCodeSizeInBothRowOrders)
                 image->Pixels = vantle::test::matrixOf(width, height, values);
                 written.SubImages.push_back(std::move(image));
                 MemoryStream stream = saved(written);
-                const auto f = read(stream);
+                const auto f = readGif(stream);
                 ASSERT_EQ(f->SubImages.size(), 1u);
                 EXPECT_EQ(f->GetSubImage(1).Interlaced, interlaced);
                 EXPECT_EQ(pixelsOf(f->GetSubImage(1)), values);
@@ -219,7 +200,7 @@ TEST(ReadRoundTrip, GiflibFilesReadToTheSamePixels)
     };
     const auto bytes = encodeWithGiflib(100, 80, global, images, true);
     expectSameAsGiflib(bytes);
-    const auto f = read(bytes);
+    const auto f = readGif(bytes);
     ASSERT_EQ(f->SubImages.size(), 4u);
     EXPECT_EQ(std::string(f->Version.begin(), f->Version.end()), "89a");
     const TGifSubImage& first = f->GetSubImage(1);
