@@ -45,7 +45,7 @@ void TGifFile::SaveToFile(const std::string& fileName)
 void TGifFile::SaveToStream(Stream& stream)
 {
     ScreenCursorGuard busy(crHourGlass);
-    GetSubImage(1);
+    GetSubImage(1);  // a file without images fails here, before anything is written
     if (std::any_of(SubImages.begin(), SubImages.end(), [](const auto& image) { return !image->Owner; }))
         BuildSubImages();
     WriteHeader(stream);

@@ -32,17 +32,20 @@ void TCodeTable::Reset(uint8_t initialWidth)
 {
     if (initialWidth < 1 || initialWidth > 12) throw ERangeError();
     const uint8_t rootBits = std::min<uint8_t>(initialWidth - 1, 8);
-    const bool sameLayout = rootBits == rootBits_ && (!children_.empty() || !hash_.empty());
+    const bool sameLayout = rootBits == rootBits_ && (!links_.empty() || !rootChildren_.empty());
     rootBits_ = rootBits;
     rootCount_ = uint16_t(1 << rootBits);
     hashed_ = rootBits > kMaxDirectRootBits;
     codeBits_ = hashed_ ? rootBits : 12;
-    if (hashed_) hash_.assign(size_t(1) << kSlotBits, kEmptySlot);
-    if (!sameLayout) {
-        children_.assign(size_t(rootCount_) << codeBits_, 0);
+    const size_t direct = size_t(rootCount_) << codeBits_;
+    if (hashed_) {
+        hash_.assign(size_t(1) << kSlotBits, kEmptySlot);
+        if (!sameLayout) rootChildren_.assign(direct, 0);
+        for (uint16_t k = FirstFree; sameLayout && k < NextCode; ++k)
+            if (Prefix[k] < rootCount_) rootChildren_[childIndex(Prefix[k], Suffix[k])] = 0;
     } else {
-        for (uint16_t k = FirstFree; k < NextCode; ++k)
-            if (!hashed_ || Prefix[k] < rootCount_) children_[childIndex(Prefix[k], Suffix[k])] = 0;
+        if (!sameLayout) links_.assign(direct, 0);
+        for (uint16_t k = FirstFree; sameLayout && k < NextCode; ++k) links_[childIndex(Prefix[k], Suffix[k])] = 0;
     }
     Suffix.fill(0);
     Prefix.fill(0);
@@ -115,10 +118,16 @@ std::unique_ptr<TByteBuffer> EncodePixels(const TBigByteArray& pixels, uint8_t m
         table.Add(out, lead);
         uint16_t cur = lead;
         while (i <= n) {
-            const uint16_t longer = table.EntryFor(cur, px[i - 1]);
-            if (longer == 0) break;
-            cur = longer;
-            ++i;
+            const uint8_t pixel = px[i - 1];
+            const uint32_t links = table.Links(cur, pixel);
+            if (links == 0) break;
+            if (links >> 16 != 0 && i < n && px[i] == pixel) {
+                cur = uint16_t(links >> 16);  // two equal pixels in one step
+                i += 2;
+            } else {
+                cur = uint16_t(links);
+                ++i;
+            }
         }
         out = cur;
         packer.AddCode(out, table.CodeSize);
@@ -139,7 +148,12 @@ std::unique_ptr<TByteBuffer> EncodePixels(const TBigByteArray& pixels, uint8_t m
 void TGifSubImage::Encode()
 {
     if (!Pixels) throw EIndexOutOfBounds();
-    const auto stream = SerializePixels(*Pixels, Interlaced);
+    // Rows in file order are the matrix itself; only interlacing needs a copy.
+    if (!Interlaced) {
+        EncodedData = EncodePixels(Pixels->Bytes(), MinCodeSize);
+        return;
+    }
+    const auto stream = SerializePixels(*Pixels, true);
     EncodedData = EncodePixels(*stream, MinCodeSize);
 }
 

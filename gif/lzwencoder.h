@@ -18,9 +18,10 @@ std::unique_ptr<TBigByteArray> SerializePixels(const TByteArray2D& pixels, bool 
 
 // The string table. Entry k stands for the string of code Prefix[k] followed
 // by the pixel Suffix[k]; every (prefix, pixel) pair is entered at most once,
-// so an index beside the arrays finds an entry without a search: a direct
-// table of (code, pixel), which for many pixel values holds the one-pixel
-// codes only and leaves the longer ones to a hash of 32 KB.
+// so an index beside the arrays finds an entry without a search. For few
+// pixel values a direct table of (code, pixel) that also links each entry
+// to the one that adds the same pixel once more, so runs go two pixels a
+// step; for many, a direct table of the one-pixel codes and a 32 KB hash.
 class TCodeTable {
 public:
     static constexpr int32_t kSize = 4096;
@@ -34,15 +35,22 @@ public:
 
     // Empties the table for codes of initialWidth (1 to 12) bits.
     void Reset(uint8_t initialWidth);
-    void Add(uint16_t prefixCode, uint16_t suffixPixel)
+    // Once per code written: kept inline in the encoder's loop.
+    [[gnu::always_inline]] void Add(uint16_t prefixCode, uint16_t suffixPixel)
     {
         if (NextCode >= kSize || prefixCode >= kSize || suffixPixel >= rootCount_) [[unlikely]] throw ERangeError();
         Suffix[NextCode] = suffixPixel;
         Prefix[NextCode] = prefixCode;
-        if (hashed_ && prefixCode >= rootCount_)
+        if (!hashed_) {
+            links_[childIndex(prefixCode, suffixPixel)] = NextCode;
+            // An entry that repeats the last pixel of its prefix is two steps from the prefix's prefix.
+            if (prefixCode >= FirstFree && Suffix[prefixCode] == suffixPixel)
+                links_[childIndex(Prefix[prefixCode], suffixPixel)] |= uint32_t(NextCode) << 16;
+        } else if (prefixCode < rootCount_) {
+            rootChildren_[childIndex(prefixCode, suffixPixel)] = NextCode;
+        } else {
             hash_[freeSlot(prefixCode, suffixPixel)] = hashKey(prefixCode, suffixPixel) << 12 | NextCode;
-        else
-            children_[childIndex(prefixCode, suffixPixel)] = NextCode;
+        }
         ++NextCode;
         if (NextCode == kSize)
             IsFull = true;
@@ -53,14 +61,18 @@ public:
     // code and foundCode become it.
     bool Find(const TByteBuffer& scratch, uint16_t& code, uint16_t& foundCode) const;
     // The entry for code followed by pixel, or 0 when there is none.
-    uint16_t EntryFor(uint16_t code, uint16_t pixel) const
+    uint16_t EntryFor(uint16_t code, uint16_t pixel) const { return uint16_t(Links(code, pixel)); }
+    // In the low 16 bits EntryFor(code, pixel); in the high 16 bits, when
+    // known, the entry for code followed by pixel twice, or 0.
+    [[gnu::always_inline]] uint32_t Links(uint16_t code, uint16_t pixel) const
     {
         if (code >= kSize || pixel >= rootCount_) [[unlikely]] return 0;
-        if (!hashed_ || code < rootCount_) return children_[childIndex(code, pixel)];
+        if (!hashed_) return links_[childIndex(code, pixel)];
+        if (code < rootCount_) return rootChildren_[childIndex(code, pixel)];
         const uint32_t key = hashKey(code, pixel);
         for (uint32_t slot = firstSlot(key);; slot = (slot + 1) & kSlotMask) {
             const uint32_t e = hash_[slot];
-            if (e >> 12 == key) return uint16_t(e & 0xFFF);
+            if (e >> 12 == key) return e & 0xFFF;
             if (e == kEmptySlot) return 0;
         }
     }
@@ -85,9 +97,10 @@ private:
     uint16_t rootCount_ = 0;  // pixel values a string can hold: at most 256
     uint8_t rootBits_ = 0;
     bool hashed_ = false;
-    uint8_t codeBits_ = 0;  // codes the direct table holds per pixel value: all, or the roots when hashed
-    std::vector<uint16_t> children_;  // the entry for (code, pixel), 0 for none, by pixel then code
-    std::vector<uint32_t> hash_;      // (code << 8 | pixel) << 12 | entry, open addressing
+    uint8_t codeBits_ = 0;               // codes per pixel value in the direct tables
+    std::vector<uint32_t> links_;        // Links of (code, pixel), by pixel then code
+    std::vector<uint16_t> rootChildren_;  // when hashed: the entry for (root code, pixel)
+    std::vector<uint32_t> hash_;         // when hashed: (code << 8 | pixel) << 12 | entry, open addressing
 };
 
 // Packs codes of changing width into bytes, the oldest bit lowest. Whole

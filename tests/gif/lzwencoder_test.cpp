@@ -40,7 +40,72 @@ std::vector<size_t> laterClears(const std::vector<Code>& codes, int minCodeSize)
     return at;
 }
 
+// The compression as first written down: the table searched by a plain scan.
+std::vector<std::pair<int, int>> referenceCodes(const std::vector<uint8_t>& pixels, int minCodeSize)
+{
+    const int clear = 1 << minCodeSize, firstFree = clear + 2;
+    std::vector<int> prefix(4096), suffix(4096);
+    int nextCode = firstFree, width = minCodeSize + 1;
+    bool full = false;
+    auto reset = [&] { nextCode = firstFree; width = minCodeSize + 1; full = false; };
+    auto add = [&](int p, int s) {
+        prefix[size_t(nextCode)] = p;
+        suffix[size_t(nextCode)] = s;
+        if (++nextCode == 4096) full = true;
+        else if (nextCode > 1 << width) ++width;
+    };
+    auto find = [&](int& code, int pixel) {
+        for (int k = std::max(firstFree, code + 1); k < nextCode; ++k)
+            if (prefix[size_t(k)] == code && suffix[size_t(k)] == pixel) return code = k, true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> codes{{clear, width}};
+    const size_t n = pixels.size();
+    int out = pixels[0];
+    codes.push_back({out, width});
+    for (size_t i = 1; i < n;) {
+        const int lead = pixels[i++];
+        add(out, lead);
+        int cur = lead;
+        while (i < n && find(cur, pixels[i])) ++i;
+        codes.push_back({out = cur, width});
+        if (full && i < n) {
+            codes.push_back({clear, width});
+            reset();
+            codes.push_back({out = pixels[i++], width});
+        }
+    }
+    codes.push_back({clear + 1, width});
+    return codes;
+}
+
+// Runs of random length of random values below 2^bits.
+std::vector<uint8_t> runs(size_t n, int bits, size_t maxRun, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> p;
+    while (p.size() < n) p.insert(p.end(), 1 + rng() % maxRun, uint8_t(rng() % (1u << bits)));
+    p.resize(n);
+    return p;
+}
+
 } // namespace
+
+TEST(EncodePixels, WritesTheCodesOfTheTableSearchedByScanning)
+{
+    for (int bits = 1; bits <= 8; ++bits) {
+        const int minCodeSize = std::max(bits, 2);
+        const std::vector<std::vector<uint8_t>> inputs{
+            noise(30000, 1 << bits, unsigned(bits)),
+            runs(60000, bits, 40, unsigned(bits)),
+            runs(60000, std::min(bits, 2), 3, unsigned(bits)),
+            std::vector<uint8_t>(70000, uint8_t((1 << bits) - 1)),
+        };
+        for (size_t k = 0; k < inputs.size(); ++k)
+            ASSERT_EQ(encode(inputs[k], minCodeSize), packCodes(referenceCodes(inputs[k], minCodeSize)))
+                << bits << " bits, input " << k;
+    }
+}
 
 TEST(EncodePixels, FourZeroPixels)
 {
