@@ -115,8 +115,11 @@ void TGifBitmap::LoadFromStream(Stream& stream)
 {
     TGifFile file;
     file.LoadFromStream(stream);
+    const TGifSubImage& image = file.GetSubImage(1);
+    // No BMP of up to 4 GB is built for a loader that will refuse it.
+    if (!TakesIndexedPictureOf(image.Width, image.Height)) throw EInvalidGraphic("Bitmap image is not valid");
     MemoryStream bmp;
-    SubImageToBmp(file.GetSubImage(1), bmp);
+    SubImageToBmp(image, bmp);
     LoadableBitmap::LoadFromStream(bmp);
 }
 

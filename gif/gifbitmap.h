@@ -13,7 +13,8 @@ class TGifBitmap : public LoadableBitmap {
 public:
     // The first image of the GIF file in the stream, read from its start.
     // Any error leaves the picture as it was; a file without an image raises
-    // the list's index error.
+    // the list's index error, an image the BMP reader does not take
+    // EInvalidGraphic.
     void LoadFromStream(Stream& stream) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include "platform/memorystream.h"
 
@@ -24,6 +25,14 @@ QByteArray restOf(Stream& stream)
 }
 
 } // namespace
+
+bool LoadableBitmap::TakesIndexedPictureOf(int width, int height)
+{
+    if (width <= 0 || height <= 0) return false;
+    const int64_t bytes = (int64_t(width) + 3) / 4 * 4 * height;
+    const int limitMb = QImageReader::allocationLimit();
+    return limitMb == 0 || (bytes >> 20) <= limitMb;
+}
 
 void LoadableBitmap::LoadFromStream(Stream& stream)
 {

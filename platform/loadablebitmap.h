@@ -22,6 +22,10 @@ public:
     // with "BM", or a file the BMP reader refuses, raises EInvalidGraphic and
     // leaves the picture as it was.
     virtual void LoadFromStream(Stream& stream);
+
+    // Whether the BMP reader takes an 8-bit picture of this size: one without
+    // pixels, or beyond the image reader's memory limit, it refuses as not valid.
+    static bool TakesIndexedPictureOf(int width, int height);
 };
 
 } // namespace vantle

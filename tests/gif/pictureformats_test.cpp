@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,15 +96,20 @@ TEST(LoadableBitmap, RefusesAStreamThatIsNoBmpAndKeepsItsPicture)
     EXPECT_EQ(bitmap.width(), 0);
 }
 
-// The platform's BMP reader takes no picture without pixels.
-TEST(TGifBitmap, ImageWithoutColumnsOrRowsIsNoValidBitmap)
+// The platform's BMP reader takes no picture without pixels, nor one beyond
+// the image reader's memory limit; no BMP is made for those.
+TEST(TGifBitmap, ImagesTheBmpReaderDoesNotTakeAreNoValidBitmap)
 {
-    for (auto [w, h] : {std::pair{0, 3}, std::pair{3, 0}}) {
+    ASSERT_GT(QImageReader::allocationLimit(), 0);
+    const int side = int(std::sqrt((QImageReader::allocationLimit() + 1) * 1048576.0)) + 4;
+    for (auto [w, h] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{side, side}}) {
+        vantle::test::ProgressRecorder progress;
         GifBytes b;
         b.header("GIF89a").screen(3, 3, 0x80).colors(rampColors(1)).descriptor(0, 0, uint16_t(w), uint16_t(h));
         b.data(2, vantle::test::packCodes({{5, 3}})).trailer();
         MemoryStream stream = vantle::test::streamOf(b.bytes);
         TGifBitmap bitmap;
         EXPECT_EQ(messageOf([&] { bitmap.LoadFromStream(stream); }), "Bitmap image is not valid") << w << " x " << h;
+        EXPECT_TRUE(progress.values.empty()) << w << " x " << h;
     }
 }
