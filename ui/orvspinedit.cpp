@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -131,20 +132,21 @@ bool TOrvSpinEdit::AcceptsChar(QChar ch) const
 
 void TOrvSpinEdit::StepUp()
 {
-    if (isReadOnly()) {
-        Application::instance().beep();
-        return;
-    }
-    setValue(checkedAdd(Value(), increment_));
+    stepBy([this] { return checkedAdd(Value(), increment_); });
 }
 
 void TOrvSpinEdit::StepDown()
+{
+    stepBy([this] { return checkedSub(Value(), increment_); });
+}
+
+void TOrvSpinEdit::stepBy(const std::function<int32_t()>& next)
 {
     if (isReadOnly()) {
         Application::instance().beep();
         return;
     }
-    setValue(checkedSub(Value(), increment_));
+    setValue(next());
 }
 
 int TOrvSpinEdit::MinimumHeight() const
@@ -195,6 +197,14 @@ bool TOrvSpinEdit::event(QEvent* event)
     return handled;
 }
 
+// Refused characters are dropped with a beep.
+bool TOrvSpinEdit::refusesTyping(const QString& typed)
+{
+    if (std::all_of(typed.begin(), typed.end(), [this](QChar ch) { return AcceptsChar(ch); })) return false;
+    Application::instance().beep();
+    return true;
+}
+
 bool TOrvSpinEdit::refusesKey(const QKeyEvent& event) const
 {
     return !userMayEdit() && (isPasteOrCut(event) || isDeletingKey(event));
@@ -205,13 +215,7 @@ void TOrvSpinEdit::keyPressEvent(QKeyEvent* event)
     guarded([&] {
         if (event->key() == Qt::Key_Up) StepUp();
         if (event->key() == Qt::Key_Down) StepDown();
-        const QString typed = typedChars(*event);
-        if (!std::all_of(typed.begin(), typed.end(), [this](QChar ch) { return AcceptsChar(ch); })) {
-            event->accept();
-            Application::instance().beep();
-            return;
-        }
-        if (refusesKey(*event)) {
+        if (refusesTyping(typedChars(*event)) || refusesKey(*event)) {
             event->accept();
             return;
         }
@@ -222,10 +226,8 @@ void TOrvSpinEdit::keyPressEvent(QKeyEvent* event)
 void TOrvSpinEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     guarded([&] {
-        const QString typed = event->commitString();
-        if (!std::all_of(typed.begin(), typed.end(), [this](QChar ch) { return AcceptsChar(ch); })) {
+        if (refusesTyping(event->commitString())) {
             event->accept();
-            Application::instance().beep();
             return;
         }
         QLineEdit::inputMethodEvent(event);
@@ -242,15 +244,37 @@ void TOrvSpinEdit::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
+// The edit's own menu, built here so that paste, cut and delete can be
+// refused and every change of the text reaches OnChange.
 void TOrvSpinEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    static const QStringList editingActions = {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"};
-    QMenu* menu = createStandardContextMenu();
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        if (!userMayEdit() && editingActions.contains(action->objectName())) action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this] { guarded([this] { notifyIfChanged(); }); });
-    }
+    const auto add = [&](const char* name, const QString& caption, QKeySequence::StandardKey key, bool enabled,
+                         void (*command)(TOrvSpinEdit*)) {
+        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction* action = menu->addAction(shortcut.isEmpty() ? caption : caption + '\t' + shortcut);
+        action->setObjectName(name);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, command] {
+            guarded([&] {
+                command(this);
+                notifyIfChanged();
+            });
+        });
+    };
+    const bool editable = userMayEdit();
+    const bool selection = hasSelectedText() && echoMode() == QLineEdit::Normal;
+    const bool clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+    add("edit-undo", "&Undo", QKeySequence::Undo, editable && isUndoAvailable(), [](TOrvSpinEdit* e) { e->undo(); });
+    add("edit-redo", "&Redo", QKeySequence::Redo, editable && isRedoAvailable(), [](TOrvSpinEdit* e) { e->redo(); });
+    menu->addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selection, [](TOrvSpinEdit* e) { e->cut(); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selection, [](TOrvSpinEdit* e) { e->copy(); });
+    add("edit-paste", "&Paste", QKeySequence::Paste, editable && clipboardHasText, [](TOrvSpinEdit* e) { e->paste(); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && hasSelectedText(), [](TOrvSpinEdit* e) { e->del(); });
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), [](TOrvSpinEdit* e) { e->selectAll(); });
     menu->popup(event->globalPos());
     event->accept();
 }

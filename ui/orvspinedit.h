@@ -72,7 +72,9 @@ protected:
 private:
     void notifyIfChanged();
     bool userMayEdit() const { return editorEnabled_ && !isReadOnly(); }
+    bool refusesTyping(const QString& typed);
     bool refusesKey(const QKeyEvent& event) const;
+    void stepBy(const std::function<int32_t()>& next);
     void arrange();
 
     TSpinButton* spinButton_;
