@@ -96,6 +96,7 @@ void TUrlLabel::mousePressEvent(QMouseEvent* event)
         setFontColor(activeColor_);
     }
     QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) event->accept();
 }
 
 // The press keeps the mouse, so the release comes also from outside; the
@@ -108,6 +109,7 @@ void TUrlLabel::mouseReleaseEvent(QMouseEvent* event)
         setFontColor(savedColor_);
     }
     QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) event->accept();
 }
 
 void TUrlLabel::contextMenuEvent(QContextMenuEvent* event)
