@@ -2,8 +2,10 @@
 // Puts the program-wide state into a known geometry for a test.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/calcstate.h"
+#include "engine/count.h"
 #include "engine/effectivewafer.h"
 
 namespace vantle::testing {
@@ -34,6 +36,27 @@ inline void setGeometry(int32_t waferSizeUm, int32_t edgelossMm, int32_t chipSiz
     CalcState.ChipSizeX = chipSizeXUm;
     CalcState.ChipSizeY = chipSizeYUm;
     updateEffectiveWafer();
+}
+
+inline CountInput currentInput(int32_t offsetXUm, int32_t offsetYUm)
+{
+    return {CalcState.ChipSizeX, CalcState.ChipSizeY, offsetXUm, offsetYUm,
+            CalcState.EffectiveWaferSize, CalcState.EffectiveWaferRadius};
+}
+
+// A map of its own, column-contiguous with the program map's layout.
+struct OwnMap {
+    std::vector<uint8_t> cells = std::vector<uint8_t>(size_t(kChipMapSize) * kChipMapSize, 0);
+    MapBlock block() { return {cells.data(), kChipMapSize}; }
+    uint8_t at(int i, int j) const { return cells[size_t(i - 1) * kChipMapSize + size_t(j - 1)]; }
+};
+
+inline int32_t ones(const TChipMap& map, int cols, int rows)
+{
+    int32_t n = 0;
+    for (int i = 1; i <= cols; ++i)
+        for (int j = 1; j <= rows; ++j) n += map(i, j);
+    return n;
 }
 
 } // namespace vantle::testing
