@@ -17,6 +17,10 @@ TEST(Real48, StoreRoundsToFortyBitsTiesAwayFromZero)
     EXPECT_EQ(Real48(one + halfUlp - 0x1p-63L).value(), one);
     // Ties go away from zero even when the kept significand is even.
     EXPECT_EQ(Real48(one + 0x1p-39L + halfUlp).value(), one + 0x1p-38L);
+    // Rounding up a significand of all ones carries into the exponent.
+    EXPECT_EQ(Real48(2.0L - 0x1p-63L).value(), 2.0L);
+    EXPECT_EQ(Real48(-(0x1p-100L - 0x1p-163L)).value(), -0x1p-100L);
+    EXPECT_EQ(Real48(kMilli).value(), 562949953421.0L * 0x1p-49L);  // 0.001 as a 48-bit real
 }
 
 TEST(Real48, RangeEnds)
