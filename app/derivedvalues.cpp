@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/calcstate.h"
+#include "engine/effectivewafer.h"
 #include "platform/checked.h"
 #include "platform/numformat.h"
 
@@ -59,9 +60,10 @@ std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY)
 
 UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
 {
+    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
     UsableWafer w;
-    w.size = waferSizeUm * kMilli - checkedMul(2, edgelossMm);
-    w.radius = w.size * Extended(0.5);
+    w.size = effective.size;
+    w.radius = effective.radius;
     w.sizeText = intToStr(roundInt(w.size));
     w.areaText = intToStr(roundInt((w.radius * w.radius) * kPi));
     return w;

@@ -70,8 +70,17 @@ void placeLabel(TLabel* label, const QJsonObject& o)
     if (o.contains("bounds")) {
         const QJsonArray b = o["bounds"].toArray();
         label->setAutoSize(false);
-        label->setGeometry(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
+        QRect box(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
         label->setCaption(o["caption"].toString());
+        // An installed face may run a little wider than the designed one: a
+        // caption meant for one line widens about its centre instead of wrapping.
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        if (o["oneLine"].toBool(false) && needed > box.width()) {
+            const int grow = needed - box.width();
+            box.adjust(-grow / 2, 0, grow - grow / 2, 0);
+            label->setWordWrap(false);
+        }
+        label->setGeometry(box);
     } else {
         // Auto-sized from the design caption: a right-aligned label keeps the
         // right edge its design caption gave it.
@@ -247,10 +256,13 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         const QJsonObject o = value.toObject();
         QWidget* w = createControl(c, o);
         w->setObjectName(o["name"].toString());
-        if (o.contains("bounds")) {
+        if (o.contains("bounds") && !qobject_cast<TLabel*>(w)) {
             const QJsonArray b = o["bounds"].toArray();
             w->setGeometry(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
         }
+        // A word-wrapped link label is auto-sized: as high as its lines.
+        if (auto* link = qobject_cast<TUrlLabel*>(w); link && link->wordWrap())
+            link->resize(link->width(), link->heightForWidth(link->width()));
         if (o.contains("hint")) w->setToolTip(o["hint"].toString());
         w->setEnabled(o["enabled"].toBool(true));
         if (o.contains("tab")) tabbed.emplace_back(o["tab"].toInt(), w);

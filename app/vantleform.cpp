@@ -1,9 +1,12 @@
 #include "app/vantleform.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 #include "app/derivedvalues.h"
 #include "app/radiogroup.h"
@@ -29,11 +32,10 @@ const QColor kRed(255, 0, 0);
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
-// A Qt signal into one of our handlers.
-template <typename Signal, typename Handler>
-void bind(QObject* sender, Signal signal, QObject* receiver, Handler handler)
+// A click from Qt into one of our handlers.
+void onClick(QAbstractButton* button, std::function<void()> handler)
 {
-    QObject::connect(sender, signal, receiver, [handler] { guarded(handler); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [handler] { guarded(handler); });
 }
 
 } // namespace
@@ -107,15 +109,15 @@ void TVantleForm::attachHandlers()
     SEWaferSize->OnChange = [this] { SEWaferSizeChange(); };
     RadioGroupWaferSize->OnClick = [this] { RadioGroupWaferSizeClick(); };
 
-    bind(ButtonCalc, &QPushButton::clicked, this, [this] { ButtonCalculateClick(); });
-    bind(ButtonOptimize, &QPushButton::clicked, this, [this] { ButtonOptimizeClick(); });
-    bind(BitBtnWafer, &QPushButton::clicked, this, [this] { BitBtnWaferClick(); });
-    bind(BitBtnSavePlot, &QPushButton::clicked, this, [this] { BitBtnSavePlotClick(); });
-    bind(BitBtnWriteToLog, &QPushButton::clicked, this, [this] { ButtonWriteDataLogFileClick(); });
-    bind(CBHeader, &QCheckBox::clicked, this, [this] { CBHeaderClick(); });
-    bind(BitBtnCalc, &QPushButton::clicked, this, [this] { BitBtnCalcClick(); });
-    bind(BitBtnHELP, &QPushButton::clicked, this, [this] { BitBtnHELPClick(); });
-    bind(BitBtnCLOSE, &QPushButton::clicked, this, [this] { close(); });
+    onClick(ButtonCalc, [this] { ButtonCalculateClick(); });
+    onClick(ButtonOptimize, [this] { ButtonOptimizeClick(); });
+    onClick(BitBtnWafer, [this] { BitBtnWaferClick(); });
+    onClick(BitBtnSavePlot, [this] { BitBtnSavePlotClick(); });
+    onClick(BitBtnWriteToLog, [this] { ButtonWriteDataLogFileClick(); });
+    onClick(CBHeader, [this] { CBHeaderClick(); });
+    onClick(BitBtnCalc, [this] { BitBtnCalcClick(); });
+    onClick(BitBtnHELP, [this] { BitBtnHELPClick(); });
+    onClick(BitBtnCLOSE, [this] { close(); });
 }
 
 // Window events ------------------------------------------------------------

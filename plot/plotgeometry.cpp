@@ -1,6 +1,7 @@
 #include "plot/plotgeometry.h"
 
 #include "engine/calcstate.h"
+#include "engine/count.h"
 #include "platform/checked.h"
 
 namespace vantle {
@@ -15,21 +16,17 @@ static int32_t gridCount(Extended usableDiameter, int32_t chipSize)
     return checkedAdd(truncInt(usableDiameter / chipSize), 2);
 }
 
-// The engine's bound of the chip map, so that both walk the same cells.
-static int32_t chipCount(Extended effectiveWaferSize, int32_t chipSize)
-{
-    const Real48 pitch = chipSize * kMilli;
-    return truncInt(fdiv(effectiveWaferSize, pitch));
-}
-
 PlotGeometry::PlotGeometry(const PlotInputs& in, int32_t width, int32_t height)
     : in_(in), w_(width), h_(height),
       usableDiameter_((in.waferSize * kMilli - checkedMul(2, in.edgeloss)) * 1000),
       gridColumns_(gridCount(usableDiameter_, in.chipSizeX)),
       gridRows_(gridCount(usableDiameter_, in.chipSizeY)),
-      chipColumns_(chipCount(in.effectiveWaferSize, in.chipSizeX)),
-      chipRows_(chipCount(in.effectiveWaferSize, in.chipSizeY))
+      chipColumns_(0), chipRows_(0)
 {
+    // The count's own grid, so that both walk the same cells of the map.
+    const ChipGrid grid = makeChipGrid(in.chipSizeX, in.chipSizeY, 0, 0, in.effectiveWaferSize);
+    chipColumns_ = grid.cols;
+    chipRows_ = grid.rows;
 }
 
 bool PlotGeometry::chipsFitMap() const

@@ -57,9 +57,11 @@ void TWaferForm::invalidatePlot()
     paintWhenIdle();
 }
 
+// Also while hidden: the stale-map flag is then used up by the same paint as
+// on the screen, and a calculation made meanwhile shows when the window does.
 void TWaferForm::paintWhenIdle()
 {
-    if (isVisible() && !paintTimer_.isActive()) paintTimer_.start();
+    if (!paintTimer_.isActive()) paintTimer_.start();
 }
 
 void TWaferForm::PaintBoxWaferPaint()

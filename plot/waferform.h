@@ -26,7 +26,7 @@ public:
     std::string statusText() const;
 
     // The whole window is out of date; it repaints when the event loop next
-    // runs, or when it is next shown.
+    // runs, shown or not.
     void invalidatePlot();
     // The picture the paint box shows, as Save Plot takes it.
     const QImage& picture() const;

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "engine/calcstate.h"
+#include "plot/plotgeometry.h"
 #include "plot/waferform.h"
 #include "plotfixture.h"
-#include "qtapp.h"
 
 using namespace vantle;
 
@@ -35,7 +35,6 @@ protected:
         }
     }
 
-    QApplication& app = test::qtApp();
     TWaferForm form;
 };
 
@@ -73,14 +72,21 @@ TEST_F(WaferFormTest, PaintsThePlotIntoAPictureOfThePaintBoxSize)
     EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
 }
 
-TEST_F(WaferFormTest, HiddenWindowPaintsWhenShown)
+TEST_F(WaferFormTest, HiddenWindowKeepsItsPictureCurrent)
 {
+    // A stale map is cleared away while hidden, so that a calculation made
+    // before the window is shown appears with it.
     CalcState.ClearPlot = true;
     form.invalidatePlot();
     settle();
-    EXPECT_TRUE(CalcState.ClearPlot);
-    showAndSettle();
     EXPECT_FALSE(CalcState.ClearPlot);
+    EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
+    form.invalidatePlot();
+    showAndSettle();
+    EXPECT_EQ(form.picture().size(), form.paintBoxSize());
+    const QSize box = form.paintBoxSize();
+    const CellRect chip = PlotGeometry(plotInputs(CalcState), box.width(), box.height()).cell(1, 1);
+    EXPECT_EQ(form.picture().pixel((chip.left + chip.right) / 2, (chip.top + chip.bottom) / 2), qRgb(0, 0, 255));
 }
 
 TEST_F(WaferFormTest, StaysSquareWhicheverSideIsDragged)
