@@ -2,8 +2,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,25 +11,15 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "tempfolder.h"
+#include "textfile.h"
 
 using namespace vantle;
+using vantle::test::readFile;
+using vantle::test::writeFile;
 
 namespace {
 
 const std::string kDefaults = "100,1000,1000,0,100,0,0,100,7854,7644,";
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class DataLog : public ::testing::Test {
 protected:
