@@ -1,5 +1,5 @@
 #pragma once
-// Chip sizes from an area and an aspect ratio, and the grammar of those two
+// Chip sizes from an area and a ratio of Y to X, and the grammar of those two
 // edits.
 #include <cstdint>
 #include <optional>

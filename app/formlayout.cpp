@@ -39,16 +39,16 @@ QColor namedColor(const QWidget& form, const QString& name)
     throw Exception("Unknown colour " + name.toStdString() + " in the window layout");
 }
 
-FontSpec fontSpec(const QJsonObject& o, const FontSpec& fallback)
+FontDesign fontDesign(const QJsonObject& o, const FontDesign& fallback)
 {
     if (!o.contains("font")) return fallback;
     const QJsonObject f = o["font"].toObject();
-    FontSpec spec;
-    spec.face = f["face"].toString("MS Sans Serif").toStdString();
-    spec.pixelSize = f["size"].toInt(11);
-    spec.bold = f["bold"].toBool(false);
-    spec.underline = f["underline"].toBool(false);
-    return spec;
+    FontDesign design;
+    design.face = f["face"].toString("MS Sans Serif").toStdString();
+    design.pixelSize = f["size"].toInt(11);
+    design.bold = f["bold"].toBool(false);
+    design.underline = f["underline"].toBool(false);
+    return design;
 }
 
 Qt::Alignment alignment(const QJsonObject& o)
@@ -97,7 +97,7 @@ QWidget* createLabel(const Context& c, const QJsonObject& o)
 {
     auto* label = new TLabel(&c.form);
     if (o.contains("color")) label->setFontColor(namedColor(c.form, o["color"].toString()));
-    label->setFont(designFont(fontSpec(o, {})));
+    label->setFont(designFont(fontDesign(o, {})));
     placeLabel(label, o);
     return label;
 }
@@ -105,7 +105,7 @@ QWidget* createLabel(const Context& c, const QJsonObject& o)
 QWidget* createUrlLabel(const Context& c, const QJsonObject& o)
 {
     auto* label = new TUrlLabel(&c.form);
-    label->setFont(designFont(fontSpec(o, {})));
+    label->setFont(designFont(fontDesign(o, {})));
     label->setText(o["caption"].toString());
     label->setURL(o["url"].toString());
     label->setAlignment(alignment(o));
@@ -133,7 +133,7 @@ QWidget* createImage(const Context& c, const QJsonObject& o)
 QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
 {
     auto* edit = new TOrvSpinEdit(&c.form);
-    edit->setFont(designFont(fontSpec(o, {})));
+    edit->setFont(designFont(fontDesign(o, {})));
     edit->setMinValue(o["min"].toInt());
     edit->setMaxValue(o["max"].toInt());
     edit->setValue(o["value"].toInt());
@@ -143,7 +143,7 @@ QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
 QWidget* createEdit(const Context& c, const QJsonObject& o)
 {
     auto* edit = new QLineEdit(&c.form);
-    edit->setFont(designFont(fontSpec(o, {})));
+    edit->setFont(designFont(fontDesign(o, {})));
     edit->setText(o["caption"].toString());
     return edit;
 }
@@ -151,7 +151,7 @@ QWidget* createEdit(const Context& c, const QJsonObject& o)
 QWidget* createButton(const Context& c, const QJsonObject& o)
 {
     auto* button = new QPushButton(o["caption"].toString(), &c.form);
-    button->setFont(designFont(fontSpec(o, {})));
+    button->setFont(designFont(fontDesign(o, {})));
     if (o.contains("glyph")) {
         const QIcon icon = picture(c, o, "glyph");
         button->setIcon(icon);
@@ -165,7 +165,7 @@ QWidget* createButton(const Context& c, const QJsonObject& o)
 QWidget* createCheckBox(const Context& c, const QJsonObject& o)
 {
     auto* box = new QCheckBox(o["caption"].toString(), &c.form);
-    box->setFont(designFont(fontSpec(o, {})));
+    box->setFont(designFont(fontDesign(o, {})));
     box->setChecked(o["checked"].toBool(false));
     return box;
 }
@@ -173,7 +173,7 @@ QWidget* createCheckBox(const Context& c, const QJsonObject& o)
 QWidget* createRadioGroup(const Context& c, const QJsonObject& o)
 {
     auto* group = new TRadioGroup(&c.form);
-    group->setFont(designFont(fontSpec(o, {})));
+    group->setFont(designFont(fontDesign(o, {})));
     group->setTitle(o["caption"].toString());
     QStringList items;
     for (const auto& item : o["items"].toArray()) items << item.toString();
@@ -185,7 +185,7 @@ QWidget* createRadioGroup(const Context& c, const QJsonObject& o)
 QWidget* createGauge(const Context& c, const QJsonObject& o)
 {
     auto* gauge = new TGauge(&c.form);
-    gauge->setFont(designFont(fontSpec(o, {})));
+    gauge->setFont(designFont(fontDesign(o, {})));
     gauge->setBorder(o["border"].toBool(true));
     gauge->setForeColor(namedColor(c.form, o["foreColor"].toString()));
     gauge->setBackColor(namedColor(c.form, o["backColor"].toString()));
@@ -245,7 +245,7 @@ FormComponents buildForm(QWidget& form, const QString& layout)
 
     const QJsonObject f = root["form"].toObject();
     form.setWindowTitle(f["caption"].toString());
-    form.setFont(designFont(fontSpec(f, {})));
+    form.setFont(designFont(fontDesign(f, {})));
     if (f.contains("icon")) form.setWindowIcon(QIcon(c.pictureFolder + f["icon"].toString()));
     const QJsonArray client = f["clientSize"].toArray();
     form.setFixedSize(client[0].toInt(), client[1].toInt());

@@ -24,12 +24,12 @@ QString installedFamily(const std::string& face)
     return wanted;
 }
 
-QFont designFont(const FontSpec& spec)
+QFont designFont(const FontDesign& design)
 {
-    QFont font(installedFamily(spec.face));
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
+    QFont font(installedFamily(design.face));
+    font.setPixelSize(design.pixelSize);
+    font.setBold(design.bold);
+    font.setUnderline(design.underline);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

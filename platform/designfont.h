@@ -7,14 +7,14 @@
 
 namespace vantle {
 
-struct FontSpec {
+struct FontDesign {
     std::string face = "MS Sans Serif";
     int pixelSize = 11;
     bool bold = false;
     bool underline = false;
 };
 
-QFont designFont(const FontSpec& spec);
+QFont designFont(const FontDesign& design);
 // The installed family that stands in for a designed face.
 QString installedFamily(const std::string& face);
 
