@@ -18,5 +18,7 @@ int main(int argc, char** argv)
     vantle::TWaferForm WaferForm;
     VantleForm.attachPlot(&WaferForm);
     VantleForm.show();
-    return app.exec();
+    const int result = app.exec();
+    VantleForm.attachPlot(nullptr);  // the plot window goes first
+    return result;
 }

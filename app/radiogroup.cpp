@@ -56,7 +56,7 @@ void TRadioGroup::userToggled(int index, bool checked)
 void TRadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
-    arrangeButtons();
+    guarded([this] { arrangeButtons(); });
 }
 
 // One column below the caption, the spare pixels split above and below.

@@ -52,6 +52,12 @@ TVantleForm::TVantleForm(QWidget* parent)
 
 TVantleForm::~TVantleForm()
 {
+    // Controls going away may still raise their events; nothing may answer them.
+    for (TOrvSpinEdit* edit : {SEChipSizeX, SEChipSizeY, SEEdgeloss, SEStepX, SEStepY, SEOffsetX, SEOffsetY,
+                               SEYield, SEWaferSize})
+        edit->OnChange = nullptr;
+    RadioGroupWaferSize->OnClick = nullptr;
+    WaferForm = nullptr;
     if (engineHost() == this) setEngineHost(nullptr);
 }
 
@@ -182,17 +188,22 @@ void TVantleForm::Repaint()
 
 void TVantleForm::showEvent(QShowEvent*)
 {
-    if (shown_) return;
-    shown_ = true;
-    guarded([this] { FormShow(); });
+    guarded([this] {
+        if (shown_) return;
+        shown_ = true;
+        FormShow();
+    });
 }
 
+// Whatever FormClose reports, the window closes and the program ends.
 void TVantleForm::closeEvent(QCloseEvent* event)
 {
     guarded([this] { FormClose(); });
-    // The program ends: a running count or search stops after its next column.
-    CalcState.RunState = Idle;
-    if (WaferForm) WaferForm->hide();
+    guarded([this] {
+        // A running count or search stops after its next column.
+        CalcState.RunState = Idle;
+        if (WaferForm) WaferForm->hide();
+    });
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 // of the chip map, kept square, with a status line of the last result.
 #include <string>
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,7 +51,7 @@ private:
     ImageBox* PaintBoxWafer;
     QStatusBar* StatusBar;
     QLabel* statusPanel_;
-    QAbstractButton* savePlotButton_ = nullptr;
+    QPointer<QAbstractButton> savePlotButton_;
     QTimer paintTimer_;
     bool painting_ = false;
     bool paintAgain_ = false;
