@@ -3,11 +3,11 @@
 // of the chip map, kept square, with a status line of the last result.
 #include <string>
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-class QAbstractButton;
 class QLabel;
 class QStatusBar;
 
