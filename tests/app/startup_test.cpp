@@ -115,3 +115,48 @@ TEST_F(MainWindow, ClosingByTheTitleBarAlsoSaves)
     EXPECT_TRUE(form->close());
     EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "Yield", -7), 85);
 }
+
+TEST_F(MainWindow, ControlsSitWhereTheDesignPutsThem)
+{
+    start();
+    struct Case { QWidget* widget; QRect bounds; };
+    const Case cases[] = {
+        {form->SEChipSizeX, {112, 68, 57, 22}},   {form->EditArea, {112, 114, 57, 24}},
+        {form->BitBtnCalc, {84, 116, 25, 45}},    {form->SEYield, {264, 164, 57, 22}},
+        {form->RadioGroupWaferSize, {332, 64, 137, 169}}, {form->SEWaferSize, {360, 204, 49, 22}},
+        {form->ButtonCalc, {12, 260, 105, 30}},   {form->BitBtnCLOSE, {476, 296, 105, 30}},
+        {form->CBHeader, {480, 184, 101, 17}},    {form->GaugeProgressCalc, {136, 268, 113, 17}},
+        {form->LabelOptPoints, {178, 220, 60, 16}}, {form->OffsetCenterXY, {180, 236, 99, 16}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.widget->geometry(), c.bounds) << c.widget->objectName().toStdString();
+    EXPECT_EQ(form->ButtonCalc->text(), "Ca&lculate");
+    EXPECT_EQ(form->BitBtnWafer->text(), "Plot &Wafer ");
+    EXPECT_EQ(form->ButtonOptimize->toolTip(),
+              "Find the maximum number of chips, using StepX/Y. Sets OffsetX/Y to best value.");
+    EXPECT_EQ(form->BitBtnCLOSE->toolTip(), "Bye!");
+    EXPECT_EQ(form->RadioGroupWaferSize->button(7)->text(), "             [mm]");
+    EXPECT_EQ(form->RadioGroupWaferSize->button(6)->text(), "300  mm (12\")");
+    // Right-aligned results keep the right edge their design caption gave them.
+    EXPECT_EQ(form->EWS->geometry().right(), form->EWA->geometry().right());
+    EXPECT_EQ(form->LabelCalcChips->x(), 280);
+}
+
+TEST_F(MainWindow, TabOrderFollowsTheDesign)
+{
+    start();
+    const std::vector<QWidget*> expected = {
+        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(0), form->BitBtnHELP, form->ButtonCalc,
+        form->ButtonOptimize, form->BitBtnWafer, form->BitBtnSavePlot, form->SEChipSizeX, form->SEChipSizeY,
+        form->SEEdgeloss, form->SEYield, form->SEWaferSize, form->SEStepX, form->SEOffsetX, form->SEStepY,
+        form->SEOffsetY, form->BitBtnWriteToLog, form->CBHeader, form->EditRatio, form->EditArea, form->BitBtnCalc,
+    };
+    std::vector<QWidget*> chain;
+    QWidget* w = form->BitBtnCLOSE;
+    do {
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        const bool firstRadio = w == form->RadioGroupWaferSize->button(0);
+        if ((w->focusPolicy() & Qt::TabFocus) && (!radio || firstRadio)) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != form->BitBtnCLOSE && chain.size() < 100);
+    EXPECT_EQ(chain, expected);
+}
