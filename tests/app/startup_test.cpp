@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "platform/designfont.h"
 #include "platform/inifile.h"
 
 using namespace vantle;
@@ -159,4 +160,24 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
         w = w->nextInFocusChain();
     } while (w != form->BitBtnCLOSE && chain.size() < 100);
     EXPECT_EQ(chain, expected);
+}
+
+TEST_F(MainWindow, DesignFacesMapToInstalledOnesAtTheirPixelSizes)
+{
+    start();
+    struct Case { QWidget* widget; const char* face; int pixels; bool bold; };
+    const Case cases[] = {
+        {form->EWS, "System", 13, true},
+        {form->SEChipSizeX, "MS Sans Serif", 11, false},
+        {form->EditArea, "MS Sans Serif", 13, false},
+        {form->RadioGroupWaferSize, "MS Sans Serif", 11, true},
+    };
+    for (const auto& c : cases) {
+        const QFontInfo used(c.widget->font());
+        EXPECT_EQ(used.family(), installedFamily(c.face)) << c.face;
+        EXPECT_NE(used.family(), c.face);
+        EXPECT_EQ(used.pixelSize(), c.pixels) << c.face;
+        EXPECT_EQ(used.bold(), c.bold) << c.face;
+    }
+    EXPECT_EQ(installedFamily("Arial"), "Liberation Sans");
 }
