@@ -1,6 +1,7 @@
 // Vantle: how many whole chips fit on a round wafer.
 #include <QApplication>
 
+#include "app/startup.h"
 #include "app/vantleform.h"
 #include "platform/application.h"
 #include "plot/waferform.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    vantle::InitialiseModules();
     QApplication app(argc, argv);
     auto& application = vantle::Application::instance();
     application.setTitle("Vantle!");
