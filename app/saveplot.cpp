@@ -39,18 +39,18 @@ void TVantleForm::BitBtnSavePlotClick()
     if (!WaferForm) return;
     PlotGif = std::make_shared<TGifFile>();
     PlotGif->AddBitmap(takePicture(*WaferForm));
-    // Saving runs the event loop, where another Save Plot may replace PlotGif;
-    // this save goes on with its own object.
+    // Saving runs the event loop, where another Save Plot may replace PlotGif
+    // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
     IniFile ini(settingsFilePath());
     SaveDialog->InitialDir = ini.readString(kSettingsSection, kLastDirectoryKey, "");
     if (!SaveDialog->Execute()) return;
     PlotFileName = SaveDialog->FileName;
-    if (!fileExists(PlotFileName) ||
-        ConfirmYesNo("Confirm", "File " + PlotFileName + " already exists, overwrite?"))
-        gif->SaveToFile(PlotFileName);
-    ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(PlotFileName));
+    const std::string fileName = PlotFileName;
+    if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
+        gif->SaveToFile(fileName);
+    ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }
 
 } // namespace vantle

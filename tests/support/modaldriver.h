@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -45,15 +46,26 @@ private:
     void tick()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == handled_) return;
+        if (!modal || !modal->isVisible()) return;
+        if (modal == handled_) {
+            // A step that left its window up would otherwise hang the test.
+            if (handledAt_.elapsed() > 5000) dismiss(modal, "left open");
+            return;
+        }
         // A reused dialog counts as new once it has been hidden.
         handled_ = modal;
+        handledAt_.start();
         modal->installEventFilter(this);
         if (!steps_.empty() && steps_.front()(modal)) {
             steps_.pop_front();
             return;
         }
-        unexpected_.push_back(modal->metaObject()->className() + (": " + modal->windowTitle().toStdString()));
+        dismiss(modal, "unexpected");
+    }
+
+    void dismiss(QWidget* modal, const std::string& why)
+    {
+        unexpected_.push_back(why + " " + modal->metaObject()->className() + ": " + modal->windowTitle().toStdString());
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         else modal->close();
     }
@@ -70,6 +82,7 @@ private:
     QTimer timer_;
     std::deque<std::function<bool(QWidget*)>> steps_;
     QPointer<QWidget> handled_;
+    QElapsedTimer handledAt_;
     std::vector<std::string> unexpected_;
 };
 
