@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "platform/application.h"
+#include "ui/desktopservices.h"
 #include "ui/moreutil.h"
 #include "ui/progress.h"
 
@@ -13,6 +15,13 @@ void InitialiseModules()
         return true;
     }();
     (void)done;
+}
+
+void InitialiseApplication()
+{
+    Application::instance().setTitle("Vantle!");
+    installErrorBox();
+    installSystemBeep();
 }
 
 } // namespace vantle

@@ -1,9 +1,13 @@
 #pragma once
-// What the program's modules set up before any window exists.
+// The program's start-up before its windows exist.
 namespace vantle {
 
-// Installs the progress window as the handler of the GIF code's progress
-// reports and the notice box as its message routine. Runs its work once.
+// The modules' own set-up, before the application object: the progress
+// window as the handler of the GIF code's progress reports and the notice
+// box as its message routine. Does its work once.
 void InitialiseModules();
+
+// Once the application object exists: its title, the error box and the beep.
+void InitialiseApplication();
 
 } // namespace vantle
