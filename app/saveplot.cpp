@@ -37,8 +37,9 @@ bool fileExists(const std::string& fileName) { return QFileInfo(QString::fromStd
 void TVantleForm::BitBtnSavePlotClick()
 {
     if (!WaferForm) return;
+    std::unique_ptr<Bitmap> picture = takePicture(*WaferForm);
     PlotGif = std::make_shared<TGifFile>();
-    PlotGif->AddBitmap(takePicture(*WaferForm));
+    PlotGif->AddBitmap(std::move(picture));
     // Saving runs the event loop, where another Save Plot may replace PlotGif
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;

@@ -239,6 +239,24 @@ TEST_F(SavePlot, EverySaveTakesTheCurrentPictureIntoANewGifObject)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SavePlot, APictureNotYetRedrawnForALargerBoxIsTakenAsShownOverTheWindowColour)
+{
+    settingsWith("");
+    showPlot({204, 193});
+    const QImage old = plot->picture();
+    plot->resize(250, 250);  // laid out at once, drawn anew when the event loop runs
+    ASSERT_EQ(plot->paintBoxSize(), QSize(240, 229));
+    ASSERT_EQ(plot->picture().size(), old.size());
+
+    form->SaveDialog->answerNext(inFolder("plot.gif"));
+    form->BitBtnSavePlot->click();
+    QImage shown(240, 229, QImage::Format_RGB32);
+    shown.fill(plot->palette().color(QPalette::Window));
+    for (int y = 0; y < old.height(); ++y)
+        for (int x = 0; x < old.width(); ++x) shown.setPixel(x, y, old.pixel(x, y));
+    test::expectGifShows(inFolder("plot.gif"), shown);
+}
+
 TEST_F(SavePlot, ThePlotWindowIsANormalShownWindowAgainAfterItsPictureIsTaken)
 {
     settingsWith("");
