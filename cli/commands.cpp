@@ -41,8 +41,8 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
     std::vector<SweepChip> sizes;
     if (chips) {
         for (const auto& [x, y] : parseSizeList(*chips, "--chips")) {
-            const std::string item = std::to_string(x) + "x" + std::to_string(y) + ": ";
-            sizes.push_back({"", {x, {"--chips", item + "X ", ""}}, {y, {"--chips", item + "Y ", ""}}});
+            const std::string note = " in " + std::to_string(x) + "x" + std::to_string(y);
+            sizes.push_back({"", {x, {"--chips", "X ", note}}, {y, {"--chips", "Y ", note}}});
         }
         return sizes;
     }
@@ -52,8 +52,8 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
     for (const Decimal& r : parseRange(*ratios, "--ratio")) {
         const std::string text = r.text();
         const auto [x, y] = chipSizeFromArea(a.value, ratioFromText(text));
-        const std::string what = text + " gives chip ";
-        sizes.push_back({text, {x, {"--ratio", what + "X ", ""}}, {y, {"--ratio", what + "Y ", ""}}});
+        const std::string note = " from ratio " + text;
+        sizes.push_back({text, {x, {"--ratio", "chip X ", note}}, {y, {"--ratio", "chip Y ", note}}});
     }
     return sizes;
 }

@@ -29,7 +29,7 @@ void ProgressBar::update(int64_t done, int64_t total)
     shown_ = true;
     const int filled = int(done * kBarWidth / total);
     const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '-');
-    std::fprintf(stderr, "\r%s [%s] %3d%%  %lld/%lld", label_.c_str(), bar.c_str(), int(done * 100 / total),
+    std::fprintf(stderr, "\r%s [%s] %3d%%  %lld/%lld offsets", label_.c_str(), bar.c_str(), int(done * 100 / total),
                  static_cast<long long>(done), static_cast<long long>(total));
     std::fflush(stderr);
 }
