@@ -159,10 +159,18 @@ std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputSty
     case Format::Text:
         break;
     }
+    if (!rows.empty()) {
+        const Layout& l = rows.front().layout;
+        out = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
+                       {"Edge loss", std::to_string(l.edgeMm) + " mm"},
+                       {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
+                       {"Yield", std::to_string(l.yieldPercent) + " %"}}) +
+              "\n";
+    }
     char line[160];
     std::snprintf(line, sizeof line, "%8s %9s %9s %10s %8s %8s %8s %10s\n", "Ratio", "ChipX", "ChipY", "Best",
                   "Shown", "OffsetX", "OffsetY", "Candidates");
-    out = line;
+    out += line;
     for (const OptimizeReport& r : rows) {
         const Layout& l = r.layout;
         std::snprintf(line, sizeof line, "%8s %9d %9d %10d %8d %8d %8d %10d\n", r.ratio.empty() ? "-" : r.ratio.c_str(),

@@ -191,8 +191,9 @@ TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
         EXPECT_EQ(third[key], opt[key]) << key;
     // Area 8 at ratio 2: 2000 x 4000, as the window's area/ratio button gives it.
     const std::vector<std::string> table = lines(run(words(sweeps[2])).out);
-    ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(QString::fromStdString(table[2]).split(' ', Qt::SkipEmptyParts).mid(0, 3),
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[2], "Steps       200, 200 um");
+    EXPECT_EQ(QString::fromStdString(table[7]).split(' ', Qt::SkipEmptyParts).mid(0, 3),
               (QStringList{"2", "2000", "4000"}));
 }
 
