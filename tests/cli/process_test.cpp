@@ -221,6 +221,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --edge 51", 2, "--edge: 51 is out of range 0..50 mm"},
         {"count --edge -1", 2, "--edge: -1 is out of range 0..50 mm"},
         {"count --item 0 --edge 26", 2, "--edge: 26 is out of range 0..25 mm"},
+        {"count --wafer 123 --edge 62", 2, "--edge: 62 is out of range 0..61 mm"},  // 61.5 in extended lies below
         {"count --chip 1000x", 2, "--chip: \"\" is not a whole number"},
         {"count --chip 9x1000", 2, "--chip: X 9 is out of range 10..32670 um"},
         {"count --chip 1000x40000", 2, "--chip: Y 40000 is out of range 10..32670 um"},
