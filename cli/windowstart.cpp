@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "cli/usageerror.h"
@@ -60,7 +61,10 @@ void selectWaferSize(TCalcState& s)
 
 Layout windowStartLayout(const std::string& file)
 {
-    if (!std::ifstream(file)) throw EUsage("--settings: cannot read \"" + file + "\": " + std::strerror(errno));
+    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read \"" + file + "\": " + why); };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw unreadable(std::strerror(EISDIR));
+    if (!std::ifstream(file)) throw unreadable(std::strerror(errno));
     TCalcState& s = CalcState;
     try {
         LoadSettings(file);
