@@ -1,0 +1,7 @@
+#include "gif/progress.h"
+
+namespace vantle {
+
+TProgressCallback ProgressCallback = [](float) {};
+
+} // namespace vantle
