@@ -18,6 +18,7 @@ Command commandNamed(const std::string& name)
     if (name == "count") return runCount;
     if (name == "optimize") return runOptimize;
     if (name == "sweep") return runSweep;
+    if (name == "map") return runMap;
     return nullptr;
 }
 

@@ -5,11 +5,13 @@
 #include "cli/chipsize.h"
 #include "cli/commonoptions.h"
 #include "cli/inputs.h"
+#include "cli/mapimage.h"
 #include "cli/numbers.h"
 #include "cli/progressbar.h"
 #include "cli/reports.h"
 #include "cli/resultsink.h"
 #include "cli/usageerror.h"
+#include "plot/plotgeometry.h"
 
 namespace vantle::cli {
 
@@ -119,6 +121,30 @@ void runSweep(const std::vector<std::string>& argv)
     std::vector<OptimizeReport> rows = search(layouts, jobs, "sweep");
     for (size_t k = 0; k < rows.size(); ++k) rows[k].ratio = ratios[k];
     sink.finish(sweepOutput(rows, style));
+}
+
+} // namespace vantle::cli
+
+namespace vantle::cli {
+
+void runMap(const std::vector<std::string>& argv)
+{
+    const ParsedArgs args = parseArgs(
+        argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--gif"}, {"--size"}}, "map");
+    const auto file = args.value("--gif");
+    if (!file) throw EUsage("map needs --gif FILE (see vantle-cli map --help)");
+    Tracked size{400, {"--size", "", " (the default)"}};
+    if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
+    checkRange(size, 10, 4096, "pixels");
+    const Inputs inputs = readInputs(args);
+    checkInputs(inputs, kUsesOffsets);
+    // The plot leaves smaller chips out, and a picture of one colour makes no GIF.
+    const int32_t chipMax = chipSizeMax(inputs.waferUm.value);
+    checkRange(inputs.chipXUm, kSmallestPlottedChip, chipMax, "um for a map");
+    checkRange(inputs.chipYUm, kSmallestPlottedChip, chipMax, "um for a map");
+    const Layout layout = inputs.layout();
+    checkGrid(layout, chipName(layout));
+    writeMapGif(drawMap(layout, size.value), *file);
 }
 
 } // namespace vantle::cli

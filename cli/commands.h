@@ -8,5 +8,6 @@ namespace vantle::cli {
 void runCount(const std::vector<std::string>& args);
 void runOptimize(const std::vector<std::string>& args);
 void runSweep(const std::vector<std::string>& args);
+void runMap(const std::vector<std::string>& args);
 
 } // namespace vantle::cli

@@ -93,6 +93,23 @@ the window's chip-size limits.
 )") + kInputs + kStep + "\n" + kOutput + "\n" + kExit;
 }
 
+std::string mapHelp()
+{
+    return std::string(R"(Usage: vantle-cli map --gif FILE [--size N] [options]
+
+Counts the chips for one grid offset, as count does, and draws the wafer map
+with the plot window's own drawing code into a picture of N x N pixels (the
+usable circle, the grid and every whole chip, on the window's colour
+240,240,240), then writes it with the program's GIF writer as Save Plot does.
+
+  --gif FILE        the GIF file to write (replaced if it exists)
+  --size N          the picture's side in pixels, 10 to 4096 (default 400)
+
+)") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot
+                    draws, to 32670 and at most the wafer diameter)
+)" + kOffset + "\n" + kExit;
+}
+
 } // namespace
 
 std::string generalHelp()
@@ -106,6 +123,7 @@ Commands:
   count      whole chips for one grid offset (the window's Calculate)
   optimize   the grid offset with the most whole chips (the window's Optimize)
   sweep      the best count for each of a series of chip sizes
+  map        the wafer map as a GIF picture (the window's plot and Save Plot)
 
 Run vantle-cli COMMAND --help for the options of a command.
 )";
@@ -116,6 +134,7 @@ std::string commandHelp(const std::string& command)
     if (command == "count") return countHelp();
     if (command == "optimize") return optimizeHelp();
     if (command == "sweep") return sweepHelp();
+    if (command == "map") return mapHelp();
     return {};
 }
 

@@ -120,12 +120,14 @@ void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& uni
         outOfRange(t, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
 }
 
+int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
+
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
     if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
     checkRange(in.edgeMm, 0, roundInt(w.value * kHalfMilli), "mm");
-    const int32_t chipMax = std::min(kInputMax, w.value);
+    const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");
     checkRange(in.chipYUm, kChipMin, chipMax, "um");
     checkRange(in.yieldPercent, 0, 100, "%");

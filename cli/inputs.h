@@ -36,6 +36,8 @@ Inputs readInputs(const ParsedArgs& args);
 // The window's input limits; the first value outside them is an EUsage.
 void checkInputs(const Inputs& inputs, unsigned uses);
 void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit);
+// The chip-size inputs' largest value on a wafer.
+int32_t chipSizeMax(int32_t waferUm);
 
 // The window's rule for Calculate and Optimize (the grid must fit its chip map),
 // and at least one grid cell on the usable wafer. `what` names the chip.
