@@ -1,17 +1,13 @@
 #include "cli/chipsize.h"
 
-#include <cstdlib>
-
-#include "platform/checked.h"
+#include "platform/numeric.h"
 
 namespace vantle::cli {
 
-Extended ratioFromText(const std::string& text) { return Real48(std::strtold(text.c_str(), nullptr)); }
-
-std::pair<int32_t, int32_t> chipSizeFromArea(int32_t areaMm2, Extended ratio)
+ChipSizes sweepChipSize(int32_t areaMm2, const std::string& ratioText)
 {
-    const Extended p = checkedMul(areaMm2, 1000000);
-    return {roundInt(fsqrt(fdiv(p, ratio))), roundInt(fsqrt(ratio * p))};
+    const Real48 ratio = parseRatioText(ratioText).value();
+    return chipSizesFor(areaFromSquareMillimetres(areaMm2), ratio);
 }
 
 } // namespace vantle::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
@@ -72,7 +73,7 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
     if (item) {
         const int32_t k = parseWhole(*item, "--item");
         if (k < 0 || k > 6) throw EUsage("--item: " + *item + " is out of range 0..6");
-        wafer = {kWaferItemsUm[k], {"--item", "", ""}};
+        wafer = {*standardWaferSize(k), {"--item", "", ""}};
     }
 }
 
@@ -126,7 +127,7 @@ void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
     if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
-    checkRange(in.edgeMm, 0, roundInt(w.value * kHalfMilli), "mm");
+    checkRange(in.edgeMm, 0, edgelossLimit(w.value), "mm");
     const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");
     checkRange(in.chipYUm, kChipMin, chipMax, "um");
@@ -144,9 +145,8 @@ void checkInputs(const Inputs& in, unsigned uses)
 void checkGrid(const Layout& l, const std::string& what)
 {
     const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
-    const Extended usableUm = w.size * 1000.0L;
     const std::string usable = millimetres(w.size);
-    if (usableUm / l.chipXUm > kChipMapSize || usableUm / l.chipYUm > kChipMapSize)
+    if (!gridFitsChipMap(w.size, l.chipXUm, l.chipYUm))
         throw EUsage(what + " on a usable diameter of " + usable + " mm needs more than " +
                      std::to_string(kChipMapSize) + " columns or rows, more than the chip map holds");
     const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, 0, 0, w.size);

@@ -16,8 +16,4 @@ struct Layout {
     int32_t yieldPercent = 100;
 };
 
-// The diameters of the window's standard wafer-size items 0 to 6; the 3-inch
-// item is held as 76.8 mm although its caption reads 76.2 mm.
-inline constexpr int32_t kWaferItemsUm[] = {50800, 76800, 100000, 125000, 150000, 200000, 300000};
-
 } // namespace vantle::cli

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "cli/layoutstate.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "plot/plotrender.h"
@@ -13,14 +13,8 @@ namespace vantle::cli {
 
 QImage drawMap(const Layout& l, int size)
 {
+    loadIntoCalcState(l);
     TCalcState& s = CalcState;
-    s.WaferSize = l.waferUm;
-    s.Edgeloss = l.edgeMm;
-    s.ChipSizeX = l.chipXUm;
-    s.ChipSizeY = l.chipYUm;
-    s.OffsetX = l.offsetXUm;
-    s.OffsetY = l.offsetYUm;
-    updateEffectiveWafer();
     const MapBlock block = chipMapBlock(s.ChipMap);
     s.NumberOfChips = countWholeChips(
         {l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, s.EffectiveWaferSize, s.EffectiveWaferRadius}, &block);

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli/windowtexts.h"
+#include "app/datalog.h"
+#include "app/derivedvalues.h"
+#include "cli/logrecord.h"
 
 namespace vantle::cli {
 
@@ -16,7 +18,7 @@ constexpr const char* kLineEnd = "\r\n";  // as the window writes its log
 
 std::string csv(const std::string& record, const OutputStyle& style)
 {
-    return (style.header ? std::string(kLogHeader) + kLineEnd : "") + record + kLineEnd;
+    return (style.header ? kDataLogHeader + kLineEnd : "") + record + kLineEnd;
 }
 
 std::string millimetres(int32_t um)
@@ -63,7 +65,7 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     o["stepXUm"] = r.layout.stepXUm;
     o["stepYUm"] = r.layout.stepYUm;
     o["bestWholeChips"] = r.best;
-    o["numberOfChips"] = r.shownChips;
+    o["numberOfChips"] = std::stoi(r.numberOfChips);
     o["bestOffsetXUm"] = r.layout.offsetXUm;
     o["bestOffsetYUm"] = r.layout.offsetYUm;
     o["candidates"] = r.candidates;
@@ -74,7 +76,7 @@ QJsonObject optimizeJson(const OptimizeReport& r)
 
 // The window's log after an Optimize: the offsets are the best one, and only
 // the optimised result is filled in.
-std::string optimizeRecord(const OptimizeReport& r) { return logRecord(r.layout, "", std::to_string(r.shownChips)); }
+std::string optimizeRecord(const OptimizeReport& r) { return logRecord(r.layout, "", r.numberOfChips); }
 
 std::string seconds(double s)
 {
@@ -90,13 +92,13 @@ std::string countOutput(const CountReport& r, const OutputStyle& style)
     const Layout& l = r.layout;
     switch (style.format) {
     case Format::Csv:
-        return csv(logRecord(l, std::to_string(r.shownChips), ""), style);
+        return csv(logRecord(l, r.numberOfChips, ""), style);
     case Format::Json: {
         QJsonObject o = inputJson(l);
         o["offsetXUm"] = l.offsetXUm;
         o["offsetYUm"] = l.offsetYUm;
         o["wholeChips"] = r.wholeChips;
-        o["numberOfChips"] = r.shownChips;
+        o["numberOfChips"] = std::stoi(r.numberOfChips);
         o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
         o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
         o["offsetFromCenterXUm"] = r.centerX;
@@ -111,10 +113,10 @@ std::string countOutput(const CountReport& r, const OutputStyle& style)
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Whole chips", std::to_string(r.wholeChips)},
-                               {"Number of chips", std::to_string(r.shownChips)},
+                               {"Number of chips", r.numberOfChips},
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
-                               {"Offset from center", offsetFromCenterText(r.centerX, r.centerY) + " um"},
+                               {"Offset from center", centreOffsetText(l.waferUm, l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm) + " um"},
                                {"Columns x rows", pair(r.columns, r.rows, " x ")}});
     return aligned(lines);
 }
@@ -136,7 +138,7 @@ std::string optimizeOutput(const OptimizeReport& r, double s, const OutputStyle&
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Best whole chips", std::to_string(r.best)},
-                               {"Number of chips", std::to_string(r.shownChips)},
+                               {"Number of chips", r.numberOfChips},
                                {"Best offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"},
                                {"Candidates", std::to_string(r.candidates)},
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
@@ -150,7 +152,7 @@ std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputSty
     std::string out;
     switch (style.format) {
     case Format::Csv:
-        if (style.header) out = std::string(kLogHeader) + kLineEnd;
+        if (style.header) out = kDataLogHeader + kLineEnd;
         for (const OptimizeReport& r : rows) out += optimizeRecord(r) + kLineEnd;
         return out;
     case Format::Json:
@@ -173,8 +175,8 @@ std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputSty
     out += line;
     for (const OptimizeReport& r : rows) {
         const Layout& l = r.layout;
-        std::snprintf(line, sizeof line, "%8s %9d %9d %10d %8d %8d %8d %10d\n", r.ratio.empty() ? "-" : r.ratio.c_str(),
-                      l.chipXUm, l.chipYUm, r.best, r.shownChips, l.offsetXUm, l.offsetYUm, r.candidates);
+        std::snprintf(line, sizeof line, "%8s %9d %9d %10d %8s %8d %8d %10d\n", r.ratio.empty() ? "-" : r.ratio.c_str(),
+                      l.chipXUm, l.chipYUm, r.best, r.numberOfChips.c_str(), l.offsetXUm, l.offsetYUm, r.candidates);
         out += line;
     }
     return out;

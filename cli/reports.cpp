@@ -1,6 +1,6 @@
 #include "cli/reports.h"
 
-#include "cli/windowtexts.h"
+#include "app/derivedvalues.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 
@@ -8,16 +8,16 @@ namespace vantle::cli {
 
 CountReport countReport(const Layout& l)
 {
-    const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
+    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
     const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
     CountReport r;
     r.layout = l;
     r.wholeChips = countWholeChipsOnGrid(grid, w.radius);
-    r.shownChips = shownChips(r.wholeChips, l.yieldPercent);
-    r.effectiveWaferSize = effectiveWaferSizeText(w);
-    r.effectiveWaferArea = effectiveWaferAreaText(w);
-    r.centerX = offsetFromCenter(l.waferUm, l.chipXUm, l.offsetXUm);
-    r.centerY = offsetFromCenter(l.waferUm, l.chipYUm, l.offsetYUm);
+    r.numberOfChips = yieldedCountText(r.wholeChips, l.yieldPercent);
+    r.effectiveWaferSize = w.sizeText;
+    r.effectiveWaferArea = w.areaText;
+    r.centerX = centreOffset(l.waferUm, l.chipXUm, l.offsetXUm).value();
+    r.centerY = centreOffset(l.waferUm, l.chipYUm, l.offsetYUm).value();
     r.columns = grid.cols;
     r.rows = grid.rows;
     return r;
@@ -36,16 +36,16 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
     for (size_t k = 0; k < layouts.size(); ++k) {
         const Layout& l = layouts[k];
         const OffsetRaster raster = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
-        const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
+        const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
         OptimizeReport r;
         r.layout = l;
         r.layout.offsetXUm = raster.offsetXUm(found[k].candidate);
         r.layout.offsetYUm = raster.offsetYUm(found[k].candidate);
         r.best = found[k].best;
-        r.shownChips = shownChips(r.best, l.yieldPercent);
+        r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
         r.candidates = raster.candidates();
-        r.effectiveWaferSize = effectiveWaferSizeText(w);
-        r.effectiveWaferArea = effectiveWaferAreaText(w);
+        r.effectiveWaferSize = w.sizeText;
+        r.effectiveWaferArea = w.areaText;
         reports.push_back(r);
     }
     return reports;

@@ -12,7 +12,7 @@ namespace vantle::cli {
 struct CountReport {
     Layout layout;
     int32_t wholeChips = 0;
-    int32_t shownChips = 0;  // with the yield
+    std::string numberOfChips;  // with the yield, as the window shows it
     std::string effectiveWaferSize, effectiveWaferArea;
     int32_t centerX = 0, centerY = 0;  // the grid's offset from the wafer centre, um
     int32_t columns = 0, rows = 0;
@@ -24,7 +24,7 @@ struct OptimizeReport {
     Layout layout;  // with the offsets at the best candidate
     std::string ratio;  // the sweep's ratio text, if the chip size came from one
     int32_t best = 0;
-    int32_t shownChips = 0;
+    std::string numberOfChips;
     int32_t candidates = 0;
     std::string effectiveWaferSize, effectiveWaferArea;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/derivedvalues.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
@@ -41,15 +42,9 @@ void setStepInput(int32_t& step, int32_t max)
 // other-size field from the other diameter in whole millimetres.
 void selectWaferSize(TCalcState& s)
 {
-    const int32_t tenths = roundInt(s.WaferSize * kCenti);
-    bool other = true;
-    for (const int32_t item : kWaferItemsUm) {
-        if (roundInt(item * kCenti) == tenths) {
-            s.WaferSize = item;
-            other = false;
-        }
-    }
-    if (other) s.WaferSize = s.WaferSizeOther;
+    const std::optional<int32_t> standard = standardWaferSize(waferSizeItem(s.WaferSize));
+    const bool other = !standard;
+    s.WaferSize = standard ? *standard : s.WaferSizeOther;
     const int32_t mm = std::clamp(roundInt(s.WaferSizeOther * kMilli), 1, kInputMax);
     if (mm != kWaferOtherDesignValue) {
         s.WaferSizeOther = checkedMul(mm, 1000);

@@ -25,7 +25,9 @@ std::vector<Layout> benchLayouts()
         Layout l;
         l.waferUm = 300000;
         l.edgeMm = 3;
-        std::tie(l.chipXUm, l.chipYUm) = chipSizeFromArea(50, ratioFromText(r.text()));
+        const vantle::ChipSizes size = sweepChipSize(50, r.text());
+        l.chipXUm = size.x;
+        l.chipYUm = size.y;
         l.stepXUm = l.stepYUm = 100;
         layouts.push_back(l);
     }

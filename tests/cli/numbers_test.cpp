@@ -90,13 +90,15 @@ TEST(Numbers, ArgumentsAreOptionsTheCommandKnows)
 
 TEST(ChipSize, FromAreaAndRatioAsTheWindowsButton)
 {
-    EXPECT_EQ(chipSizeFromArea(8, ratioFromText("2.000")), std::make_pair(2000, 4000));
-    EXPECT_EQ(chipSizeFromArea(25, ratioFromText("1")), std::make_pair(5000, 5000));
-    EXPECT_EQ(chipSizeFromArea(1, ratioFromText("1")), std::make_pair(1000, 1000));
-    // sqrt(3000000 / 0.333) = 3001.501, sqrt(3000000 x 0.333) = 999.4999
-    EXPECT_EQ(chipSizeFromArea(3, ratioFromText("0.333")), std::make_pair(3002, 999));
-    EXPECT_EQ(chipSizeFromArea(50, ratioFromText("0.50")), std::make_pair(10000, 5000));
-    EXPECT_THROW(chipSizeFromArea(2148, 1), EIntOverflow);
+    const std::tuple<int32_t, const char*, ChipSizes> cases[] = {
+        {8, "2.000", {2000, 4000}},
+        {25, "1", {5000, 5000}},
+        {1, "1", {1000, 1000}},
+        {3, "0.333", {3002, 999}},  // sqrt(3000000 / 0.333) = 3001.501, sqrt(3000000 x 0.333) = 999.4999
+        {50, "0.50", {10000, 5000}},
+    };
+    for (const auto& [area, ratio, size] : cases) EXPECT_EQ(sweepChipSize(area, ratio), size) << area << " " << ratio;
+    EXPECT_THROW(sweepChipSize(2148, "1"), EIntOverflow);
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "cli/logrecord.h"
 #include "cli/reports.h"
-#include "cli/windowtexts.h"
-#include "engine/effectivewafer.h"
 
 using namespace vantle;
 using namespace vantle::cli;
 
 namespace {
 
-TEST(WindowTexts, CountReportHasTheWindowsNumbers)
+TEST(Reports, CountReportHasTheWindowsNumbers)
 {
     struct Row {
         Layout layout;
@@ -28,7 +27,7 @@ TEST(WindowTexts, CountReportHasTheWindowsNumbers)
         SCOPED_TRACE(r.whole);
         const CountReport report = countReport(r.layout);
         EXPECT_EQ(report.wholeChips, r.whole);
-        EXPECT_EQ(report.shownChips, r.shown);
+        EXPECT_EQ(report.numberOfChips, std::to_string(r.shown));
         EXPECT_EQ(report.columns, r.columns);
         EXPECT_EQ(report.rows, r.rows);
         EXPECT_EQ(report.effectiveWaferSize, r.ews);
@@ -36,33 +35,31 @@ TEST(WindowTexts, CountReportHasTheWindowsNumbers)
     }
 }
 
-TEST(WindowTexts, ShownChipsTruncateTheYield)
+TEST(Reports, CountReportHasTheGridsOffsetFromTheCenter)
 {
-    EXPECT_EQ(shownChips(60, 85), 51);
-    EXPECT_EQ(shownChips(1234, 85), 1048);  // 1048.9
-    EXPECT_EQ(shownChips(7644, 0), 0);
-    EXPECT_EQ(shownChips(7, 100), 7);
-}
-
-TEST(WindowTexts, EffectiveWaferOfTheThreeInchItem)
-{
-    const EffectiveWafer w = effectiveWafer(76800, 3);  // 70.8 mm
-    EXPECT_EQ(effectiveWaferSizeText(w), "71");
-    EXPECT_EQ(effectiveWaferAreaText(w), "3937");  // 35.4 x 35.4 x pi = 3936.9
-}
-
-TEST(WindowTexts, OffsetFromCenterUsesTheFullWafer)
-{
-    EXPECT_EQ(offsetFromCenter(100000, 3000, 0), 2000);
-    EXPECT_EQ(offsetFromCenter(100000, 3000, 2500), 2500);  // -500 + 3000
-    EXPECT_EQ(offsetFromCenter(100000, 1000, 0), 0);
-    EXPECT_EQ(offsetFromCenterText(2000, 2500), "(2000,2500)");
     const CountReport r = countReport({100000, 10, 3000, 1000, 2500, 300, 100, 100, 100});
-    EXPECT_EQ(r.centerX, 2500);
+    EXPECT_EQ(r.centerX, 2500);  // -500 + 3000: the full wafer, not the usable one
     EXPECT_EQ(r.centerY, 700);
+    EXPECT_EQ(countReport({100000, 0, 3000, 3000, 0, 0, 100, 100, 100}).centerX, 2000);
 }
 
-TEST(WindowTexts, LogRecordHasTheLogsFields)
+TEST(Reports, OptimizeReportsTheFirstBestOffset)
+{
+    const Layout l{100000, 0, 10000, 10000, 500, 500, 1000, 1000, 85};
+    for (const int jobs : {1, 4}) {
+        const std::vector<OptimizeReport> r = optimizeReports({l, Layout{}}, jobs);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].best, 62);
+        EXPECT_EQ(r[0].numberOfChips, "52");  // 62 x 85 / 100, cut
+        EXPECT_EQ(r[0].layout.offsetXUm, 3000);
+        EXPECT_EQ(r[0].layout.offsetYUm, 3000);
+        EXPECT_EQ(r[0].candidates, 121);
+        EXPECT_EQ(r[1].candidates, 121);
+        EXPECT_GE(r[1].best, 7644);  // offset 0 is one of the candidates
+    }
+}
+
+TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
 {
     EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
     // The 3-inch item logs as 77, the 2-inch one as 51.
@@ -70,9 +67,6 @@ TEST(WindowTexts, LogRecordHasTheLogsFields)
               "77,3000,1000,3,90,20,30,71,3937,,55");
     EXPECT_EQ(logRecord({50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, "272", "276"),
               "51,2540,2540,0,100,0,0,51,2027,272,276");
-    EXPECT_STREQ(kLogHeader,
-                 "WaferSize,ChipSizeX,ChipSizeY,Edgeloss,Yield,OffsetX,OffsetY,Eff.WaferSize,Eff.WaferArea,"
-                 "Numberofchips,Optimized Numberofchips");
 }
 
 } // namespace
