@@ -123,10 +123,6 @@ void runSweep(const std::vector<std::string>& argv)
     sink.finish(sweepOutput(rows, style));
 }
 
-} // namespace vantle::cli
-
-namespace vantle::cli {
-
 void runMap(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
