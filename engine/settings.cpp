@@ -13,9 +13,11 @@ std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini");
 // Diameters go through the file in tenths of a millimetre.
 static int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
 
-void LoadSettings()
+void LoadSettings() { LoadSettings(settingsFilePath()); }
+
+void LoadSettings(const std::string& fileName)
 {
-    const IniFile ini(settingsFilePath());
+    const IniFile ini(fileName);
     const auto read = [&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); };
     TCalcState& s = CalcState;
     s.ChipSizeX = read("ChipSizeX", 1000);

@@ -10,6 +10,8 @@ std::string settingsFilePath();
 
 // Reads the eleven input fields of CalcState and applies the corrections.
 void LoadSettings();
+// The same from another settings file (the command-line program reads the window's).
+void LoadSettings(const std::string& fileName);
 // Writes the eleven keys; a failed write raises "Unable to write to <path>".
 void SaveSettings();
 
