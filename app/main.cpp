@@ -1,18 +1,15 @@
 // Vantle: how many whole chips fit on a round wafer.
 #include <QApplication>
 
+#include "app/startup.h"
 #include "app/vantleform.h"
-#include "platform/application.h"
 #include "plot/waferform.h"
-#include "ui/desktopservices.h"
 
 int main(int argc, char** argv)
 {
+    vantle::InitialiseModules();
     QApplication app(argc, argv);
-    auto& application = vantle::Application::instance();
-    application.setTitle("Vantle!");
-    vantle::installErrorBox();
-    vantle::installSystemBeep();
+    vantle::InitialiseApplication();
 
     vantle::TVantleForm VantleForm;
     vantle::TWaferForm WaferForm;

@@ -10,11 +10,13 @@
 
 #include "app/derivedvalues.h"
 #include "app/radiogroup.h"
+#include "app/savedialog.h"
 #include "app/tlabel.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/optimize.h"
 #include "engine/settings.h"
+#include "gif/gifmodel.h"
 #include "platform/application.h"
 #include "platform/checked.h"
 #include "platform/numformat.h"
@@ -45,6 +47,9 @@ TVantleForm::TVantleForm(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     bindComponents(buildForm(*this, ":/vantle/vantleform.json"));
+    SaveDialog = std::make_unique<TSaveDialog>(this);
+    SaveDialog->DefaultExt = "gif";
+    SaveDialog->Filter = "Graphic Image (*.gif)";
     attachHandlers();
     setEngineHost(this);
     BitBtnCLOSE->setFocus();
@@ -380,9 +385,6 @@ void TVantleForm::BitBtnWaferClick()
     if (!s.NumberOfChipsText.empty()) WaferForm->setStatusText(kChipsCaption + s.NumberOfChipsText);
     if (!s.OptNumberOfChipsText.empty()) WaferForm->setStatusText(kChipsCaption + s.OptNumberOfChipsText);
 }
-
-// Save Plot's command belongs to the GIF export, which is not part of this window yet.
-void TVantleForm::BitBtnSavePlotClick() {}
 
 // EngineHost ---------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: every input, command and result display of the calculator.
 // It is the engine's host: gauges, message pump, repaint and offset inputs.
+#include <memory>
+#include <string>
+
 #include <QWidget>
 
 #include "app/formlayout.h"
@@ -13,9 +16,11 @@ class QPushButton;
 namespace vantle {
 
 class TGauge;
+class TGifFile;
 class TLabel;
 class TOrvSpinEdit;
 class TRadioGroup;
+class TSaveDialog;
 class TUrlLabel;
 class TWaferForm;
 
@@ -102,6 +107,11 @@ public:
     TLabel* OffsetCenterXY;
     TUrlLabel* UrlLabelMail;
     TUrlLabel* UrlLabelHttp;
+    std::unique_ptr<TSaveDialog> SaveDialog;
+
+    // What the last Save Plot left: the chosen name and its GIF object.
+    const std::string& plotFileName() const { return PlotFileName; }
+    const TGifFile* plotGif() const { return PlotGif.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,6 +126,8 @@ private:
 
     TWaferForm* WaferForm = nullptr;
     bool shown_ = false;
+    std::string PlotFileName;
+    std::shared_ptr<TGifFile> PlotGif;
 };
 
 } // namespace vantle
