@@ -9,5 +9,6 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
   echo "vantle: no display found (DISPLAY is not set); start it from a desktop session." >&2
   exit 1
 fi
-cd "$here"
+# Help finds vantle.rtf in the current directory, which the build puts beside the program.
+cd "$here/build/app"
 exec "$here/build/app/vantle"

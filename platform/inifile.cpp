@@ -1,7 +1,6 @@
 #include "platform/inifile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/filewrite.h"
 #include "platform/intparse.h"
 
 namespace vantle {
@@ -143,13 +143,11 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     for (const auto& line : lines.items) text << line << (lines.crlf ? "\r\n" : "\n");
     const std::string bytes = text.str();
 
-    // Written beside the old file and swapped in, so a failed write loses nothing.
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !out.commit())
+    try {
+        writeWholeFile(fileName_, bytes.data(), static_cast<int64_t>(bytes.size()));
+    } catch (const EStreamError&) {
         throw EIniFileException(fileName_);
+    }
 }
 
 } // namespace vantle

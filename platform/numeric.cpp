@@ -1,6 +1,7 @@
 #include "platform/numeric.h"
 
 #include <cfenv>
+#include <cstring>
 
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -9,17 +10,33 @@ namespace vantle {
 
 Extended roundToReal48(Extended v)
 {
-    if (std::isnan(v)) throw EInvalidOp();
-    if (std::isinf(v)) throw EOverflow();
-    if (v == 0) return 0;
-    int exp = 0;
-    const Extended m = std::frexp(std::fabs(v), &exp);   // m in [0.5, 1)
-    const Extended scaled = std::ldexp(m, 40);              // [2^39, 2^40), exact
-    const Extended kept = std::floor(scaled + 0.5L);        // first discarded bit decides
-    const Extended r = std::ldexp(kept, exp - 40);
-    if (r >= 0x1p127L) throw EOverflow();
-    if (r < 0x1p-128L) return 0;
-    return v < 0 ? -r : r;
+    // x87 layout: 64-bit significand with an explicit leading bit, then sign and 15-bit exponent.
+    uint64_t mantissa;
+    uint16_t signExp;
+    std::memcpy(&mantissa, &v, sizeof mantissa);
+    std::memcpy(&signExp, reinterpret_cast<const char*>(&v) + 8, sizeof signExp);
+    int exp = (signExp & 0x7FFF) - 16383;  // v = mantissa / 2^63 * 2^exp
+    if (exp == 0x7FFF - 16383) {
+        if (mantissa << 1) throw EInvalidOp();
+        throw EOverflow();
+    }
+    if (exp < -129) return v < 0 ? -0.0L : 0.0L;  // also zero and denormals
+
+    constexpr uint64_t firstDropped = uint64_t(1) << 23;  // 40 bits are kept
+    uint64_t kept = mantissa + firstDropped;
+    const bool carried = kept < mantissa;  // out of the top bit: the next power of two
+    if (carried) {
+        kept = uint64_t(1) << 63;
+        ++exp;
+    }
+    kept &= ~((firstDropped << 1) - 1);
+    if (exp >= 127) throw EOverflow();
+    if (exp < -128) return v < 0 ? -0.0L : 0.0L;
+    Extended r;
+    std::memcpy(&r, &kept, sizeof kept);
+    const uint16_t newSignExp = static_cast<uint16_t>(signExp + (carried ? 1 : 0));
+    std::memcpy(reinterpret_cast<char*>(&r) + 8, &newSignExp, sizeof newSignExp);
+    return r;
 }
 
 static void checkFitsInt64(Extended v)

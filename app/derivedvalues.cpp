@@ -1,0 +1,91 @@
+#include "app/derivedvalues.h"
+
+#include <iterator>
+
+#include "engine/calcstate.h"
+#include "engine/effectivewafer.h"
+#include "platform/checked.h"
+#include "platform/numformat.h"
+
+namespace vantle {
+
+static constexpr int32_t kStandardWaferSizes[] = {50800, 76800, 100000, 125000, 150000, 200000, 300000};
+
+std::optional<int32_t> standardWaferSize(int item)
+{
+    if (item < 0 || item >= static_cast<int>(std::size(kStandardWaferSizes))) return std::nullopt;
+    return kStandardWaferSizes[item];
+}
+
+int waferSizeItem(int32_t waferSizeUm)
+{
+    const int32_t tenths = roundInt(waferSizeUm * kCenti);
+    for (int item = 0; item < static_cast<int>(std::size(kStandardWaferSizes)); ++item)
+        if (kStandardWaferSizes[item] / 100 == tenths) return item;
+    return kOtherWaferSizeItem;
+}
+
+int32_t edgelossLimit(int32_t waferSizeUm) { return roundInt(waferSizeUm * kHalfMilli); }
+
+bool gridFitsChipMap(Extended effectiveWaferSize, int32_t chipSizeX, int32_t chipSizeY)
+{
+    if (chipSizeX == 0 || chipSizeY == 0) return false;
+    const Extended microns = effectiveWaferSize * 1000;
+    return !(microns / chipSizeX > kChipMapSize || microns / chipSizeY > kChipMapSize);
+}
+
+std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, int32_t stepX, int32_t stepY)
+{
+    if (stepX == 0 || stepY == 0) return std::nullopt;
+    const int32_t nX = checkedAdd(truncInt(Extended(chipSizeX) / stepX), 1);
+    const int32_t nY = checkedAdd(truncInt(Extended(chipSizeY) / stepY), 1);
+    return intToStr(checkedSub(checkedMul(nX, nY), 1));
+}
+
+std::string yieldedCountText(int32_t count, int32_t yield)
+{
+    return intToStr(truncInt(checkedMul(count, yield) * kCenti));
+}
+
+std::string chipAreaText(Extended areaUm2, int width, int decimals)
+{
+    return formatFixed(areaUm2 * kMicro, width, decimals);
+}
+
+std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY)
+{
+    if (chipSizeX == 0) return std::nullopt;
+    return Extended(chipSizeY) / chipSizeX;
+}
+
+UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
+{
+    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
+    UsableWafer w;
+    w.size = effective.size;
+    w.radius = effective.radius;
+    w.sizeText = intToStr(roundInt(w.size));
+    w.areaText = intToStr(roundInt((w.radius * w.radius) * kPi));
+    return w;
+}
+
+std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset)
+{
+    if (chipSize == 0) return std::nullopt;
+    const Extended half = waferSizeUm * Extended(0.5);
+    const Extended q = half / chipSize;
+    int32_t c = roundInt((q - intPart(q)) * chipSize - offset);
+    if (c < 0) c = checkedAdd(c, chipSize);
+    return c;
+}
+
+std::string centreOffsetText(int32_t waferSizeUm, int32_t chipSizeX, int32_t chipSizeY,
+                             int32_t offsetX, int32_t offsetY)
+{
+    const auto cx = centreOffset(waferSizeUm, chipSizeX, offsetX);
+    const auto cy = centreOffset(waferSizeUm, chipSizeY, offsetY);
+    if (!cx || !cy) return {};
+    return "(" + intToStr(*cx) + "," + intToStr(*cy) + ")";
+}
+
+} // namespace vantle

@@ -1,0 +1,276 @@
+#include "app/formlayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/radiogroup.h"
+#include "app/tlabel.h"
+#include "platform/designfont.h"
+#include "ui/gauge.h"
+#include "ui/orvspinedit.h"
+#include "ui/urllabel.h"
+
+namespace vantle {
+
+namespace {
+
+struct Context {
+    QWidget& form;
+    QString pictureFolder;
+};
+
+QColor namedColor(const QWidget& form, const QString& name)
+{
+    if (name == "navy") return {0, 0, 128};
+    if (name == "red") return {255, 0, 0};
+    if (name == "blue") return {0, 0, 255};
+    if (name == "black") return {0, 0, 0};
+    if (name == "windowText") return form.palette().color(QPalette::WindowText);
+    throw Exception("Unknown colour " + name.toStdString() + " in the window layout");
+}
+
+FontDesign fontDesign(const QJsonObject& o, const FontDesign& fallback)
+{
+    if (!o.contains("font")) return fallback;
+    const QJsonObject f = o["font"].toObject();
+    FontDesign design;
+    design.face = f["face"].toString("MS Sans Serif").toStdString();
+    design.pixelSize = f["size"].toInt(11);
+    design.bold = f["bold"].toBool(false);
+    design.underline = f["underline"].toBool(false);
+    return design;
+}
+
+Qt::Alignment alignment(const QJsonObject& o)
+{
+    const QString a = o["align"].toString("left");
+    const Qt::Alignment h = a == "center" ? Qt::AlignHCenter : a == "right" ? Qt::AlignRight : Qt::AlignLeft;
+    return h | Qt::AlignTop;
+}
+
+QIcon picture(const Context& c, const QJsonObject& o, const char* key)
+{
+    return QIcon(c.pictureFolder + o[key].toString());
+}
+
+void placeLabel(TLabel* label, const QJsonObject& o)
+{
+    label->setAlignment(alignment(o));
+    label->setWordWrap(o["wordWrap"].toBool(false));
+    if (o.contains("bounds")) {
+        const QJsonArray b = o["bounds"].toArray();
+        label->setAutoSize(false);
+        QRect box(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
+        label->setCaption(o["caption"].toString());
+        // An installed face may run a little wider than the designed one: a
+        // caption meant for one line widens about its centre instead of wrapping.
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        if (o["oneLine"].toBool(false) && needed > box.width()) {
+            const int grow = needed - box.width();
+            box.adjust(-grow / 2, 0, grow - grow / 2, 0);
+            label->setWordWrap(false);
+        }
+        label->setGeometry(box);
+    } else {
+        // Auto-sized from the design caption: a right-aligned label keeps the
+        // right edge its design caption gave it.
+        const QJsonArray at = o["at"].toArray();
+        label->setAutoSize(false);
+        label->setText(o["caption"].toString());
+        const QFontMetrics m(label->font());
+        label->setGeometry(at[0].toInt(), at[1].toInt(), m.horizontalAdvance(label->text()), m.height());
+        label->setAutoSize(true);
+    }
+}
+
+QWidget* createLabel(const Context& c, const QJsonObject& o)
+{
+    auto* label = new TLabel(&c.form);
+    if (o.contains("color")) label->setFontColor(namedColor(c.form, o["color"].toString()));
+    label->setFont(designFont(fontDesign(o, {})));
+    placeLabel(label, o);
+    return label;
+}
+
+QWidget* createUrlLabel(const Context& c, const QJsonObject& o)
+{
+    auto* label = new TUrlLabel(&c.form);
+    label->setFont(designFont(fontDesign(o, {})));
+    label->setText(o["caption"].toString());
+    label->setURL(o["url"].toString());
+    label->setAlignment(alignment(o));
+    label->setWordWrap(o["wordWrap"].toBool(false));
+    return label;
+}
+
+QWidget* createBevel(const Context& c, const QJsonObject& o)
+{
+    auto* frame = new QFrame(&c.form);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(o["shape"].toString() == "raised" ? QFrame::Raised : QFrame::Sunken);
+    frame->setLineWidth(1);
+    return frame;
+}
+
+QWidget* createImage(const Context& c, const QJsonObject& o)
+{
+    auto* image = new QLabel(&c.form);
+    image->setPixmap(QPixmap(c.pictureFolder + o["picture"].toString()));
+    image->setAlignment(Qt::AlignCenter);
+    return image;
+}
+
+QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
+{
+    auto* edit = new TOrvSpinEdit(&c.form);
+    edit->setFont(designFont(fontDesign(o, {})));
+    edit->setMinValue(o["min"].toInt());
+    edit->setMaxValue(o["max"].toInt());
+    edit->setValue(o["value"].toInt());
+    return edit;
+}
+
+QWidget* createEdit(const Context& c, const QJsonObject& o)
+{
+    auto* edit = new QLineEdit(&c.form);
+    edit->setFont(designFont(fontDesign(o, {})));
+    edit->setText(o["caption"].toString());
+    return edit;
+}
+
+QWidget* createButton(const Context& c, const QJsonObject& o)
+{
+    auto* button = new QPushButton(o["caption"].toString(), &c.form);
+    button->setFont(designFont(fontDesign(o, {})));
+    if (o.contains("glyph")) {
+        const QIcon icon = picture(c, o, "glyph");
+        button->setIcon(icon);
+        const QSize glyph = icon.availableSizes().value(0, QSize(16, 16));
+        button->setIconSize(glyph);
+    }
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget* createCheckBox(const Context& c, const QJsonObject& o)
+{
+    auto* box = new QCheckBox(o["caption"].toString(), &c.form);
+    box->setFont(designFont(fontDesign(o, {})));
+    box->setChecked(o["checked"].toBool(false));
+    return box;
+}
+
+QWidget* createRadioGroup(const Context& c, const QJsonObject& o)
+{
+    auto* group = new TRadioGroup(&c.form);
+    group->setFont(designFont(fontDesign(o, {})));
+    group->setTitle(o["caption"].toString());
+    QStringList items;
+    for (const auto& item : o["items"].toArray()) items << item.toString();
+    group->setItems(items);
+    group->setItemIndex(o["itemIndex"].toInt(-1));
+    return group;
+}
+
+QWidget* createGauge(const Context& c, const QJsonObject& o)
+{
+    auto* gauge = new TGauge(&c.form);
+    gauge->setFont(designFont(fontDesign(o, {})));
+    gauge->setBorder(o["border"].toBool(true));
+    gauge->setForeColor(namedColor(c.form, o["foreColor"].toString()));
+    gauge->setBackColor(namedColor(c.form, o["backColor"].toString()));
+    gauge->setTextColor(namedColor(c.form, o["textColor"].toString()));
+    gauge->setProgress(0);
+    return gauge;
+}
+
+QWidget* createControl(const Context& c, const QJsonObject& o)
+{
+    using Factory = QWidget* (*)(const Context&, const QJsonObject&);
+    static const std::map<QString, Factory> factories = {
+        {"label", createLabel},       {"urllabel", createUrlLabel}, {"bevel", createBevel},
+        {"image", createImage},       {"spinedit", createSpinEdit}, {"edit", createEdit},
+        {"button", createButton},     {"checkbox", createCheckBox}, {"radiogroup", createRadioGroup},
+        {"gauge", createGauge},
+    };
+    const auto it = factories.find(o["kind"].toString());
+    if (it == factories.end())
+        throw Exception("Unknown control kind " + o["kind"].toString().toStdString() + " in the window layout");
+    return it->second(c, o);
+}
+
+// The controls that take the focus, in the design's tab order; a radio
+// group takes it through its items.
+void applyTabOrder(std::vector<std::pair<int, QWidget*>> tabbed)
+{
+    std::sort(tabbed.begin(), tabbed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QWidget*> chain;
+    for (const auto& [tab, widget] : tabbed) {
+        if (auto* group = qobject_cast<TRadioGroup*>(widget)) {
+            for (int i = 0; i < group->itemCount(); ++i) chain.push_back(group->button(i));
+        } else {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            chain.push_back(widget);
+        }
+    }
+    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QJsonObject readLayout(const QString& layout)
+{
+    QFile file(layout);
+    if (!file.open(QIODevice::ReadOnly)) throw Exception("Window layout " + layout.toStdString() + " not found");
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (doc.isNull()) throw Exception("Window layout " + layout.toStdString() + ": " + error.errorString().toStdString());
+    return doc.object();
+}
+
+} // namespace
+
+FormComponents buildForm(QWidget& form, const QString& layout)
+{
+    const QJsonObject root = readLayout(layout);
+    const Context c{form, layout.left(layout.lastIndexOf('/') + 1)};
+
+    const QJsonObject f = root["form"].toObject();
+    form.setWindowTitle(f["caption"].toString());
+    form.setFont(designFont(fontDesign(f, {})));
+    if (f.contains("icon")) form.setWindowIcon(QIcon(c.pictureFolder + f["icon"].toString()));
+    const QJsonArray client = f["clientSize"].toArray();
+    form.setFixedSize(client[0].toInt(), client[1].toInt());
+
+    FormComponents components;
+    std::vector<std::pair<int, QWidget*>> tabbed;
+    for (const auto& value : root["controls"].toArray()) {
+        const QJsonObject o = value.toObject();
+        QWidget* w = createControl(c, o);
+        w->setObjectName(o["name"].toString());
+        if (o.contains("bounds") && !qobject_cast<TLabel*>(w)) {
+            const QJsonArray b = o["bounds"].toArray();
+            w->setGeometry(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
+        }
+        // A word-wrapped link label is auto-sized: as high as its lines.
+        if (auto* link = qobject_cast<TUrlLabel*>(w); link && link->wordWrap())
+            link->resize(link->width(), link->heightForWidth(link->width()));
+        if (o.contains("hint")) w->setToolTip(o["hint"].toString());
+        w->setEnabled(o["enabled"].toBool(true));
+        if (o.contains("tab")) tabbed.emplace_back(o["tab"].toInt(), w);
+        else w->setFocusPolicy(Qt::NoFocus);
+        components.add(o["name"].toString().toStdString(), w);
+    }
+    applyTabOrder(std::move(tabbed));
+    return components;
+}
+
+} // namespace vantle

@@ -1,0 +1,21 @@
+// Vantle: how many whole chips fit on a round wafer.
+#include <QApplication>
+
+#include "app/startup.h"
+#include "app/vantleform.h"
+#include "plot/waferform.h"
+
+int main(int argc, char** argv)
+{
+    vantle::InitialiseModules();
+    QApplication app(argc, argv);
+    vantle::InitialiseApplication();
+
+    vantle::TVantleForm VantleForm;
+    vantle::TWaferForm WaferForm;
+    VantleForm.attachPlot(&WaferForm);
+    VantleForm.show();
+    const int result = app.exec();
+    VantleForm.attachPlot(nullptr);  // the plot window goes first
+    return result;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A captioned group of radio items in one column; OnClick runs whenever the
+// selected item changes, by the user or by setItemIndex.
+#include <functional>
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace vantle {
+
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget* parent = nullptr);
+
+    void setItems(const QStringList& items);
+    int itemCount() const { return static_cast<int>(buttons_.size()); }
+    QRadioButton* button(int index) const { return buttons_.at(index); }
+
+    // -1 when no item is selected.
+    int ItemIndex() const { return itemIndex_; }
+    // Selects the item; a change runs OnClick, whose errors go on to the caller.
+    void setItemIndex(int index);
+
+    std::function<void()> OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrangeButtons();
+    void userToggled(int index, bool checked);
+
+    QButtonGroup* group_;
+    std::vector<QRadioButton*> buttons_;
+    int itemIndex_ = -1;
+    bool updating_ = false;
+};
+
+} // namespace vantle

@@ -1,0 +1,27 @@
+#include "app/startup.h"
+
+#include "platform/application.h"
+#include "ui/desktopservices.h"
+#include "ui/moreutil.h"
+#include "ui/progress.h"
+
+namespace vantle {
+
+void InitialiseModules()
+{
+    static const bool done = [] {
+        InstallProgressHandler();
+        moreutil::InstallShowNotice();
+        return true;
+    }();
+    (void)done;
+}
+
+void InitialiseApplication()
+{
+    Application::instance().setTitle("Vantle!");
+    installErrorBox();
+    installSystemBeep();
+}
+
+} // namespace vantle

@@ -1,0 +1,402 @@
+#include "app/vantleform.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+#include "app/derivedvalues.h"
+#include "app/radiogroup.h"
+#include "app/savedialog.h"
+#include "app/tlabel.h"
+#include "engine/calcstate.h"
+#include "engine/count.h"
+#include "engine/optimize.h"
+#include "engine/settings.h"
+#include "gif/gifmodel.h"
+#include "platform/application.h"
+#include "platform/checked.h"
+#include "platform/numformat.h"
+#include "plot/waferform.h"
+#include "ui/gauge.h"
+#include "ui/orvspinedit.h"
+#include "ui/urllabel.h"
+
+namespace vantle {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// A click from Qt into one of our handlers.
+void onClick(QAbstractButton* button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [handler] { guarded(handler); });
+}
+
+} // namespace
+
+TVantleForm::TVantleForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    bindComponents(buildForm(*this, ":/vantle/vantleform.json"));
+    SaveDialog = std::make_unique<TSaveDialog>(this);
+    SaveDialog->DefaultExt = "gif";
+    SaveDialog->Filter = "Graphic Image (*.gif)";
+    attachHandlers();
+    setEngineHost(this);
+    BitBtnCLOSE->setFocus();
+}
+
+TVantleForm::~TVantleForm()
+{
+    // Controls going away may still raise their events; nothing may answer them.
+    for (TOrvSpinEdit* edit : {SEChipSizeX, SEChipSizeY, SEEdgeloss, SEStepX, SEStepY, SEOffsetX, SEOffsetY,
+                               SEYield, SEWaferSize})
+        edit->OnChange = nullptr;
+    RadioGroupWaferSize->OnClick = nullptr;
+    WaferForm = nullptr;
+    if (engineHost() == this) setEngineHost(nullptr);
+}
+
+void TVantleForm::attachPlot(TWaferForm* plot)
+{
+    WaferForm = plot;
+    if (plot) plot->setSavePlotButton(BitBtnSavePlot);
+}
+
+void TVantleForm::bindComponents(const FormComponents& c)
+{
+    SEChipSizeX = c.get<TOrvSpinEdit>("SEChipSizeX");
+    SEChipSizeY = c.get<TOrvSpinEdit>("SEChipSizeY");
+    EditArea = c.get<QLineEdit>("EditArea");
+    EditRatio = c.get<QLineEdit>("EditRatio");
+    BitBtnCalc = c.get<QPushButton>("BitBtnCalc");
+    SEEdgeloss = c.get<TOrvSpinEdit>("SEEdgeloss");
+    SEStepX = c.get<TOrvSpinEdit>("SEStepX");
+    SEStepY = c.get<TOrvSpinEdit>("SEStepY");
+    SEOffsetX = c.get<TOrvSpinEdit>("SEOffsetX");
+    SEOffsetY = c.get<TOrvSpinEdit>("SEOffsetY");
+    SEYield = c.get<TOrvSpinEdit>("SEYield");
+    RadioGroupWaferSize = c.get<TRadioGroup>("RadioGroupWaferSize");
+    SEWaferSize = c.get<TOrvSpinEdit>("SEWaferSize");
+    ButtonCalc = c.get<QPushButton>("ButtonCalc");
+    ButtonOptimize = c.get<QPushButton>("ButtonOptimize");
+    BitBtnWafer = c.get<QPushButton>("BitBtnWafer");
+    BitBtnSavePlot = c.get<QPushButton>("BitBtnSavePlot");
+    BitBtnWriteToLog = c.get<QPushButton>("BitBtnWriteToLog");
+    CBHeader = c.get<QCheckBox>("CBHeader");
+    BitBtnHELP = c.get<QPushButton>("BitBtnHELP");
+    BitBtnCLOSE = c.get<QPushButton>("BitBtnCLOSE");
+    GaugeProgressCalc = c.get<TGauge>("GaugeProgressCalc");
+    LabelCalcChips = c.get<TLabel>("LabelCalcChips");
+    GaugeprogressOpt = c.get<TGauge>("GaugeprogressOpt");
+    LabelOptChips = c.get<TLabel>("LabelOptChips");
+    EWS = c.get<TLabel>("EWS");
+    EWA = c.get<TLabel>("EWA");
+    LabelOptPoints = c.get<TLabel>("LabelOptPoints");
+    OffsetCenterXY = c.get<TLabel>("OffsetCenterXY");
+    UrlLabelMail = c.get<TUrlLabel>("UrlLabelMail");
+    UrlLabelHttp = c.get<TUrlLabel>("UrlLabelHttp");
+}
+
+void TVantleForm::attachHandlers()
+{
+    SEChipSizeX->OnChange = [this] { SEChipSizeXChange(); };
+    SEChipSizeY->OnChange = [this] { SEChipSizeYChange(); };
+    SEEdgeloss->OnChange = [this] { SEEdgelossChange(); };
+    SEStepX->OnChange = [this] { SEStepXChange(); };
+    SEStepY->OnChange = [this] { SEStepYChange(); };
+    SEOffsetX->OnChange = [this] { SEOffsetXChange(); };
+    SEOffsetY->OnChange = [this] { SEOffsetYChange(); };
+    SEYield->OnChange = [this] { SEYieldChange(); };
+    SEWaferSize->OnChange = [this] { SEWaferSizeChange(); };
+    RadioGroupWaferSize->OnClick = [this] { RadioGroupWaferSizeClick(); };
+
+    onClick(ButtonCalc, [this] { ButtonCalculateClick(); });
+    onClick(ButtonOptimize, [this] { ButtonOptimizeClick(); });
+    onClick(BitBtnWafer, [this] { BitBtnWaferClick(); });
+    onClick(BitBtnSavePlot, [this] { BitBtnSavePlotClick(); });
+    onClick(BitBtnWriteToLog, [this] { ButtonWriteDataLogFileClick(); });
+    onClick(CBHeader, [this] { CBHeaderClick(); });
+    onClick(BitBtnCalc, [this] { BitBtnCalcClick(); });
+    onClick(BitBtnHELP, [this] { BitBtnHELPClick(); });
+    onClick(BitBtnCLOSE, [this] { close(); });
+}
+
+// Window events ------------------------------------------------------------
+
+void TVantleForm::FormShow()
+{
+    auto& s = CalcState;
+    LoadSettings();
+
+    SEChipSizeX->setValue(s.ChipSizeX);
+    SEChipSizeY->setValue(s.ChipSizeY);
+    SEEdgeloss->setValue(s.Edgeloss);
+    SEOffsetX->setValue(s.OffsetX);
+    SEOffsetY->setValue(s.OffsetY);
+    SEStepX->setValue(s.StepX);
+    SEStepY->setValue(s.StepY);
+    SEYield->setValue(s.Yield);
+
+    s.ChipArea = checkedMul(s.ChipSizeX, s.ChipSizeY);
+    EditArea->setText(qstr(chipAreaText(s.ChipArea, 6, 3)));
+    const auto ratio = chipRatio(s.ChipSizeX, s.ChipSizeY);
+    s.ChipRatio = ratio.value_or(0);
+    EditRatio->setText(ratio ? qstr(formatFixed(s.ChipRatio, 4, 3)) : QString());
+
+    SEChipSizeX->setMaxValue(s.WaferSize);
+    SEChipSizeY->setMaxValue(s.WaferSize);
+    SEEdgeloss->setMaxValue(edgelossLimit(s.WaferSize));
+    SEStepX->setMaxValue(s.ChipSizeX);
+    SEOffsetX->setMaxValue(s.ChipSizeX);
+    SEStepY->setMaxValue(s.ChipSizeY);
+    SEOffsetY->setMaxValue(s.ChipSizeY);
+
+    RadioGroupWaferSize->setItemIndex(waferSizeItem(s.WaferSize));
+    SEWaferSize->setValue(roundInt(s.WaferSizeOther * kMilli));
+    if (s.LogIncludeHeader == 1) {
+        CBHeader->setChecked(true);
+        CBHeaderClick();
+    }
+}
+
+void TVantleForm::FormClose() { SaveSettings(); }
+
+void TVantleForm::FormPaint()
+{
+    auto& s = CalcState;
+    const UsableWafer wafer = usableWafer(s.WaferSize, s.Edgeloss);
+    s.EffectiveWaferSize = wafer.size;
+    s.EffectiveWaferRadius = wafer.radius;
+    s.EffectiveWaferSizeText = wafer.sizeText;
+    EWS->setCaption(s.EffectiveWaferSizeText);
+    s.EffectiveWaferAreaText = wafer.areaText;
+    EWA->setCaption(s.EffectiveWaferAreaText);
+    s.OffsetCenterText = centreOffsetText(s.WaferSize, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
+    OffsetCenterXY->setCaption(s.OffsetCenterText);
+}
+
+void TVantleForm::Repaint()
+{
+    if (WaferForm) WaferForm->invalidatePlot();
+    FormPaint();
+}
+
+void TVantleForm::showEvent(QShowEvent*)
+{
+    guarded([this] {
+        if (shown_) return;
+        shown_ = true;
+        FormShow();
+    });
+}
+
+// Whatever FormClose reports, the window closes and the program ends.
+void TVantleForm::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { FormClose(); });
+    guarded([this] {
+        // A running count or search stops after its next column.
+        CalcState.RunState = Idle;
+        if (WaferForm) WaferForm->hide();
+    });
+    event->accept();
+}
+
+void TVantleForm::paintEvent(QPaintEvent*)
+{
+    guarded([this] { FormPaint(); });
+}
+
+// Input handlers -----------------------------------------------------------
+
+void TVantleForm::showChipSizeDerived()
+{
+    auto& s = CalcState;
+    s.ChipArea = checkedMul(s.ChipSizeX, s.ChipSizeY);
+    EditArea->setText(qstr(chipAreaText(s.ChipArea, 6, 2)));
+    // No ratio while X is 0 (being typed): nothing to divide by.
+    const auto ratio = chipRatio(s.ChipSizeX, s.ChipSizeY);
+    s.ChipRatio = ratio.value_or(0);
+    EditRatio->setText(ratio ? qstr(formatFixed(s.ChipRatio, 6, 3)) : QString());
+    UpdateCommandEnabling();
+    UpdateOptPoints();
+    s.ClearPlot = true;
+    Repaint();
+}
+
+void TVantleForm::SEChipSizeXChange()
+{
+    CalcState.ChipSizeX = SEChipSizeX->Value();
+    SEStepX->setMaxValue(CalcState.ChipSizeX);
+    SEOffsetX->setMaxValue(CalcState.ChipSizeX);
+    showChipSizeDerived();
+}
+
+void TVantleForm::SEChipSizeYChange()
+{
+    CalcState.ChipSizeY = SEChipSizeY->Value();
+    SEStepY->setMaxValue(CalcState.ChipSizeY);
+    SEOffsetY->setMaxValue(CalcState.ChipSizeY);
+    showChipSizeDerived();
+}
+
+void TVantleForm::RadioGroupWaferSizeClick()
+{
+    auto& s = CalcState;
+    const int item = RadioGroupWaferSize->ItemIndex();
+    if (item == kOtherWaferSizeItem) s.WaferSize = s.WaferSizeOther;
+    else if (const auto size = standardWaferSize(item)) s.WaferSize = *size;
+    s.NumberOfChips = 0;
+    LabelCalcChips->setCaption(QString());
+    LabelOptChips->setCaption(QString());
+    SEChipSizeX->setMaxValue(s.WaferSize);
+    SEChipSizeY->setMaxValue(s.WaferSize);
+    SEEdgeloss->setMaxValue(edgelossLimit(s.WaferSize));
+    s.ClearPlot = true;
+    Repaint();
+    UpdateCommandEnabling();
+}
+
+void TVantleForm::SEEdgelossChange()
+{
+    CalcState.Edgeloss = SEEdgeloss->Value();
+    CalcState.ClearPlot = true;
+    Repaint();
+}
+
+void TVantleForm::SEStepXChange()
+{
+    CalcState.StepX = SEStepX->Value();
+    UpdateOptPoints();
+}
+
+void TVantleForm::SEStepYChange()
+{
+    CalcState.StepY = SEStepY->Value();
+    UpdateOptPoints();
+}
+
+// The search moves the offsets itself and repaints when it is done.
+void TVantleForm::SEOffsetXChange()
+{
+    CalcState.OffsetX = SEOffsetX->Value();
+    if (CalcState.RunState != Optimizing) Repaint();
+}
+
+void TVantleForm::SEOffsetYChange()
+{
+    CalcState.OffsetY = SEOffsetY->Value();
+    if (CalcState.RunState != Optimizing) Repaint();
+}
+
+void TVantleForm::SEWaferSizeChange()
+{
+    CalcState.WaferSizeOther = checkedMul(SEWaferSize->Value(), 1000);
+    if (RadioGroupWaferSize->ItemIndex() == kOtherWaferSizeItem) CalcState.WaferSize = CalcState.WaferSizeOther;
+    Repaint();
+}
+
+// The result labels keep the yield they were computed with.
+void TVantleForm::SEYieldChange() { CalcState.Yield = SEYield->Value(); }
+
+void TVantleForm::CBHeaderClick() { CalcState.LogIncludeHeader = CBHeader->isChecked() ? 1 : 0; }
+
+void TVantleForm::UpdateCommandEnabling()
+{
+    const bool fits = gridFitsChipMap(CalcState.EffectiveWaferSize, CalcState.ChipSizeX, CalcState.ChipSizeY);
+    ButtonCalc->setEnabled(fits);
+    ButtonOptimize->setEnabled(fits);
+}
+
+void TVantleForm::UpdateOptPoints()
+{
+    const auto& s = CalcState;
+    const auto text = optPointsText(s.ChipSizeX, s.ChipSizeY, s.StepX, s.StepY);
+    if (!text) return;
+    CalcState.OptPointsText = *text;
+    LabelOptPoints->setCaption(*text);
+}
+
+// Commands -----------------------------------------------------------------
+
+void TVantleForm::showResult(TLabel* label, const std::string& text, bool finished)
+{
+    label->setCaption(kChipsCaption + text);
+    label->setFontColor(finished ? kNavy : kRed);
+}
+
+void TVantleForm::ButtonCalculateClick()
+{
+    auto& s = CalcState;
+    if (s.ChipSizeX == 0 || s.ChipSizeY == 0) return;
+    // A click during a running count stops it.
+    s.RunState = s.RunState == Calculating ? Idle : Calculating;
+    if (s.RunState == Calculating) {
+        CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
+        Repaint();
+    }
+    s.NumberOfChipsText = yieldedCountText(s.NumberOfChips, s.Yield);
+    showResult(LabelCalcChips, s.NumberOfChipsText, s.RunState != Idle);
+    GaugeProgressCalc->setProgress(0);
+    s.RunState = Idle;
+    if (WaferForm) WaferForm->setStatusText(kChipsCaption + s.NumberOfChipsText);
+    BitBtnWriteToLog->setEnabled(true);
+    CBHeader->setEnabled(true);
+}
+
+void TVantleForm::ButtonOptimizeClick()
+{
+    auto& s = CalcState;
+    if (s.ChipSizeX == 0 || s.ChipSizeY == 0 || s.StepX == 0 || s.StepY == 0) return;
+    // A click during a running search stops it and recounts at the best offset so far.
+    s.RunState = s.RunState == Optimizing ? OptimizeAbort : Optimizing;
+    if (s.RunState == Optimizing) OptimizeOffset(s.OptNumberOfChips);
+    else CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
+    Repaint();
+    s.OptNumberOfChipsText = yieldedCountText(s.OptNumberOfChips, s.Yield);
+    showResult(LabelOptChips, s.OptNumberOfChipsText, s.RunState != OptimizeAbort && s.RunState != Idle);
+    GaugeprogressOpt->setProgress(0);
+    if (WaferForm) WaferForm->setStatusText(kChipsCaption + s.OptNumberOfChipsText);
+    BitBtnWriteToLog->setEnabled(true);
+    CBHeader->setEnabled(true);
+}
+
+void TVantleForm::BitBtnWaferClick()
+{
+    if (!WaferForm) return;
+    if (WaferForm->isVisible()) {
+        WaferForm->hide();
+        BitBtnSavePlot->setEnabled(false);
+        return;
+    }
+    WaferForm->show();
+    BitBtnSavePlot->setEnabled(true);
+    const auto& s = CalcState;
+    if (!s.NumberOfChipsText.empty()) WaferForm->setStatusText(kChipsCaption + s.NumberOfChipsText);
+    if (!s.OptNumberOfChipsText.empty()) WaferForm->setStatusText(kChipsCaption + s.OptNumberOfChipsText);
+}
+
+// EngineHost ---------------------------------------------------------------
+
+void TVantleForm::setCalcGauge(int percent) { GaugeProgressCalc->setProgress(percent); }
+void TVantleForm::setOptGauge(int percent) { GaugeprogressOpt->setProgress(percent); }
+void TVantleForm::processMessages() { Application::instance().processMessages(); }
+void TVantleForm::setOffsetInputX(int32_t value) { SEOffsetX->setValue(value); }
+void TVantleForm::setOffsetInputY(int32_t value) { SEOffsetY->setValue(value); }
+
+void TVantleForm::showProvisionalBest(const std::string& text)
+{
+    showResult(LabelOptChips, text, false);
+}
+
+} // namespace vantle

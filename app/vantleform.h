@@ -1,0 +1,133 @@
+#pragma once
+// The main window: every input, command and result display of the calculator.
+// It is the engine's host: gauges, message pump, repaint and offset inputs.
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "app/formlayout.h"
+#include "engine/host.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vantle {
+
+class TGauge;
+class TGifFile;
+class TLabel;
+class TOrvSpinEdit;
+class TRadioGroup;
+class TSaveDialog;
+class TUrlLabel;
+class TWaferForm;
+
+class TVantleForm : public QWidget, public EngineHost {
+    Q_OBJECT
+public:
+    explicit TVantleForm(QWidget* parent = nullptr);
+    ~TVantleForm() override;
+
+    // The plot window, created after this one.
+    void attachPlot(TWaferForm* plot);
+    TWaferForm* plot() const { return WaferForm; }
+
+    // Window events.
+    void FormShow();
+    void FormClose();
+    void FormPaint();
+    // Brings both windows up to date: the plot repaints when the event loop
+    // next runs, the derived values and labels at once.
+    void Repaint();
+
+    // Input handlers.
+    void SEChipSizeXChange();
+    void SEChipSizeYChange();
+    void RadioGroupWaferSizeClick();
+    void SEEdgelossChange();
+    void SEStepXChange();
+    void SEStepYChange();
+    void SEOffsetXChange();
+    void SEOffsetYChange();
+    void SEWaferSizeChange();
+    void SEYieldChange();
+    void CBHeaderClick();
+    void UpdateCommandEnabling();
+    void UpdateOptPoints();
+
+    // Commands.
+    void ButtonCalculateClick();
+    void ButtonOptimizeClick();
+    void BitBtnWaferClick();
+    void BitBtnSavePlotClick();
+    void ButtonWriteDataLogFileClick();
+    void BitBtnCalcClick();
+    void BitBtnHELPClick();
+
+    // EngineHost
+    void setCalcGauge(int percent) override;
+    void setOptGauge(int percent) override;
+    void processMessages() override;
+    void repaint() override { Repaint(); }
+    void setOffsetInputX(int32_t value) override;
+    void setOffsetInputY(int32_t value) override;
+    void showProvisionalBest(const std::string& text) override;
+
+    // The components, as the layout names them.
+    TOrvSpinEdit* SEChipSizeX;
+    TOrvSpinEdit* SEChipSizeY;
+    QLineEdit* EditArea;
+    QLineEdit* EditRatio;
+    QPushButton* BitBtnCalc;
+    TOrvSpinEdit* SEEdgeloss;
+    TOrvSpinEdit* SEStepX;
+    TOrvSpinEdit* SEStepY;
+    TOrvSpinEdit* SEOffsetX;
+    TOrvSpinEdit* SEOffsetY;
+    TOrvSpinEdit* SEYield;
+    TRadioGroup* RadioGroupWaferSize;
+    TOrvSpinEdit* SEWaferSize;
+    QPushButton* ButtonCalc;
+    QPushButton* ButtonOptimize;
+    QPushButton* BitBtnWafer;
+    QPushButton* BitBtnSavePlot;
+    QPushButton* BitBtnWriteToLog;
+    QCheckBox* CBHeader;
+    QPushButton* BitBtnHELP;
+    QPushButton* BitBtnCLOSE;
+    TGauge* GaugeProgressCalc;
+    TLabel* LabelCalcChips;
+    TGauge* GaugeprogressOpt;
+    TLabel* LabelOptChips;
+    TLabel* EWS;
+    TLabel* EWA;
+    TLabel* LabelOptPoints;
+    TLabel* OffsetCenterXY;
+    TUrlLabel* UrlLabelMail;
+    TUrlLabel* UrlLabelHttp;
+    std::unique_ptr<TSaveDialog> SaveDialog;
+
+    // What the last Save Plot left: the chosen name and its GIF object.
+    const std::string& plotFileName() const { return PlotFileName; }
+    const TGifFile* plotGif() const { return PlotGif.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void bindComponents(const FormComponents& c);
+    void attachHandlers();
+    void showChipSizeDerived();
+    void showResult(TLabel* label, const std::string& text, bool finished);
+
+    TWaferForm* WaferForm = nullptr;
+    bool shown_ = false;
+    std::string PlotFileName;
+    std::shared_ptr<TGifFile> PlotGif;
+};
+
+} // namespace vantle

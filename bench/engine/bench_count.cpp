@@ -1,0 +1,164 @@
+// Times the engine's count against the cell-by-cell count it must equal, and
+// against the bare memory work of clearing and filling the map block.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/calcstate.h"
+#include "engine/count.h"
+#include "engine/effectivewafer.h"
+#include "engine/optimize.h"
+#include "tests/engine/literalcount.h"
+
+using namespace vantle;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The best of several runs, for the fast timings.
+double bestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) best = std::min(best, millisecondsOf(work));
+    return best;
+}
+
+struct Map {
+    std::vector<uint8_t> cells = std::vector<uint8_t>(size_t(kChipMapSize) * kChipMapSize, 0);
+    MapBlock block() { return {cells.data(), kChipMapSize}; }
+};
+
+CountInput onWafer(int32_t waferUm, int32_t chipUm)
+{
+    const EffectiveWafer w = effectiveWafer(waferUm, 0);
+    return {chipUm, chipUm, 0, 0, w.size, w.radius};
+}
+
+void printComparison(const char* what, double fastMs, double literalMs, bool same)
+{
+    std::printf("%-44s fast %10.3f ms   literal %10.1f ms   ratio %9.0fx   %s\n", what, fastMs, literalMs,
+                literalMs / fastMs, same ? "same result" : "RESULTS DIFFER");
+}
+
+void benchCount(const char* what, const CountInput& in, int fastRuns)
+{
+    const ChipGrid grid = makeChipGrid(in.chipSizeXUm, in.chipSizeYUm, 0, 0, in.effectiveWaferSize);
+    std::printf("%s: %d x %d cells\n", what, grid.cols, grid.rows);
+    Map fast, slow;
+    const MapBlock fastBlock = fast.block(), slowBlock = slow.block();
+    int32_t fastCount = 0, slowCount = 0;
+    const double fastMs = bestOf(fastRuns, [&] { fastCount = countWholeChips(in, &fastBlock); });
+    const double slowMs = millisecondsOf([&] {
+        slowCount = literal::count(literal::makeGrid48(in), in.effectiveWaferRadius, &slowBlock);
+    });
+    printComparison("  count", fastMs, slowMs, fastCount == slowCount && fast.cells == slow.cells);
+    std::printf("  %d whole chips\n", fastCount);
+}
+
+// Only the memory work of a count: clear the block, then write each column's run.
+void benchClearAndWrite(const char* what, const CountInput& in)
+{
+    const ChipGrid grid = makeChipGrid(in.chipSizeXUm, in.chipSizeYUm, 0, 0, in.effectiveWaferSize);
+    WholeChipScanner scanner(grid);
+    std::vector<RowRun> runs;
+    for (int32_t i = 1; i <= grid.cols; ++i) runs.push_back(scanner.column(i, in.effectiveWaferRadius));
+    Map map;
+    const MapBlock block = map.block();
+    const double writeMs = bestOf(20, [&] {
+        clearBlock(grid, block);
+        for (int32_t i = 1; i <= grid.cols; ++i) writeRun(block, i, runs[size_t(i - 1)]);
+    });
+    const double countMs = bestOf(20, [&] { countWholeChipsOnGrid(grid, in.effectiveWaferRadius, &block); });
+    std::printf("%s: %d x %d block\n", what, grid.cols, grid.rows);
+    std::printf("  clear and write %8.3f ms   fast count %8.3f ms   count / clear-and-write %.2f\n", writeMs,
+                countMs, countMs / writeMs);
+}
+
+struct SearchResult {
+    int32_t best = 0, offsetX = 0, offsetY = 0;
+    bool operator==(const SearchResult&) const = default;
+};
+
+// The search of the Optimize command with the cell-by-cell count.
+SearchResult literalSearch(int32_t waferUm, int32_t chipUm, int32_t step, const MapBlock& block)
+{
+    const EffectiveWafer w = effectiveWafer(waferUm, 0);
+    const int32_t n = chipUm / step + 1;
+    SearchResult r;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            const auto grid = literal::makeGrid<literal::Model48>(chipUm, chipUm, i * step, j * step, w.size);
+            const int32_t whole = literal::count(grid, w.radius, &block);
+            if (r.best < whole) r = {whole, i * step, j * step};
+        }
+    literal::count(literal::makeGrid<literal::Model48>(chipUm, chipUm, r.offsetX, r.offsetY, w.size), w.radius,
+                   &block);
+    return r;
+}
+
+void benchOptimize(int32_t waferUm, int32_t chipUm, int32_t step)
+{
+    TCalcState& s = CalcState;
+    s.WaferSize = waferUm;
+    s.Edgeloss = 0;
+    s.ChipSizeX = s.ChipSizeY = chipUm;
+    s.StepX = s.StepY = step;
+    s.Yield = 100;
+    updateEffectiveWafer();
+    const int32_t n = chipUm / step + 1;
+    std::printf("Optimize: %d mm wafer, %d um chips, %d um steps: %d candidates and the refill\n", waferUm / 1000,
+                chipUm, step, n * n);
+
+    SearchResult fast;
+    const double fastMs = bestOf(5, [&] {
+        s.RunState = Optimizing;
+        OptimizeOffset(s.OptNumberOfChips);
+        fast = {s.OptNumberOfChips, s.OffsetX, s.OffsetY};
+    });
+    Map map;
+    SearchResult slow;
+    const double slowMs = millisecondsOf([&] { slow = literalSearch(waferUm, chipUm, step, map.block()); });
+    const bool sameMap = std::equal(map.cells.begin(), map.cells.end(), s.ChipMap.column(1));
+    printComparison("  search", fastMs, slowMs, fast == slow && sameMap);
+    std::printf("  best %d whole chips at (%d, %d) um\n", fast.best, fast.offsetX, fast.offsetY);
+}
+
+// A few hundred milliseconds of counting first, so the processor runs at speed.
+void warmUp()
+{
+    const CountInput in = onWafer(300000, 60);
+    Map map;
+    const MapBlock block = map.block();
+    const auto start = Clock::now();
+    while (Clock::now() - start < std::chrono::milliseconds(300)) countWholeChips(in, &block);
+}
+
+} // namespace
+
+int main()
+{
+#ifndef NDEBUG
+    std::printf("warning: built without NDEBUG; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
+#endif
+    std::printf("Each fast figure is the best of several runs; each literal figure is one run.\n\n");
+    warmUp();
+    benchCount("Full map: 300 mm wafer, 60 um chips", onWafer(300000, 60), 20);
+    benchClearAndWrite("Clear and write, 300 mm / 60 um", onWafer(300000, 60));
+    benchClearAndWrite("Clear and write, 320 mm / 64 um", onWafer(320000, 64));
+    std::printf("\n");
+    benchCount("Default: 100 mm wafer, 1000 um chips", onWafer(100000, 1000), 200);
+    std::printf("\n");
+    benchOptimize(300000, 1000, 50);
+    return 0;
+}

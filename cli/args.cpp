@@ -1,0 +1,41 @@
+#include "cli/args.h"
+
+#include <algorithm>
+
+#include "cli/usageerror.h"
+
+namespace vantle::cli {
+
+std::optional<std::string> ParsedArgs::value(const std::string& name) const
+{
+    const auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+                     const std::string& command)
+{
+    const std::string seeHelp = " (see vantle-cli " + command + " --help)";
+    ParsedArgs parsed;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (!arg.starts_with("--")) throw EUsage("unexpected argument \"" + arg + "\"" + seeHelp);
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == specs.end()) throw EUsage("unknown option \"" + name + "\" for " + command + seeHelp);
+        if (!spec->takesValue) {
+            if (eq != std::string::npos) throw EUsage(name + " takes no value");
+            parsed.setFlag(name);
+        } else if (eq != std::string::npos) {
+            parsed.setValue(name, arg.substr(eq + 1));
+        } else {
+            if (k + 1 == args.size()) throw EUsage(name + " needs a value" + seeHelp);
+            parsed.setValue(name, args[++k]);
+        }
+    }
+    return parsed;
+}
+
+} // namespace vantle::cli

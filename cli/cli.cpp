@@ -1,0 +1,72 @@
+#include "cli/cli.h"
+
+#include <cstdio>
+#include <new>
+
+#include "cli/commands.h"
+#include "cli/helptext.h"
+#include "cli/usageerror.h"
+
+namespace vantle::cli {
+
+namespace {
+
+using Command = void (*)(const std::vector<std::string>&);
+
+Command commandNamed(const std::string& name)
+{
+    if (name == "count") return runCount;
+    if (name == "optimize") return runOptimize;
+    if (name == "sweep") return runSweep;
+    if (name == "map") return runMap;
+    return nullptr;
+}
+
+bool asksForHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+int failure(const std::string& message, int status)
+{
+    std::fprintf(stderr, "vantle-cli: %s\n", message.c_str());
+    return status;
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args)
+{
+    try {
+        if (args.empty()) {
+            std::fputs(generalHelp().c_str(), stderr);
+            return kExitUsage;
+        }
+        const std::string& name = args.front();
+        if (name == "--help" || name == "-h" || name == "help") {
+            const std::string text = args.size() > 1 ? commandHelp(args[1]) : generalHelp();
+            if (text.empty()) throw EUsage("no command \"" + args[1] + "\" (see vantle-cli --help)");
+            std::fputs(text.c_str(), stdout);
+            return 0;
+        }
+        const Command command = commandNamed(name);
+        if (!command) throw EUsage("no command \"" + name + "\" (see vantle-cli --help)");
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (asksForHelp(rest)) {
+            std::fputs(commandHelp(name).c_str(), stdout);
+            return 0;
+        }
+        command(rest);
+        return 0;
+    } catch (const EUsage& e) {
+        return failure(e.message(), kExitUsage);
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory", kExitFailure);
+    } catch (const std::exception& e) {
+        return failure(e.what(), kExitFailure);
+    }
+}
+
+} // namespace vantle::cli

@@ -1,0 +1,19 @@
+#pragma once
+// The options that several commands share, and how they are read.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/output.h"
+
+namespace vantle::cli {
+
+std::vector<OptionSpec> inputOptions();   // --settings, --wafer, --item, --edge, --yield
+std::vector<OptionSpec> outputOptions();  // --text, --json, --csv, --header, --output, --append
+std::vector<OptionSpec> operator+(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b);
+
+OutputStyle readOutputStyle(const ParsedArgs& args, Format byDefault);
+int readJobs(const ParsedArgs& args);
+
+} // namespace vantle::cli

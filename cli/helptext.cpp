@@ -1,0 +1,141 @@
+#include "cli/helptext.h"
+
+namespace vantle::cli {
+
+namespace {
+
+constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 100 mm wafer, no edge loss,
+1000 x 1000 um chips, offset 0,0, steps 100,100, yield 100):
+  --settings FILE   start from a settings file of the window program, read as
+                    the window reads it when it starts
+  --wafer MM        wafer diameter in millimetres, to 0.1 mm (1 to 32670)
+  --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
+                    1 = 76.8 mm (the 3" item, held as 76.8 mm as the window
+                    holds it), 2 = 100, 3 = 125, 4 = 150, 5 = 200, 6 = 300 mm
+  --edge MM         edge loss in whole millimetres (0 to the wafer radius)
+  --yield PERCENT   yield applied to the shown number of chips (0 to 100)
+)";
+
+constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to 32670 and at most the
+                    wafer diameter); one number for a square chip
+)";
+
+constexpr const char* kOffset = R"(  --offset X,Y      grid offset in micrometres (0 to the chip size)
+)";
+
+constexpr const char* kStep = R"(  --step X,Y        offset steps of the search in micrometres (1 to the chip
+                    size); one number for both
+  --jobs N          threads for the search (default: every core); the result
+                    is the same for any number
+)";
+
+constexpr const char* kOutput = R"(Output:
+  --text            aligned text (the default of count and optimize)
+  --json            JSON, one object per result on a line of its own
+  --csv             records with the columns of the window's log file, with
+                    its CR LF line ends, ready to append to it
+  --header          with --csv: the log's header line first
+  --output FILE     write the results to FILE instead of standard output
+  --append          with --output: append to FILE, as Write to Log does
+)";
+
+constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
+calculate (the message names the option); 1 a failure while working, such as
+a file that cannot be written.
+)";
+
+std::string countHelp()
+{
+    return std::string(R"(Usage: vantle-cli count [options]
+
+Counts the chips that lie wholly on the usable wafer for one grid offset, as
+the window's Calculate does, and shows the whole chips, the number of chips
+with the yield applied, the effective wafer size and area, the grid's offset
+from the wafer centre and the columns and rows of the grid.
+
+)") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
+}
+
+std::string optimizeHelp()
+{
+    return std::string(R"(Usage: vantle-cli optimize [options]
+
+Searches every grid offset on the raster of the steps within one chip pitch,
+as the window's Optimize does, and shows the best number of whole chips, the
+first offset that reaches it (X offsets first, then Y), the number of offsets
+tried and the time taken. A progress bar appears on standard error when it is
+a terminal and the search takes more than a moment.
+
+)") + kInputs + kChip + kStep + "\n" + kOutput + "\n" + kExit;
+}
+
+std::string sweepHelp()
+{
+    return std::string(R"(Usage: vantle-cli sweep --area MM2 --ratio FROM:TO:STEP [options]
+       vantle-cli sweep --chips XxY[,XxY...] [options]
+
+Optimises the offset, as optimize does, for each of a series of chip sizes and
+writes one row per size, in the order given; the default output is CSV with
+the columns of the window's log file (the offsets are the best offset, the
+last column the optimised number of chips with the yield applied).
+
+  --area MM2        chip area in whole square millimetres (1 to 2147), as the
+                    window's area field takes it
+  --ratio F:T:S     aspect ratios Y/X from F to T by S, both ends included
+  --chips LIST      chip sizes in micrometres instead, as XxY,XxY,...
+
+The chip size of each ratio r comes from the area A (in square micrometres)
+the way the window's area/ratio button computes it: X = Round(sqrt(A / r)),
+Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
+as a 48-bit real) and Round taking halves to even. Every size must lie within
+the window's chip-size limits.
+
+)") + kInputs + kStep + "\n" + kOutput + "\n" + kExit;
+}
+
+std::string mapHelp()
+{
+    return std::string(R"(Usage: vantle-cli map --gif FILE [--size N] [options]
+
+Counts the chips for one grid offset, as count does, and draws the wafer map
+with the plot window's own drawing code into a picture of N x N pixels (the
+usable circle, the grid and every whole chip, on the window's colour
+240,240,240), then writes it with the program's GIF writer as Save Plot does.
+
+  --gif FILE        the GIF file to write (replaced if it exists)
+  --size N          the picture's side in pixels, 10 to 4096 (default 400)
+
+)") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot
+                    draws, to 32670 and at most the wafer diameter)
+)" + kOffset + "\n" + kExit;
+}
+
+} // namespace
+
+std::string generalHelp()
+{
+    return R"(Usage: vantle-cli COMMAND [options]
+
+Vantle's die-per-wafer counts from the command line, with the window
+program's numbers.
+
+Commands:
+  count      whole chips for one grid offset (the window's Calculate)
+  optimize   the grid offset with the most whole chips (the window's Optimize)
+  sweep      the best count for each of a series of chip sizes
+  map        the wafer map as a GIF picture (the window's plot and Save Plot)
+
+Run vantle-cli COMMAND --help for the options of a command.
+)";
+}
+
+std::string commandHelp(const std::string& command)
+{
+    if (command == "count") return countHelp();
+    if (command == "optimize") return optimizeHelp();
+    if (command == "sweep") return sweepHelp();
+    if (command == "map") return mapHelp();
+    return {};
+}
+
+} // namespace vantle::cli

@@ -1,0 +1,23 @@
+#pragma once
+// Offset searches spread over threads. Each raster is cut into pieces that
+// the threads take in turn; the pieces' first bests join into the first best
+// of the whole raster, so the results never depend on the number of threads.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/offsetsearch.h"
+
+namespace vantle::cli {
+
+// Called on the calling thread a few times a second while the threads work.
+using SearchProgress = std::function<void(int64_t done, int64_t total)>;
+
+// One result per input, each what optimizeOffsetPure gives for it. The first
+// error raised by any thread stops the others and is raised here.
+std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
+                                          const SearchProgress& progress = {});
+
+int defaultJobs();  // every core
+
+} // namespace vantle::cli

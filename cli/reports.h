@@ -1,0 +1,36 @@
+#pragma once
+// What count, optimize and sweep find for validated inputs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/layout.h"
+#include "cli/parallelsearch.h"
+
+namespace vantle::cli {
+
+struct CountReport {
+    Layout layout;
+    int32_t wholeChips = 0;
+    std::string numberOfChips;  // with the yield, as the window shows it
+    std::string effectiveWaferSize, effectiveWaferArea;
+    int32_t centerX = 0, centerY = 0;  // the grid's offset from the wafer centre, um
+    int32_t columns = 0, rows = 0;
+};
+
+CountReport countReport(const Layout& layout);
+
+struct OptimizeReport {
+    Layout layout;  // with the offsets at the best candidate
+    std::string ratio;  // the sweep's ratio text, if the chip size came from one
+    int32_t best = 0;
+    std::string numberOfChips;
+    int32_t candidates = 0;
+    std::string effectiveWaferSize, effectiveWaferArea;
+};
+
+// One search per layout, over its steps, on `jobs` threads.
+std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
+                                            const SearchProgress& progress = {});
+
+} // namespace vantle::cli

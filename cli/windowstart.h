@@ -1,0 +1,13 @@
+#pragma once
+// The inputs of a settings file as the window holds them once it has started
+// with that file: the settings file's corrections, then what the window's
+// inputs and its wafer-size items make of the values.
+#include <string>
+
+#include "cli/layout.h"
+
+namespace vantle::cli {
+
+Layout windowStartLayout(const std::string& settingsFile);
+
+} // namespace vantle::cli

@@ -1,0 +1,214 @@
+#include "engine/count.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/host.h"
+#include "engine/withinradius.h"
+#include "platform/checked.h"
+
+namespace vantle {
+
+ChipGrid makeChipGrid(int32_t chipSizeXUm, int32_t chipSizeYUm, int32_t offsetXUm, int32_t offsetYUm,
+                      Extended effectiveWaferSize)
+{
+    ChipGrid g;
+    g.px = chipSizeXUm * kMilli;
+    g.py = chipSizeYUm * kMilli;
+    g.ox = offsetXUm * kMilli;
+    g.oy = offsetYUm * kMilli;
+    g.cols = truncInt(fdiv(effectiveWaferSize, g.px));
+    g.rows = truncInt(fdiv(effectiveWaferSize, g.py));
+    return g;
+}
+
+MapBlock chipMapBlock(TChipMap& map) { return MapBlock{map.column(1), kChipMapSize}; }
+
+void clearBlock(const ChipGrid& grid, const MapBlock& block)
+{
+    if (grid.rows < 1) return;
+    for (int32_t i = 1; i <= grid.cols; ++i) std::memset(block.column(i), 0, size_t(grid.rows));
+}
+
+void writeRun(const MapBlock& block, int32_t column, RowRun run)
+{
+    if (!run.empty()) std::memset(block.column(column) + (run.first - 1), 1, size_t(run.size()));
+}
+
+namespace {
+
+// How far the farther edge of cell k lies from the centre along one axis:
+// the larger of |R - near| and |R - far|, each formed as the corner test forms it.
+Extended edgeReach(Extended pitch, Extended offset, int32_t k, Extended radius)
+{
+    const Extended t = pitch * Extended(k - 1);
+    const Extended nearEdge = offset + t;
+    const Extended farEdge = offset + (t + pitch);
+    return std::max(std::fabs(radius - nearEdge), std::fabs(radius - farEdge));
+}
+
+// The corner test. Every step is monotone, so the distance never falls when
+// either reach grows: the cell's farthest corner decides for all four.
+// (The sum of squares is never negative, so the root needs no fault check.)
+bool cornerInside(Extended reachX, Extended reachY, const WithinRadius& within)
+{
+    return within(std::sqrt(reachX * reachX + reachY * reachY));
+}
+
+// First k in lo..hi with ok(k), where ok is false up to some k and true from
+// there, and ok(hi) holds. Gallops from the hint, then bisects.
+template <typename Ok>
+int32_t firstTrue(const Ok& ok, int32_t lo, int32_t hi, int32_t hint)
+{
+    const int32_t h = std::clamp(hint, lo, hi);
+    int32_t bad = lo - 1;  // ok(bad) is false, or bad lies below the range
+    int32_t good = hi;     // ok(good) is true
+    if (h == hi || ok(h)) {
+        good = h;
+        for (int32_t step = 1; good - step >= lo; step *= 2) {
+            if (!ok(good - step)) {
+                bad = good - step;
+                break;
+            }
+            good -= step;
+        }
+    } else {
+        bad = h;
+        for (int32_t step = 1; bad + step < hi; step *= 2) {
+            if (ok(bad + step)) {
+                good = bad + step;
+                break;
+            }
+            bad += step;
+        }
+    }
+    while (good - bad > 1) {
+        const int32_t mid = bad + (good - bad) / 2;
+        (ok(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
+// Last k in lo..hi with ok(k), where ok is true up to some k, and ok(lo) holds.
+template <typename Ok>
+int32_t lastTrue(const Ok& ok, int32_t lo, int32_t hi, int32_t hint)
+{
+    const auto mirrored = [&ok](int32_t k) { return ok(-k); };
+    return -firstTrue(mirrored, -hi, -lo, -hint);
+}
+
+} // namespace
+
+// What depends on the radius alone. The row whose farther edge lies nearest
+// the centre: along the rows the near edge's R - y falls and the far edge's
+// y - R grows, so the reach, the larger of the two, is smallest where they cross.
+const WholeChipScanner::ForRadius& WholeChipScanner::forRadius(Extended radius)
+{
+    if (cached_ && cached_->within.radius() == radius) return *cached_;
+    const Extended py = grid_.py;
+    const Extended oy = grid_.oy;
+    const auto farSideWins = [&](int32_t j) {
+        const Extended t = py * Extended(j - 1);
+        return -(radius - (oy + (t + py))) >= radius - (oy + t);
+    };
+    int32_t bad = 0;
+    int32_t good = grid_.rows + 1;
+    while (good - bad > 1) {
+        const int32_t mid = bad + (good - bad) / 2;
+        (farSideWins(mid) ? good : bad) = mid;
+    }
+    int32_t nearest = std::min(good, grid_.rows);
+    if (nearest > 1 && edgeReach(py, oy, nearest - 1, radius) < edgeReach(py, oy, nearest, radius)) --nearest;
+    cached_.emplace(ForRadius{WithinRadius(radius), nearest});
+    return *cached_;
+}
+
+// The cells of a column that pass form one run: the chip is whole when the
+// row's reach stays below a bound, and the reach first falls, then grows.
+RowRun WholeChipScanner::column(int32_t i, Extended radius)
+{
+    const int32_t rows = grid_.rows;
+    if (rows < 1) return {};
+    const Extended reachX = edgeReach(grid_.px, grid_.ox, i, radius);
+    const Extended py = grid_.py;
+    const Extended oy = grid_.oy;
+    if (!(py > 0)) {
+        // Rows run the other way; the run is still one run, found the slow way.
+        const WithinRadius within(radius);
+        RowRun run;
+        for (int32_t j = 1; j <= rows; ++j) {
+            if (!cornerInside(reachX, edgeReach(py, oy, j, radius), within)) continue;
+            if (run.empty()) run.first = j;
+            run.last = j;
+        }
+        return run;
+    }
+
+    const ForRadius& r = forRadius(radius);
+    const auto whole = [&](int32_t j) { return cornerInside(reachX, edgeReach(py, oy, j, radius), r.within); };
+    // Start from a whole cell: the previous run's first row while it stays
+    // whole, else the row nearest the centre, which is whole if any is.
+    int32_t inside = hint_.first;
+    if (hint_.empty() || !whole(inside)) {
+        inside = r.nearestRow;
+        if (!whole(inside)) {
+            hint_ = RowRun{inside, inside};
+            return {};
+        }
+    }
+    const RowRun previous = hint_.empty() ? RowRun{inside, inside} : hint_;
+    hint_ = RowRun{firstTrue(whole, 1, inside, previous.first), lastTrue(whole, inside, rows, previous.last)};
+    return hint_;
+}
+
+int32_t countWholeChipsOnGrid(const ChipGrid& grid, Extended radius, const MapBlock* block)
+{
+    if (!grid.fitsChipMap()) return 0;
+    if (block) clearBlock(grid, *block);
+    WholeChipScanner scanner(grid);
+    int32_t count = 0;
+    for (int32_t i = 1; i <= grid.cols; ++i) {
+        const RowRun run = scanner.column(i, radius);
+        if (block) writeRun(*block, i, run);
+        count += run.size();
+    }
+    return count;
+}
+
+int32_t countWholeChips(const CountInput& in, const MapBlock* block)
+{
+    const ChipGrid grid =
+        makeChipGrid(in.chipSizeXUm, in.chipSizeYUm, in.offsetXUm, in.offsetYUm, in.effectiveWaferSize);
+    return countWholeChipsOnGrid(grid, in.effectiveWaferRadius, block);
+}
+
+void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
+{
+    TCalcState& s = CalcState;
+    WholeChips = 0;
+    const ChipGrid grid = makeChipGrid(s.ChipSizeX, s.ChipSizeY, OffsetXUm, OffsetYUm, s.EffectiveWaferSize);
+    if (!grid.fitsChipMap()) return;
+
+    const MapBlock block = chipMapBlock(s.ChipMap);
+    clearBlock(grid, block);
+    WholeChipScanner scanner(grid);
+    for (int32_t i = 1; i <= grid.cols; ++i) {
+        // The radius is read per column: a handler run from the pump may have changed it.
+        const RowRun run = scanner.column(i, s.EffectiveWaferRadius);
+        writeRun(block, i, run);
+        WholeChips = checkedAdd(WholeChips, run.size());
+        if (s.RunState == Calculating) {
+            if (EngineHost* host = engineHost())
+                host->setCalcGauge(roundInt(fdiv(checkedMul(100, i), grid.cols)));
+        }
+        if (s.RunState == Idle) return;
+        if (EngineHost* host = engineHost()) host->processMessages();
+    }
+    if (s.RunState == OptimizeAbort) {
+        s.RunState = Idle;
+        if (EngineHost* host = engineHost()) host->repaint();
+    }
+}
+
+} // namespace vantle

@@ -1,0 +1,10 @@
+#include "engine/host.h"
+
+namespace vantle {
+
+static EngineHost* currentHost = nullptr;
+
+void setEngineHost(EngineHost* host) { currentHost = host; }
+EngineHost* engineHost() { return currentHost; }
+
+} // namespace vantle

@@ -1,0 +1,67 @@
+#include "engine/settings.h"
+
+#include "engine/calcstate.h"
+#include "platform/apppath.h"
+#include "platform/checked.h"
+#include "platform/inifile.h"
+#include "platform/numeric.h"
+
+namespace vantle {
+
+std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini"); }
+
+// Diameters go through the file in tenths of a millimetre.
+static int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
+
+void LoadSettings() { LoadSettings(settingsFilePath()); }
+
+void LoadSettings(const std::string& fileName)
+{
+    const IniFile ini(fileName);
+    const auto read = [&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); };
+    TCalcState& s = CalcState;
+    s.ChipSizeX = read("ChipSizeX", 1000);
+    s.ChipSizeY = read("ChipSizeY", 1000);
+    s.WaferSize = read("WaferSize", 1000);
+    s.WaferSizeOther = read("WaferSizeOther", 1000);
+    s.Edgeloss = read("Edgeloss", 0);
+    s.OffsetX = read("OffsetX", 0);
+    s.OffsetY = read("OffsetY", 0);
+    s.StepX = read("StepX", 100);
+    s.StepY = read("StepY", 100);
+    s.Yield = read("Yield", 100);
+    s.LogIncludeHeader = read("LogIncludeHeader", s.LogIncludeHeader);
+
+    if (s.ChipSizeX < 1) s.ChipSizeX = 1000;
+    if (s.ChipSizeY < 1) s.ChipSizeY = 1000;
+    if (s.WaferSize < 1) s.WaferSize = 1000;
+    s.WaferSize = checkedMul(s.WaferSize, 100);
+    if (s.WaferSizeOther < 0) s.WaferSizeOther = 1000;
+    s.WaferSizeOther = checkedMul(s.WaferSizeOther, 100);
+    if (s.Edgeloss < 0) s.Edgeloss = 0;
+    if (s.OffsetX < 0) s.OffsetX = 0;
+    if (s.OffsetY < 0) s.OffsetY = 0;
+    if (s.StepX < 0) s.StepX = 10;
+    if (s.StepY < 0) s.StepY = 10;
+    if (s.Yield < 0 || s.Yield > 100) s.Yield = 100;
+}
+
+void SaveSettings()
+{
+    IniFile ini(settingsFilePath());
+    const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
+    const TCalcState& s = CalcState;
+    write("ChipSizeX", s.ChipSizeX);
+    write("ChipSizeY", s.ChipSizeY);
+    write("WaferSize", tenthsOfMm(s.WaferSize));
+    write("WaferSizeOther", tenthsOfMm(s.WaferSizeOther));
+    write("Edgeloss", s.Edgeloss);
+    write("OffsetX", s.OffsetX);
+    write("OffsetY", s.OffsetY);
+    write("StepX", s.StepX);
+    write("StepY", s.StepY);
+    write("Yield", s.Yield);
+    write("LogIncludeHeader", s.LogIncludeHeader);
+}
+
+} // namespace vantle

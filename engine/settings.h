@@ -1,0 +1,18 @@
+#pragma once
+// The inputs kept between runs, in the INI file beside the executable.
+#include <string>
+
+namespace vantle {
+
+inline constexpr const char* kSettingsSection = "Settings";
+
+std::string settingsFilePath();
+
+// Reads the eleven input fields of CalcState and applies the corrections.
+void LoadSettings();
+// The same from another settings file (the command-line program reads the window's).
+void LoadSettings(const std::string& fileName);
+// Writes the eleven keys; a failed write raises "Unable to write to <path>".
+void SaveSettings();
+
+} // namespace vantle

@@ -1,0 +1,23 @@
+#pragma once
+// The corner test's comparison: a distance, stored as a 48-bit real, against
+// the radius. For a radius that is itself a 48-bit real this is one compare
+// with the least distance that would be stored above it.
+#include "platform/numeric.h"
+
+namespace vantle {
+
+class WithinRadius {
+public:
+    explicit WithinRadius(Extended radius);
+    bool operator()(Extended distance) const
+    {
+        return threshold_ ? distance < threshold_ : Real48(distance) <= radius_;
+    }
+    Extended radius() const { return radius_; }
+
+private:
+    Extended radius_;
+    Extended threshold_ = 0;  // 0: compare the stored distance
+};
+
+} // namespace vantle

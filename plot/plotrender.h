@@ -1,0 +1,22 @@
+#pragma once
+// Draws the wafer plot into an image: the usable circle, the grid and every
+// whole chip of the chip map.
+#include <functional>
+
+#include <QColor>
+#include <QImage>
+
+namespace vantle {
+
+struct TCalcState;
+
+inline const QColor kPlotSilver{192, 192, 192};
+inline const QColor kPlotChipBlue{0, 0, 255};
+
+// image is W x H and already holds the window's colour (the erased background).
+// pump runs once after every chip column. Reads the state; resets ClearPlot
+// when the stale map was cleared away.
+void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+                    const std::function<void()>& pump);
+
+} // namespace vantle

@@ -1,0 +1,137 @@
+#include "plot/waferform.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "engine/calcstate.h"
+#include "platform/application.h"
+#include "platform/designfont.h"
+#include "platform/numeric.h"
+#include "plot/imagebox.h"
+#include "plot/plotrender.h"
+
+namespace vantle {
+
+TWaferForm::TWaferForm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle("Vantle!: Wafer plot");
+    setWindowIcon(QIcon(":/vantle/wafer.xpm"));
+    // Closing only hides this window; it never keeps the program alive.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    PaintBoxWafer = new ImageBox(this);
+    PaintBoxWafer->setGeometry(2, 2, 220, 220);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setFont(designFont({"MS Sans Serif", 11}));
+    StatusBar->setFixedHeight(22);
+    statusPanel_ = new QLabel(StatusBar);
+    StatusBar->addWidget(statusPanel_, 1);
+
+    paintTimer_.setSingleShot(true);
+    paintTimer_.setInterval(0);
+    connect(&paintTimer_, &QTimer::timeout, this, [this] { guarded([this] { PaintBoxWaferPaint(); }); });
+
+    resize(241, 273);
+}
+
+void TWaferForm::setStatusText(const std::string& text)
+{
+    statusPanel_->setText(QString::fromStdString(text));
+}
+
+std::string TWaferForm::statusText() const { return statusPanel_->text().toStdString(); }
+
+const QImage& TWaferForm::picture() const { return PaintBoxWafer->picture(); }
+
+QSize TWaferForm::paintBoxSize() const { return PaintBoxWafer->size(); }
+
+void TWaferForm::invalidatePlot()
+{
+    update();
+    paintWhenIdle();
+}
+
+// Also while hidden: the stale-map flag is then used up by the same paint as
+// on the screen, and a calculation made meanwhile shows when the window does.
+void TWaferForm::paintWhenIdle()
+{
+    if (!paintTimer_.isActive()) paintTimer_.start();
+}
+
+void TWaferForm::PaintBoxWaferPaint()
+{
+    // The paint pumps messages between columns; a paint asked for meanwhile
+    // runs after this one instead of inside it.
+    if (painting_) {
+        paintAgain_ = true;
+        return;
+    }
+    painting_ = true;
+    struct Reset { bool& flag; ~Reset() { flag = false; } } reset{painting_};
+    do {
+        paintAgain_ = false;
+        QImage image(PaintBoxWafer->size(), QImage::Format_RGB32);
+        const QColor windowColor = palette().color(QPalette::Window);
+        image.fill(windowColor);
+        paintWaferPlot(image, windowColor, CalcState, [] { Application::instance().processMessages(); });
+        PaintBoxWafer->setPicture(std::move(image));
+    } while (paintAgain_);
+}
+
+QSize TWaferForm::outerSize() const { return frameGeometry().size(); }
+
+void TWaferForm::setOuterSize(int width, int height)
+{
+    const QSize frame = outerSize() - size();
+    resize(width - frame.width(), height - frame.height());
+}
+
+void TWaferForm::FormResize()
+{
+    // A window system may apply a new size later; go on from the size asked for.
+    QSize outer = outerSize();
+    if (outer.width() != LastSideLength) {
+        outer.setHeight(outer.width());
+        setOuterSize(outer.width(), outer.height());
+        LastSideLength = outer.width();
+    }
+    if (outer.height() != LastSideLength) {
+        outer.setWidth(outer.height());
+        setOuterSize(outer.width(), outer.height());
+        LastSideLength = outer.height();
+    }
+    const int half = roundInt(StatusBar->height() * Extended(0.5));
+    StatusBar->setGeometry(0, height() - StatusBar->height(), width(), StatusBar->height());
+    PaintBoxWafer->setGeometry(half + 4, 1, height() - half + 1, height() - StatusBar->height() + 1);
+    StatusBar->raise();
+    invalidatePlot();
+}
+
+void TWaferForm::FormClose()
+{
+    if (savePlotButton_) savePlotButton_->setEnabled(false);
+}
+
+void TWaferForm::resizeEvent(QResizeEvent*)
+{
+    guarded([this] { FormResize(); });
+}
+
+void TWaferForm::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TWaferForm::showEvent(QShowEvent*)
+{
+    guarded([this] { paintWhenIdle(); });
+}
+
+} // namespace vantle

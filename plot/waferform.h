@@ -1,0 +1,61 @@
+#pragma once
+// The wafer plot window: the usable circle, the chip grid and the whole chips
+// of the chip map, kept square, with a status line of the last result.
+#include <string>
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QStatusBar;
+
+namespace vantle {
+
+class ImageBox;
+
+class TWaferForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWaferForm(QWidget* parent = nullptr);
+
+    // The main window's Save Plot button, which closing this window disables.
+    void setSavePlotButton(QAbstractButton* button) { savePlotButton_ = button; }
+
+    void setStatusText(const std::string& text);
+    std::string statusText() const;
+
+    // The whole window is out of date; it repaints when the event loop next
+    // runs, shown or not.
+    void invalidatePlot();
+    // The picture the paint box shows, as Save Plot takes it.
+    const QImage& picture() const;
+    QSize paintBoxSize() const;
+
+    // Draws the plot afresh into a picture of the paint box's size and shows it.
+    void PaintBoxWaferPaint();
+    void FormResize();
+    void FormClose();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void paintWhenIdle();
+    QSize outerSize() const;
+    void setOuterSize(int width, int height);
+
+    ImageBox* PaintBoxWafer;
+    QStatusBar* StatusBar;
+    QLabel* statusPanel_;
+    QPointer<QAbstractButton> savePlotButton_;
+    QTimer paintTimer_;
+    bool painting_ = false;
+    bool paintAgain_ = false;
+    int32_t LastSideLength = 0;
+};
+
+} // namespace vantle

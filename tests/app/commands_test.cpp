@@ -1,0 +1,233 @@
+#include "mainwindow.h"
+
+#include <functional>
+
+#include <QTimer>
+
+#include "engine/count.h"
+
+using namespace vantle;
+using vantle::test::kNavy;
+using vantle::test::kRed;
+using vantle::test::MainWindow;
+
+namespace {
+
+// Runs an action from inside the message pump of a running count, after the
+// given number of pumps, as a click that arrives meanwhile would.
+class DuringRun {
+public:
+    DuringRun(int afterPumps, std::function<void()> action) : remaining_(afterPumps), action_(std::move(action))
+    {
+        Application::instance().setPumpInterval(std::chrono::milliseconds(0));
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (--remaining_ > 0) return;
+            timer_.stop();
+            action_();
+        });
+        timer_.start();
+    }
+    bool done() const { return !timer_.isActive(); }
+
+private:
+    int remaining_;
+    std::function<void()> action_;
+    QTimer timer_;
+};
+
+} // namespace
+
+TEST_F(MainWindow, CalculateShowsTheCountInNavy)
+{
+    start();
+    form->ButtonCalc->click();
+    EXPECT_EQ(CalcState.NumberOfChips, 7644);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    EXPECT_EQ(colour(form->LabelCalcChips), kNavy);
+    EXPECT_EQ(form->GaugeProgressCalc->Progress(), 0);
+    EXPECT_EQ(CalcState.RunState, Idle);
+    EXPECT_TRUE(form->BitBtnWriteToLog->isEnabled());
+    EXPECT_TRUE(form->CBHeader->isEnabled());
+    EXPECT_EQ(plot->statusText(), "Number of chips = 7644");
+    EXPECT_FALSE(plot->isVisible());
+}
+
+TEST_F(MainWindow, CalculateGaugeRunsUpTo100)
+{
+    start();
+    std::vector<int> seen;
+    DuringRun watch(1000000, [] {});
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] { seen.push_back(form->GaugeProgressCalc->Progress()); });
+    probe.start();
+    form->ButtonCalc->click();
+    probe.stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(form->GaugeProgressCalc->Progress(), 0);
+}
+
+TEST_F(MainWindow, YieldIsAppliedTruncated)
+{
+    start();
+    useChips(10000, 1000);
+    type(form->SEYield, "85");
+    form->ButtonCalc->click();
+    EXPECT_EQ(CalcState.NumberOfChips, 60);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 51");
+    type(form->SEYield, "0");
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 0");
+}
+
+TEST_F(MainWindow, SecondCalculateStopsTheCountWithThePartialCountInRed)
+{
+    start();
+    DuringRun second(2, [&] { form->ButtonCalc->click(); });
+    form->ButtonCalc->click();
+    EXPECT_TRUE(second.done());
+    EXPECT_GT(CalcState.NumberOfChips, 0);
+    EXPECT_LT(CalcState.NumberOfChips, 7644);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + std::to_string(CalcState.NumberOfChips));
+    EXPECT_EQ(colour(form->LabelCalcChips), kRed);
+    EXPECT_EQ(form->GaugeProgressCalc->Progress(), 0);
+    EXPECT_EQ(CalcState.RunState, Idle);
+}
+
+TEST_F(MainWindow, PaintComputesTheUsableWaferOfThe3InchItem)
+{
+    start();
+    pickWaferSize(1);
+    type(form->SEEdgeloss, "3");
+    EXPECT_EQ(static_cast<double>(CalcState.EffectiveWaferSize), static_cast<double>(Real48(70.8L)));
+    EXPECT_EQ(text(form->EWS), "71");
+    EXPECT_EQ(text(form->EWA), "3937");
+    EXPECT_EQ(CalcState.EffectiveWaferSizeText, "71");
+}
+
+TEST_F(MainWindow, PlotWaferTogglesThePlotAndSavePlot)
+{
+    start();
+    form->BitBtnWafer->click();
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_TRUE(form->BitBtnSavePlot->isEnabled());
+    EXPECT_EQ(plot->statusText(), "");  // no result yet
+    form->BitBtnWafer->click();
+    EXPECT_FALSE(plot->isVisible());
+    EXPECT_FALSE(form->BitBtnSavePlot->isEnabled());
+
+    form->ButtonCalc->click();
+    plot->setStatusText("");
+    form->BitBtnWafer->click();
+    EXPECT_EQ(plot->statusText(), "Number of chips = 7644");
+    plot->close();
+    EXPECT_FALSE(plot->isVisible());
+    EXPECT_FALSE(form->BitBtnSavePlot->isEnabled());
+    form->BitBtnSavePlot->click();  // no command yet: nothing happens
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, PlotShowsTheChipsOfTheLastCalculate)
+{
+    start();
+    useChips(10000, 1000);
+    form->ButtonCalc->click();
+    form->BitBtnWafer->click();
+    settle();
+    const QImage& picture = plot->picture();
+    ASSERT_EQ(picture.size(), plot->paintBoxSize());
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) blue += picture.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_GT(blue, 0);
+}
+
+TEST_F(MainWindow, OptimizeFindsTheFirstBestOffset)
+{
+    start();
+    useChips(10000, 1000);
+    std::vector<std::string> provisional;
+    DuringRun watch(1000000, [] {});
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const std::string t = text(form->LabelOptChips);
+        if (colour(form->LabelOptChips) == kRed && !t.empty() && (provisional.empty() || provisional.back() != t))
+            provisional.push_back(t);
+    });
+    probe.start();
+    form->ButtonOptimize->click();
+    probe.stop();
+
+    EXPECT_EQ(CalcState.OptNumberOfChips, 62);
+    EXPECT_EQ(CalcState.OffsetX, 3000);
+    EXPECT_EQ(CalcState.OffsetY, 3000);
+    EXPECT_EQ(text(form->SEOffsetX), "3000");
+    EXPECT_EQ(text(form->SEOffsetY), "3000");
+    EXPECT_EQ(text(form->LabelOptChips), "Number of chips = 62");
+    EXPECT_EQ(colour(form->LabelOptChips), kNavy);
+    EXPECT_EQ(CalcState.RunState, OptimizeDone);
+    EXPECT_EQ(form->GaugeprogressOpt->Progress(), 0);
+    EXPECT_EQ(plot->statusText(), "Number of chips = 62");
+    EXPECT_TRUE(form->BitBtnWriteToLog->isEnabled());
+    EXPECT_EQ(provisional, (std::vector<std::string>{"Number of chips = 60", "Number of chips = 61",
+                                                      "Number of chips = 62"}));
+    EXPECT_EQ(text(form->OffsetCenterXY), "(7000,7000)");  // repainted once the search is done
+}
+
+TEST_F(MainWindow, SecondOptimizeStopsWithTheBestSoFarInRed)
+{
+    start();
+    useChips(10000, 1000);
+    DuringRun second(150, [&] { form->ButtonOptimize->click(); });
+    form->ButtonOptimize->click();
+    EXPECT_TRUE(second.done());
+    EXPECT_EQ(CalcState.RunState, Idle);
+    EXPECT_GE(CalcState.OptNumberOfChips, 60);
+    EXPECT_LE(CalcState.OptNumberOfChips, 62);
+    EXPECT_EQ(text(form->LabelOptChips), "Number of chips = " + std::to_string(CalcState.OptNumberOfChips));
+    EXPECT_EQ(colour(form->LabelOptChips), kRed);
+    EXPECT_EQ(form->GaugeprogressOpt->Progress(), 0);
+    // The offsets stay at the best candidate found so far.
+    EXPECT_EQ(CalcState.OffsetX, CalcState.OptStepIndexX * 1000);
+    EXPECT_EQ(CalcState.OffsetY, CalcState.OptStepIndexY * 1000);
+}
+
+TEST_F(MainWindow, CalculateDuringASearchStopsIt)
+{
+    start();
+    useChips(10000, 1000);
+    int32_t offsetX = -1, offsetY = -1;
+    DuringRun calculate(150, [&] {
+        offsetX = CalcState.OffsetX;
+        offsetY = CalcState.OffsetY;
+        form->ButtonCalc->click();
+    });
+    form->ButtonOptimize->click();
+    ASSERT_TRUE(calculate.done());
+    EXPECT_EQ(CalcState.RunState, Idle);
+    EXPECT_EQ(colour(form->LabelCalcChips), kNavy);  // the count ran in full
+    int32_t expected = 0;
+    CalcState.RunState = Calculating;
+    CountWholeChips(offsetX, offsetY, expected);
+    CalcState.RunState = Idle;
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + std::to_string(expected));
+    EXPECT_EQ(colour(form->LabelOptChips), kRed);
+}
+
+TEST_F(MainWindow, OptimizeDuringACountRunsAWholeSearch)
+{
+    start();
+    useChips(10000, 1000);
+    DuringRun optimize(3, [&] { form->ButtonOptimize->click(); });
+    form->ButtonCalc->click();
+    ASSERT_TRUE(optimize.done());
+    EXPECT_EQ(text(form->LabelOptChips), "Number of chips = 62");
+    EXPECT_EQ(colour(form->LabelOptChips), kNavy);
+    // The interrupted count went on with its own offsets (0, 0) to the end.
+    EXPECT_EQ(CalcState.NumberOfChips, 60);
+    EXPECT_EQ(colour(form->LabelCalcChips), kNavy);
+    EXPECT_EQ(CalcState.RunState, Idle);
+}

@@ -1,0 +1,154 @@
+#include "mainwindow.h"
+
+using namespace vantle;
+using vantle::test::MainWindow;
+
+TEST_F(MainWindow, TypingAChipSizeRunsTheHandlerOnEveryKey)
+{
+    start();
+    struct Step { char key; int32_t value; bool enabled; };
+    // 100 mm / 2 um is 50000 cells, far beyond the map; from 25 um on it fits.
+    const Step steps[] = {{'2', 2, false}, {'5', 25, true}, {'0', 250, true}, {'0', 2500, true}};
+    form->SEChipSizeX->setFocus();
+    form->SEChipSizeX->selectAll();
+    for (const auto& s : steps) {
+        QTest::keyClick(form->SEChipSizeX, s.key);
+        EXPECT_EQ(CalcState.ChipSizeX, s.value);
+        EXPECT_EQ(commandsEnabled(), s.enabled) << s.value;
+        EXPECT_EQ(commandsDisabled(), !s.enabled) << s.value;
+        EXPECT_EQ(form->SEStepX->MaxValue(), s.value);
+        EXPECT_EQ(form->SEOffsetX->MaxValue(), s.value);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, ChipSizeShowsAreaAndRatio)
+{
+    start();
+    form->SEChipSizeY->setValue(2000);
+    EXPECT_EQ(text(form->EditArea), "  2.00");
+    EXPECT_EQ(text(form->EditRatio), " 2.000");
+    EXPECT_EQ(static_cast<double>(CalcState.ChipArea), 2000000.0);
+    EXPECT_TRUE(CalcState.ClearPlot);
+}
+
+TEST_F(MainWindow, EnablingFollowsTheGridOnAWaferSizePick)
+{
+    start();
+    useChips(20, 20);
+    EXPECT_TRUE(commandsEnabled());  // exactly 5000 cells
+    pickWaferSize(6);
+    EXPECT_EQ(CalcState.WaferSize, 300000);
+    EXPECT_TRUE(commandsDisabled());
+    pickWaferSize(2);
+    EXPECT_TRUE(commandsEnabled());
+}
+
+TEST_F(MainWindow, EdgelossChangesTheUsableWaferButNotTheEnabling)
+{
+    start();
+    useChips(18, 18);  // 100 mm / 18 um: 5556 cells
+    ASSERT_TRUE(commandsDisabled());
+    CalcState.ClearPlot = false;
+    type(form->SEEdgeloss, "10");
+    EXPECT_EQ(CalcState.Edgeloss, 10);
+    EXPECT_EQ(text(form->EWS), "80");
+    EXPECT_EQ(text(form->EWA), "5027");
+    EXPECT_TRUE(CalcState.ClearPlot);
+    EXPECT_TRUE(commandsDisabled());  // 80 mm would fit; only chip sizes and picks decide
+}
+
+TEST_F(MainWindow, OtherWaferSizeSetsItsLimitsWhenPicked)
+{
+    start();
+    type(form->SEWaferSize, "123");
+    EXPECT_EQ(CalcState.WaferSizeOther, 123000);
+    EXPECT_EQ(CalcState.WaferSize, 100000);  // item 2 is still selected
+    pickWaferSize(7);
+    EXPECT_EQ(CalcState.WaferSize, 123000);
+    EXPECT_EQ(form->SEChipSizeX->MaxValue(), 123000);
+    EXPECT_EQ(form->SEChipSizeY->MaxValue(), 123000);
+    EXPECT_EQ(form->SEEdgeloss->MaxValue(), 61);
+    type(form->SEWaferSize, "150");
+    EXPECT_EQ(CalcState.WaferSize, 150000);
+    EXPECT_EQ(text(form->EWS), "150");
+    EXPECT_EQ(form->SEChipSizeX->MaxValue(), 123000);
+    EXPECT_EQ(form->SEEdgeloss->MaxValue(), 61);
+}
+
+TEST_F(MainWindow, WaferSizePickEmptiesTheResultsButKeepsTheirTexts)
+{
+    start();
+    form->ButtonCalc->click();
+    ASSERT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    pickWaferSize(4);
+    EXPECT_EQ(text(form->LabelCalcChips), "");
+    EXPECT_EQ(text(form->LabelOptChips), "");
+    EXPECT_EQ(CalcState.NumberOfChips, 0);
+    EXPECT_EQ(CalcState.NumberOfChipsText, "7644");
+    EXPECT_EQ(form->SEEdgeloss->MaxValue(), 75);
+}
+
+TEST_F(MainWindow, StepsGiveTheNumberOfOptimizePoints)
+{
+    start();
+    type(form->SEStepX, "300");
+    type(form->SEStepY, "1000");
+    EXPECT_EQ(text(form->LabelOptPoints), "7");
+    EXPECT_EQ(CalcState.OptPointsText, "7");
+}
+
+TEST_F(MainWindow, YieldAppliesFromTheNextResult)
+{
+    start();
+    form->ButtonCalc->click();
+    type(form->SEYield, "50");
+    EXPECT_EQ(CalcState.Yield, 50);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 3822");
+}
+
+TEST_F(MainWindow, OffsetsMoveTheCentreOffset)
+{
+    start();
+    form->SEChipSizeX->setValue(3000);
+    EXPECT_EQ(text(form->OffsetCenterXY), "(2000,0)");
+    type(form->SEOffsetX, "2500");
+    EXPECT_EQ(CalcState.OffsetX, 2500);
+    EXPECT_EQ(text(form->OffsetCenterXY), "(2500,0)");
+}
+
+TEST_F(MainWindow, ChipSizeTypedAsZeroNeitherDividesNorBreaksTheWindow)
+{
+    start();
+    for (TOrvSpinEdit* edit : {form->SEChipSizeX, form->SEChipSizeY}) {
+        type(edit, "0");
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(commandsDisabled());
+        EXPECT_EQ(text(form->EditArea), "  0.00");
+        EXPECT_EQ(text(form->OffsetCenterXY), "");
+        form->ButtonCalculateClick();
+        form->ButtonOptimizeClick();
+        form->BitBtnCalcClick();
+        EXPECT_EQ(text(form->LabelCalcChips), "");
+        EXPECT_TRUE(errors.empty());
+        type(edit, "1000");
+    }
+    EXPECT_EQ(text(form->EditRatio), " 1.000");
+    EXPECT_EQ(text(form->OffsetCenterXY), "(0,0)");
+    EXPECT_TRUE(commandsEnabled());
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+}
+
+TEST_F(MainWindow, ChipSizeXOfZeroShowsNoRatio)
+{
+    start();
+    type(form->SEChipSizeX, "0");
+    EXPECT_EQ(text(form->EditRatio), "");
+    EXPECT_EQ(static_cast<double>(CalcState.ChipRatio), 0.0);
+    type(form->SEChipSizeX, "1000");
+    type(form->SEChipSizeY, "0");
+    EXPECT_EQ(text(form->EditRatio), " 0.000");
+}

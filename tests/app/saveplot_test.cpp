@@ -1,0 +1,359 @@
+#include <filesystem>
+#include <fstream>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/stayontop.h"
+#include "gif/gifmodel.h"
+#include "gifcheck.h"
+#include "modaldriver.h"
+#include "saveplotfixture.h"
+#include "ui/fmprogr.h"
+#include "ui/progress.h"
+
+using namespace vantle;
+using vantle::test::ModalDriver;
+using vantle::test::SavePlot;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Fills the dialog's file name field and presses Save, as a user does.
+void typeFileName(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+QString offeredName(QFileDialog* dialog)
+{
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    return edit ? edit->text() : QString("<no field>");
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(SavePlot, ThroughTheRealDialogTheFileHoldsThePaintBoxPixelForPixelAsGif)
+{
+    const fs::path maps = folder.path() / "maps";
+    fs::create_directory(maps);
+    settingsWith("Last directory for writing=" + maps.string() + "/\r\n");
+    showPlot({204, 193});
+    const QImage shown = plot->picture();
+    test::NoticeRecorder notices;
+
+    ModalDriver driver;
+    QString startDir, suffix;
+    QStringList filters;
+    bool saving = false, ownDialog = false, asksOverwrite = true;
+    driver.then<QFileDialog>([&](QFileDialog* dialog) {
+        startDir = dialog->directory().absolutePath();
+        suffix = dialog->defaultSuffix();
+        filters = dialog->nameFilters();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        ownDialog = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        asksOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        // No extension; and no folder of that name in the working directory, which Qt consults.
+        typeFileName(dialog, "wafermap");
+    });
+    form->BitBtnSavePlot->click();
+
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_TRUE(driver.unexpected().empty()) << driver.unexpected().front();
+    EXPECT_EQ(startDir.toStdString(), maps.string());
+    EXPECT_EQ(suffix, "gif");
+    EXPECT_EQ(filters, QStringList{"Graphic Image (*.gif)"});
+    EXPECT_TRUE(saving);
+    EXPECT_TRUE(ownDialog);
+    EXPECT_FALSE(asksOverwrite);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    const std::string written = (maps / "wafermap.gif").string();
+    EXPECT_EQ(form->plotFileName(), written);
+    ASSERT_TRUE(fs::exists(written));
+    test::expectGifShows(written, shown);
+    EXPECT_TRUE(notices.messages.empty()) << "a picture of the screen is written without the colour-depth warning";
+    EXPECT_EQ(lastDirectory(), maps.string() + "/");
+}
+
+TEST_F(SavePlot, ThroughTheRealDialogsAnExistingFileAnsweredNoStaysAndItsFolderIsOfferedNextTime)
+{
+    const fs::path maps = folder.path() / "maps";
+    fs::create_directory(maps);
+    const std::string old = (maps / "old.gif").string();
+    std::ofstream(old) << "old bytes";
+    settingsWith("");
+    showPlot();
+
+    ModalDriver driver;
+    QString title, question;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString nextStartDir, nextOffered;
+    driver
+        .then<QFileDialog>([&](QFileDialog* dialog) { typeFileName(dialog, QString::fromStdString(old)); })
+        .then<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            question = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            box->button(QMessageBox::No)->click();
+        })
+        .then<QFileDialog>([&](QFileDialog* dialog) {
+            nextStartDir = dialog->directory().absolutePath();
+            nextOffered = offeredName(dialog);
+            dialog->reject();
+        });
+
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(title, "Confirm");
+    EXPECT_EQ(question.toStdString(), "File " + old + " already exists, overwrite?");
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(test::readFile(old), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+    EXPECT_EQ(lastDirectory(), maps.string() + "/") << "stored although nothing was written";
+
+    form->BitBtnSavePlot->click();  // cancelled
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_TRUE(driver.unexpected().empty()) << driver.unexpected().front();
+    EXPECT_EQ(nextStartDir.toStdString(), maps.string());
+    EXPECT_EQ(nextOffered, "old.gif");
+    EXPECT_EQ(lastDirectory(), maps.string() + "/");
+    EXPECT_EQ(filesIn(maps), std::vector<fs::path>{old});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SavePlot, CancelWritesNothingAndStoresNothingButKeepsTheGifObject)
+{
+    settingsWith("");
+    showPlot();
+    const auto before = filesIn(folder.path());
+    form->SaveDialog->answerNext(std::nullopt);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(form->SaveDialog->answersPending(), 0);
+    EXPECT_EQ(filesIn(folder.path()), before);
+    EXPECT_EQ(lastDirectory(), "<none>");
+    EXPECT_EQ(form->plotFileName(), "");
+    EXPECT_NE(form->plotGif(), nullptr);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePlot, DirectoryComesFromTheSettingsAndIsStoredWithItsSeparatorForTheNextDialog)
+{
+    settingsWith("Last directory for writing=/somewhere/else/\r\n");
+    showPlot();
+    const fs::path maps = folder.path() / "maps";
+    fs::create_directory(maps);
+
+    form->SaveDialog->answerNext((maps / "a.gif").string());
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(form->SaveDialog->InitialDir, "/somewhere/else/");
+    EXPECT_EQ(lastDirectory(), maps.string() + "/");
+
+    form->SaveDialog->answerNext(std::nullopt);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(form->SaveDialog->InitialDir, maps.string() + "/");
+    EXPECT_TRUE(fs::exists(maps / "a.gif"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePlot, ANewFileIsWrittenWithoutAQuestionAndAnExistingOneOnlyAfterYes)
+{
+    settingsWith("");
+    showPlot();
+    const QImage shown = plot->picture();
+    const std::string name = inFolder("plot.gif");
+
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(confirmationAnswers().asked.empty());
+    test::expectGifShows(name, shown);
+
+    std::ofstream(name) << "stale";
+    confirmationAnswers().answers = {false};
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(test::readFile(name).size(), 5u);
+
+    confirmationAnswers().answers = {true};
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    const std::string question = "Confirm: File " + name + " already exists, overwrite?";
+    EXPECT_EQ(confirmationAnswers().asked, std::vector<std::string>({question, question}));
+    test::expectGifShows(name, shown);
+    EXPECT_EQ(lastDirectory(), folderWithSeparator());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
+{
+    settingsWith("");
+    showPlot();
+    const std::string name = inFolder("missing/plot.gif");
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name});
+    EXPECT_EQ(lastDirectory(), "<none>");
+    EXPECT_EQ(form->plotFileName(), name);
+    EXPECT_EQ(Application::instance().screenCursor(), crDefault);
+
+    // The program goes on: the next save works.
+    form->SaveDialog->answerNext(inFolder("plot.gif"));
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(fs::exists(inFolder("plot.gif")));
+}
+
+TEST_F(SavePlot, EverySaveTakesTheCurrentPictureIntoANewGifObject)
+{
+    settingsWith("");
+    showPlot();
+    form->SaveDialog->answerNext(inFolder("first.gif"));
+    form->BitBtnSavePlot->click();
+    const TGifFile* first = form->plotGif();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->SubImages.size(), 1u);
+
+    plot->resize(250, 250);
+    QTest::qWait(1);
+    MainWindow::settle();
+    const QImage shown = plot->picture();
+    ASSERT_EQ(plot->paintBoxSize(), shown.size());
+    ASSERT_NE(shown.size(), QSize(204, 193));
+    form->SaveDialog->answerNext(inFolder("second.gif"));
+    form->BitBtnSavePlot->click();
+    EXPECT_NE(form->plotGif(), first);
+    test::expectGifShows(inFolder("second.gif"), shown);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePlot, APictureNotYetRedrawnForALargerBoxIsTakenAsShownOverTheWindowColour)
+{
+    settingsWith("");
+    showPlot({204, 193});
+    const QImage old = plot->picture();
+    plot->resize(250, 250);  // laid out at once, drawn anew when the event loop runs
+    ASSERT_EQ(plot->paintBoxSize(), QSize(240, 229));
+    ASSERT_EQ(plot->picture().size(), old.size());
+
+    form->SaveDialog->answerNext(inFolder("plot.gif"));
+    form->BitBtnSavePlot->click();
+    QImage shown(240, 229, QImage::Format_RGB32);
+    shown.fill(plot->palette().color(QPalette::Window));
+    for (int y = 0; y < old.height(); ++y)
+        for (int x = 0; x < old.width(); ++x) shown.setPixel(x, y, old.pixel(x, y));
+    test::expectGifShows(inFolder("plot.gif"), shown);
+}
+
+TEST_F(SavePlot, ThePlotWindowIsANormalShownWindowAgainAfterItsPictureIsTaken)
+{
+    settingsWith("");
+    showPlot();
+    form->SaveDialog->answerNext(std::nullopt);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(plot->isVisible());
+    ASSERT_NE(plot->windowHandle(), nullptr);
+    EXPECT_FALSE(plot->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(StayOnTop, KeepsTheWindowAboveOthersOnlyWhileItLivesAndLeavesItShown)
+{
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        const StayOnTop onTop(window);
+        EXPECT_TRUE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_FALSE(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+}
+
+struct Report {
+    float fraction;
+    bool visible;
+    int percent;
+};
+
+TEST_F(SavePlot, TheProgressWindowFollowsTheConversionRowsAndThenTheEncoding)
+{
+    settingsWith("");
+    showPlot({204, 193});
+    const TProgressCallback saved = ProgressCallback;
+    std::vector<Report> reports;
+    ProgressCallback = [&](float fraction) {
+        DefaultProgressHandler(fraction);
+        reports.push_back({fraction, ProgressForm->isVisible(), ProgressForm->Gauge1->Progress()});
+    };
+    form->SaveDialog->answerNext(inFolder("plot.gif"));
+    form->BitBtnSavePlot->click();
+    ProgressCallback = saved;
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    // Two runs, each ending with the one report that hides the window.
+    std::vector<std::vector<Report>> runs(1);
+    for (const Report& r : reports) {
+        runs.back().push_back(r);
+        if (!r.visible) runs.emplace_back();
+    }
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs.back().empty());
+    const std::vector<Report>& conversion = runs[0];
+    const std::vector<Report>& encoding = runs[1];
+    ASSERT_EQ(conversion.size(), 193u + 1) << "0, then once per row";
+    ASSERT_GE(encoding.size(), 2u);
+    for (const auto* run : {&conversion, &encoding}) {
+        EXPECT_EQ(run->front().fraction, 0.0f);
+        EXPECT_TRUE(run->front().visible);
+        EXPECT_EQ(run->front().percent, 0);
+        EXPECT_EQ(run->back().fraction, 1.0f);
+        for (size_t k = 1; k + 1 < run->size(); ++k) {
+            const Report& r = (*run)[k];
+            EXPECT_TRUE(r.visible) << k;
+            EXPECT_GE(r.percent, (*run)[k - 1].percent) << k;
+        }
+    }
+    EXPECT_EQ(conversion[97].percent, 50) << "row 97 of 193";
+    EXPECT_EQ(conversion[192].percent, 99);
+    EXPECT_EQ(conversion.back().percent, 99) << "hidden with its last value";
+    EXPECT_FALSE(ProgressForm->isVisible());
+}
+
+TEST_F(SavePlot, ASecondSavePlotDuringASaveLeavesTheRunningOneItsOwnGifObject)
+{
+    settingsWith("");
+    showPlot();
+    const QImage shown = plot->picture();
+    const TProgressCallback saved = ProgressCallback;
+    ProgressCallback = DefaultProgressHandler;
+    form->SaveDialog->answerNext(inFolder("outer.gif"));
+    form->SaveDialog->answerNext(inFolder("inner.gif"));
+    bool ranDuringOuter = false;
+    // Arrives with the first progress report of the outer save, as a click would.
+    QTimer::singleShot(0, form.get(), [&] {
+        ranDuringOuter = ProgressForm && ProgressForm->isVisible() && !fs::exists(inFolder("outer.gif"));
+        form->BitBtnSavePlot->click();
+    });
+    form->BitBtnSavePlot->click();
+    ProgressCallback = saved;
+
+    EXPECT_TRUE(ranDuringOuter);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    test::expectGifShows(inFolder("inner.gif"), shown);
+    test::expectGifShows(inFolder("outer.gif"), shown);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The main window with the plot window up, ready for Save Plot: a 10 x 10
+// chip map on a 100 mm wafer in a paint box of a chosen size.
+#include "app/confirmbox.h"
+#include "app/savedialog.h"
+#include "gif/notice.h"
+#include "gif/progress.h"
+#include "mainwindow.h"
+#include "platform/inifile.h"
+#include "tests/gif/giftesthelpers.h"
+
+namespace vantle::test {
+
+class SavePlot : public MainWindow {
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        confirmationAnswers() = {};
+    }
+    void TearDown() override
+    {
+        confirmationAnswers() = {};
+        MainWindow::TearDown();
+    }
+
+    void settingsWith(const std::string& extraLines)
+    {
+        writeSettings("ChipSizeX=10000\r\nChipSizeY=10000\r\nStepX=1000\r\nStepY=1000\r\n" + extraLines);
+    }
+
+    // Calculated and shown, the paint box laid out to the size and painted.
+    void showPlot(QSize box = {204, 193})
+    {
+        start();
+        form->ButtonCalc->click();
+        form->BitBtnWafer->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
+        // The layout leaves the box 10 wider and 21 less high than the client area.
+        plot->resize(box.height() + 21, box.height() + 21);
+        settle();
+        ASSERT_EQ(plot->paintBoxSize(), box);
+        ASSERT_EQ(plot->picture().size(), box);
+        ASSERT_TRUE(form->BitBtnSavePlot->isEnabled());
+    }
+
+    std::string inFolder(const std::string& name) const { return (folder.path() / name).string(); }
+    std::string folderWithSeparator() const { return folder.path().string() + "/"; }
+
+    std::string lastDirectory() const
+    {
+        return IniFile(iniPath()).readString("Settings", "Last directory for writing", "<none>");
+    }
+};
+
+} // namespace vantle::test

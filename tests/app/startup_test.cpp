@@ -1,0 +1,183 @@
+#include "mainwindow.h"
+
+#include "platform/designfont.h"
+#include "platform/inifile.h"
+
+using namespace vantle;
+using vantle::test::MainWindow;
+
+TEST_F(MainWindow, StartsWithTheDefaultsWithoutASettingsFile)
+{
+    start();
+    EXPECT_EQ(form->windowTitle(), "Vantle!");
+    EXPECT_EQ(form->size(), QSize(587, 336));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->focusWidget(), form->BitBtnCLOSE);
+
+    EXPECT_EQ(text(form->SEChipSizeX), "1000");
+    EXPECT_EQ(text(form->SEChipSizeY), "1000");
+    EXPECT_EQ(text(form->SEStepX), "100");
+    EXPECT_EQ(text(form->SEStepY), "100");
+    EXPECT_EQ(text(form->SEOffsetX), "0");
+    EXPECT_EQ(text(form->SEEdgeloss), "0");
+    EXPECT_EQ(text(form->SEYield), "100");
+    EXPECT_EQ(text(form->SEWaferSize), "100");
+    EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), 2);
+    EXPECT_EQ(text(form->EditArea), " 1.000");
+    EXPECT_EQ(text(form->EditRatio), "1.000");
+    EXPECT_EQ(text(form->LabelOptPoints), "120");
+    EXPECT_EQ(text(form->EWS), "100");
+    EXPECT_EQ(text(form->EWA), "7854");
+    EXPECT_EQ(text(form->OffsetCenterXY), "(0,0)");
+    EXPECT_EQ(text(form->LabelCalcChips), "");
+    EXPECT_EQ(text(form->LabelOptChips), "");
+    EXPECT_TRUE(commandsEnabled());
+    EXPECT_FALSE(form->BitBtnSavePlot->isEnabled());
+    EXPECT_FALSE(form->BitBtnWriteToLog->isEnabled());
+    EXPECT_FALSE(form->CBHeader->isEnabled());
+    EXPECT_FALSE(plot->isVisible());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, DesignValuesFireNoHandler)
+{
+    form = std::make_unique<TVantleForm>();
+    EXPECT_EQ(text(form->SEChipSizeX), "100");
+    EXPECT_EQ(text(form->SEYield), "0");
+    EXPECT_EQ(text(form->LabelCalcChips), "Text");
+    EXPECT_EQ(text(form->EWS), "EWS");
+    EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), -1);
+    EXPECT_EQ(CalcState.ChipSizeX, 0);
+    EXPECT_FALSE(CalcState.ClearPlot);
+}
+
+TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
+{
+    struct Case { const char* stored; int item; int32_t waferSize; const char* ews; };
+    const Case cases[] = {
+        {"WaferSize=768\r\n", 1, 76800, "77"},
+        {"WaferSize=1234\r\nWaferSizeOther=1500\r\n", 7, 150000, "150"},
+        {"WaferSize=762\r\nWaferSizeOther=1250\r\n", 7, 125000, "125"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(c.stored);
+        start();
+        EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), c.item);
+        EXPECT_EQ(CalcState.WaferSize, c.waferSize);
+        EXPECT_EQ(text(form->EWS), c.ews);
+        EXPECT_EQ(form->SEChipSizeX->MaxValue(), c.waferSize);
+    }
+}
+
+TEST_F(MainWindow, OverflowingWaferSizeIsReportedAndEndsStartUp)
+{
+    writeSettings("WaferSize=30000000\r\nLogIncludeHeader=1\r\n");
+    start();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Integer overflow");
+    EXPECT_EQ(text(form->SEChipSizeX), "100");  // the design value: the inputs were never set
+    EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), -1);
+    EXPECT_FALSE(form->CBHeader->isChecked());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindow, StoredHeaderOptionChecksTheDisabledBox)
+{
+    writeSettings("LogIncludeHeader=1\r\n");
+    start();
+    EXPECT_TRUE(form->CBHeader->isChecked());
+    EXPECT_FALSE(form->CBHeader->isEnabled());
+    EXPECT_EQ(CalcState.LogIncludeHeader, 1);
+}
+
+TEST_F(MainWindow, ClosingSavesAllElevenKeysAndTakesThePlotAlong)
+{
+    start();
+    form->BitBtnWafer->click();
+    ASSERT_TRUE(plot->isVisible());
+    form->BitBtnCLOSE->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(plot->isVisible());
+    EXPECT_TRUE(errors.empty());
+
+    const IniFile ini(iniPath());
+    struct Key { const char* name; int32_t value; };
+    const Key keys[] = {{"ChipSizeX", 1000}, {"ChipSizeY", 1000}, {"WaferSize", 1000}, {"WaferSizeOther", 1000},
+                        {"Edgeloss", 0},      {"OffsetX", 0},      {"OffsetY", 0},       {"StepX", 100},
+                        {"StepY", 100},       {"Yield", 100},      {"LogIncludeHeader", 0}};
+    for (const auto& k : keys) EXPECT_EQ(ini.readInteger("Settings", k.name, -7), k.value) << k.name;
+}
+
+TEST_F(MainWindow, ClosingByTheTitleBarAlsoSaves)
+{
+    start();
+    form->SEYield->setValue(85);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "Yield", -7), 85);
+}
+
+TEST_F(MainWindow, ControlsSitWhereTheDesignPutsThem)
+{
+    start();
+    struct Case { QWidget* widget; QRect bounds; };
+    const Case cases[] = {
+        {form->SEChipSizeX, {112, 68, 57, 22}},   {form->EditArea, {112, 114, 57, 24}},
+        {form->BitBtnCalc, {84, 116, 25, 45}},    {form->SEYield, {264, 164, 57, 22}},
+        {form->RadioGroupWaferSize, {332, 64, 137, 169}}, {form->SEWaferSize, {360, 204, 49, 22}},
+        {form->ButtonCalc, {12, 260, 105, 30}},   {form->BitBtnCLOSE, {476, 296, 105, 30}},
+        {form->CBHeader, {480, 184, 101, 17}},    {form->GaugeProgressCalc, {136, 268, 113, 17}},
+        {form->LabelOptPoints, {178, 220, 60, 16}}, {form->OffsetCenterXY, {180, 236, 99, 16}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.widget->geometry(), c.bounds) << c.widget->objectName().toStdString();
+    EXPECT_EQ(form->ButtonCalc->text(), "Ca&lculate");
+    EXPECT_EQ(form->BitBtnWafer->text(), "Plot &Wafer ");
+    EXPECT_EQ(form->ButtonOptimize->toolTip(),
+              "Find the maximum number of chips, using StepX/Y. Sets OffsetX/Y to best value.");
+    EXPECT_EQ(form->BitBtnCLOSE->toolTip(), "Bye!");
+    EXPECT_EQ(form->RadioGroupWaferSize->button(7)->text(), "             [mm]");
+    EXPECT_EQ(form->RadioGroupWaferSize->button(6)->text(), "300  mm (12\")");
+    // Right-aligned results keep the right edge their design caption gave them.
+    EXPECT_EQ(form->EWS->geometry().right(), form->EWA->geometry().right());
+    EXPECT_EQ(form->LabelCalcChips->x(), 280);
+}
+
+TEST_F(MainWindow, TabOrderFollowsTheDesign)
+{
+    start();
+    const std::vector<QWidget*> expected = {
+        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(0), form->BitBtnHELP, form->ButtonCalc,
+        form->ButtonOptimize, form->BitBtnWafer, form->BitBtnSavePlot, form->SEChipSizeX, form->SEChipSizeY,
+        form->SEEdgeloss, form->SEYield, form->SEWaferSize, form->SEStepX, form->SEOffsetX, form->SEStepY,
+        form->SEOffsetY, form->BitBtnWriteToLog, form->CBHeader, form->EditRatio, form->EditArea, form->BitBtnCalc,
+    };
+    std::vector<QWidget*> chain;
+    QWidget* w = form->BitBtnCLOSE;
+    do {
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        const bool firstRadio = w == form->RadioGroupWaferSize->button(0);
+        if ((w->focusPolicy() & Qt::TabFocus) && (!radio || firstRadio)) chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != form->BitBtnCLOSE && chain.size() < 100);
+    EXPECT_EQ(chain, expected);
+}
+
+TEST_F(MainWindow, DesignFacesMapToInstalledOnesAtTheirPixelSizes)
+{
+    start();
+    struct Case { QWidget* widget; const char* face; int pixels; bool bold; };
+    const Case cases[] = {
+        {form->EWS, "System", 13, true},
+        {form->SEChipSizeX, "MS Sans Serif", 11, false},
+        {form->EditArea, "MS Sans Serif", 13, false},
+        {form->RadioGroupWaferSize, "MS Sans Serif", 11, true},
+    };
+    for (const auto& c : cases) {
+        const QFontInfo used(c.widget->font());
+        EXPECT_EQ(used.family(), installedFamily(c.face)) << c.face;
+        EXPECT_NE(used.family(), c.face);
+        EXPECT_EQ(used.pixelSize(), c.pixels) << c.face;
+        EXPECT_EQ(used.bold(), c.bold) << c.face;
+    }
+    EXPECT_EQ(installedFamily("Arial"), "Liberation Sans");
+}

@@ -1,0 +1,140 @@
+#include "mainwindow.h"
+
+#include <filesystem>
+
+#include "app/helpopener.h"
+#include "textfile.h"
+
+using namespace vantle;
+using vantle::test::MainWindow;
+using vantle::test::readFile;
+
+namespace {
+
+const std::string kDefaults = "100,1000,1000,0,100,0,0,100,7854,7644,\r\n";
+const std::string kHeader =
+    "WaferSize,ChipSizeX,ChipSizeY,Edgeloss,Yield,OffsetX,OffsetY,Eff.WaferSize,Eff.WaferArea,"
+    "Numberofchips,Optimized Numberofchips\r\n";
+
+} // namespace
+
+TEST_F(MainWindow, AreaAndRatioGiveTheChipSizes)
+{
+    struct Case { int32_t x, y; const char* area; const char* ratio; int32_t newX, newY; };
+    const Case cases[] = {
+        {1000, 2000, "8", nullptr, 2000, 4000},
+        {1000, 1000, "25", nullptr, 5000, 5000},
+        {3000, 1000, nullptr, nullptr, 3002, 999},  // " 3.00" is no whole number; 0.333 is read
+        {1000, 1000, "0.5", nullptr, 1000, 1000},
+        {2000, 2000, "1", "1", 1000, 1000},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area ? c.area : "as shown");
+        form->SEChipSizeX->setValue(c.x);
+        form->SEChipSizeY->setValue(c.y);
+        if (c.area) form->EditArea->setText(c.area);
+        if (c.ratio) form->EditRatio->setText(c.ratio);
+        form->BitBtnCalc->click();
+        EXPECT_EQ(CalcState.ChipSizeX, c.newX);
+        EXPECT_EQ(CalcState.ChipSizeY, c.newY);
+        EXPECT_EQ(text(form->SEChipSizeX), std::to_string(c.newX));
+        EXPECT_EQ(text(form->SEChipSizeY), std::to_string(c.newY));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, AreaEntryRewritesBothEdits)
+{
+    start();
+    form->SEChipSizeY->setValue(2000);
+    form->EditArea->setText("8");
+    form->BitBtnCalc->click();
+    EXPECT_EQ(text(form->EditArea), "  8.00");
+    EXPECT_EQ(text(form->EditRatio), " 2.000");
+}
+
+TEST_F(MainWindow, AreaOf2148OverflowsAndChangesNothing)
+{
+    start();
+    form->EditArea->setText("2148");
+    form->EditRatio->setText("4");
+    form->BitBtnCalc->click();
+    ASSERT_EQ(errors, std::vector<std::string>{"Integer overflow"});
+    EXPECT_EQ(CalcState.ChipSizeX, 1000);
+    EXPECT_EQ(CalcState.ChipSizeY, 1000);
+    EXPECT_EQ(text(form->EditArea), "2148");
+}
+
+TEST_F(MainWindow, AreaBeyondTheWaferIsNotTaken)
+{
+    start();
+    form->EditArea->setText("2000");  // 44.7 mm chips fit a 100 mm wafer
+    form->EditRatio->setText("junk");
+    form->BitBtnCalc->click();
+    EXPECT_EQ(CalcState.ChipSizeX, 44721);
+    type(form->SEWaferSize, "40");
+    pickWaferSize(7);
+    form->SEChipSizeX->setValue(1000);
+    form->SEChipSizeY->setValue(1000);
+    form->EditArea->setText("2000");
+    form->EditRatio->setText("junk");
+    form->BitBtnCalc->click();
+    EXPECT_EQ(CalcState.ChipSizeX, 1000);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, RatioOfZeroIsNeitherDividedByNorRooted)
+{
+    start();
+    type(form->SEChipSizeY, "0");
+    ASSERT_EQ(static_cast<double>(CalcState.ChipRatio), 0.0);
+    form->EditArea->setText("8");
+    form->BitBtnCalc->click();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(CalcState.ChipSizeX, 1000);
+    EXPECT_EQ(CalcState.ChipSizeY, 0);
+}
+
+TEST_F(MainWindow, WriteToLogAppendsTheShownResults)
+{
+    start();
+    form->ButtonCalc->click();
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(readFile(logPath()), kDefaults);
+
+    form->CBHeader->click();
+    EXPECT_EQ(CalcState.LogIncludeHeader, 1);
+    form->BitBtnWriteToLog->click();
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(readFile(logPath()), kDefaults + kHeader + kDefaults + kHeader + kDefaults);
+
+    form->CBHeader->click();
+    pickWaferSize(2);  // empties the labels, not the texts the log writes
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(readFile(logPath()), kDefaults + kHeader + kDefaults + kHeader + kDefaults + kDefaults);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
+{
+    start();
+    form->ButtonCalc->click();
+    std::filesystem::create_directory(logPath());
+    form->BitBtnWriteToLog->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "File access denied");
+    form->BitBtnWriteToLog->click();  // still usable
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(MainWindow, HelpHandsTheDocumentToTheOpener)
+{
+    start();
+    std::vector<QString> opened;
+    const DocumentOpener previous = setDocumentOpener([&](const QString& d) { opened.push_back(d); });
+    form->BitBtnHELP->click();
+    form->BitBtnHELP->click();
+    setDocumentOpener(previous);
+    EXPECT_EQ(opened, (std::vector<QString>{"vantle.rtf", "vantle.rtf"}));
+}

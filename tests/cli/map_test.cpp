@@ -1,0 +1,104 @@
+// The map command's GIF against the plot window's drawing of the same inputs.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "cli/mapimage.h"
+#include "engine/calcstate.h"
+#include "engine/count.h"
+#include "plot/plotrender.h"
+#include "tests/engine/enginestate.h"
+#include "tests/gif/giftesthelpers.h"
+
+using namespace vantle;
+
+namespace {
+
+struct MapCase {
+    int32_t waferUm, edgeMm, chipX, chipY, offsetX, offsetY;
+    int size;
+};
+
+// As the window draws it: Calculate fills the map, then the plot paints.
+QImage windowPlot(const MapCase& c)
+{
+    vantle::testing::resetCalcState();
+    vantle::testing::setGeometry(c.waferUm, c.edgeMm, c.chipX, c.chipY);
+    CalcState.OffsetX = c.offsetX;
+    CalcState.OffsetY = c.offsetY;
+    CalcState.RunState = Calculating;
+    CountWholeChips(c.offsetX, c.offsetY, CalcState.NumberOfChips);
+    CalcState.RunState = Idle;
+    QImage image(c.size, c.size, QImage::Format_RGB32);
+    image.fill(cli::kMapWindowColor);
+    paintWaferPlot(image, cli::kMapWindowColor, CalcState, [] {});
+    return image;
+}
+
+QStringList mapArgs(const MapCase& c, const QString& file)
+{
+    const auto mm = [](int32_t um) { return QString::number(um / 1000.0, 'f', 1); };
+    return {"map", "--gif", file, "--size", QString::number(c.size), "--wafer", mm(c.waferUm), "--edge",
+            QString::number(c.edgeMm), "--chip", QString("%1x%2").arg(c.chipX).arg(c.chipY), "--offset",
+            QString("%1,%2").arg(c.offsetX).arg(c.offsetY)};
+}
+
+TEST(Map, GifHoldsThePlotWindowsPixels)
+{
+    const MapCase cases[] = {
+        {100000, 0, 10000, 10000, 0, 0, 200},
+        {150000, 0, 15000, 15000, 0, 0, 200},
+        {300000, 3, 7071, 7071, 3000, 2000, 600},
+        {76800, 3, 3000, 1000, 2500, 0, 333},
+        {50800, 0, 2540, 2540, 0, 0, 64},
+    };
+    QTemporaryDir dir;
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.waferUm << " um wafer, chip " << c.chipX << "x" << c.chipY << ", "
+                                          << c.size << " pixels");
+        const QString file = dir.filePath("map.gif");
+        QProcess p;
+        p.start(VANTLE_CLI, mapArgs(c, file));
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+
+        const test::DecodedGif gif = test::decodeWithGiflib(test::readFile(file.toStdString()));
+        ASSERT_EQ(gif.images.size(), 1u);
+        const test::DecodedImage& image = gif.images[0];
+        ASSERT_EQ(image.width, c.size);
+        ASSERT_EQ(image.height, c.size);
+        const std::vector<test::RGB>& colors = image.localColors.empty() ? gif.globalColors : image.localColors;
+
+        const QImage expected = windowPlot(c);
+        int blue = 0;
+        for (int y = 0; y < c.size; ++y) {
+            for (int x = 0; x < c.size; ++x) {
+                const uint8_t index = image.pixels[size_t(y) * c.size + x];
+                ASSERT_LT(index, colors.size());
+                const QColor want = expected.pixelColor(x, y);
+                const test::RGB got = colors[index];
+                ASSERT_EQ(got, (test::RGB{uint8_t(want.red()), uint8_t(want.green()), uint8_t(want.blue())}))
+                    << "pixel " << x << "," << y;
+                blue += want == QColor(0, 0, 255);
+            }
+        }
+        EXPECT_GT(blue, c.size * c.size / 8);  // the chips are there, not only circle and grid
+    }
+}
+
+TEST(Map, ChipsFillTheirCellsInsideTheGridLines)
+{
+    // 100 mm, 10000 um chips, 200 x 200: grid lines at x = 0, 18, ..., 90, 108, ...; the
+    // whole chip (5, 5) fills x and y 91..107; the corner cell (1, 1) holds no whole chip.
+    const QImage image = cli::drawMap({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
+    EXPECT_EQ(image.pixelColor(90, 95), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(91, 91), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(107, 107), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(108, 95), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(25, 170), cli::kMapWindowColor);
+    EXPECT_EQ(CalcState.NumberOfChips, 60);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The built program, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+Ran run(const QStringList& args)
+{
+    QProcess p;
+    p.start(VANTLE_CLI, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << "vantle-cli did not end";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "vantle-cli crashed";
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+QStringList words(const char* line) { return QString(line).split(' ', Qt::SkipEmptyParts); }
+
+std::string textValue(const std::string& out, const std::string& caption)
+{
+    const size_t at = out.find(caption + "  ");
+    if (at == std::string::npos) return "(no " + caption + ")";
+    const size_t start = out.find_first_not_of(' ', at + caption.size());
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+QJsonObject jsonOf(const std::string& line)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+    EXPECT_TRUE(doc.isObject()) << line;
+    return doc.object();
+}
+
+std::vector<std::string> lines(const std::string& text, const std::string& end = "\n")
+{
+    std::vector<std::string> out;
+    for (size_t at = 0, next; at < text.size(); at = next + end.size()) {
+        next = text.find(end, at);
+        EXPECT_NE(next, std::string::npos) << "unterminated line";
+        if (next == std::string::npos) break;
+        out.push_back(text.substr(at, next - at));
+    }
+    return out;
+}
+
+TEST(Program, CountAgreesWithTheWindowInEveryFormat)
+{
+    struct Example {
+        const char* args;
+        int whole, shown;
+        const char* record;
+    };
+    const Example examples[] = {
+        {"", 7644, 7644, "100,1000,1000,0,100,0,0,100,7854,7644,"},
+        {"--chip 10000x10000 --yield 85", 60, 51, "100,10000,10000,0,85,0,0,100,7854,51,"},
+        {"--chip 10000 --edge 3", 52, 52, "100,10000,10000,3,100,0,0,94,6940,52,"},
+        {"--wafer 50.8 --chip 2540x2540", 272, 272, "51,2540,2540,0,100,0,0,51,2027,272,"},
+        {"--item 0 --chip 2540x2540", 272, 272, "51,2540,2540,0,100,0,0,51,2027,272,"},
+        {"--chip 10000x10000 --offset 3000,3000", 62, 62, "100,10000,10000,0,100,3000,3000,100,7854,62,"},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.args);
+        const QStringList args = QStringList{"count"} + words(e.args);
+        const Ran text = run(args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(textValue(text.out, "Whole chips"), std::to_string(e.whole));
+        EXPECT_EQ(textValue(text.out, "Number of chips"), std::to_string(e.shown));
+
+        const Ran json = run(args + QStringList{"--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        const QJsonObject o = jsonOf(json.out);
+        EXPECT_EQ(o["wholeChips"].toInt(), e.whole);
+        EXPECT_EQ(o["numberOfChips"].toInt(), e.shown);
+
+        const Ran csv = run(args + QStringList{"--csv"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csv.out, e.record + "\r\n"s);
+        EXPECT_TRUE(csv.err.empty()) << csv.err;
+    }
+}
+
+TEST(Program, CountShowsTheWindowsDerivedValues)
+{
+    const Ran r = run(words("count --item 1 --edge 3 --chip 3000x1000 --offset 2500,0"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(textValue(r.out, "Wafer size"), "76.8 mm");
+    EXPECT_EQ(textValue(r.out, "Effective wafer size"), "71 mm");
+    EXPECT_EQ(textValue(r.out, "Effective wafer area"), "3937 mm2");
+    EXPECT_EQ(textValue(r.out, "Offset from center"), "(2900,400) um");
+    EXPECT_EQ(textValue(r.out, "Columns x rows"), "23 x 70");
+    const QJsonObject o = jsonOf(run(words("count --item 1 --json")).out);
+    EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.8);
+}
+
+TEST(Program, OptimizeAgreesWithTheWindow)
+{
+    const QStringList args = words("optimize --chip 10000x10000 --step 1000,1000");
+    const Ran text = run(args);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(textValue(text.out, "Best whole chips"), "62");
+    EXPECT_EQ(textValue(text.out, "Best offset"), "3000, 3000 um");
+    EXPECT_EQ(textValue(text.out, "Candidates"), "121");
+    EXPECT_NE(textValue(text.out, "Time").find(" s"), std::string::npos);
+
+    for (const char* jobs : {"1", "4"}) {
+        const QJsonObject o = jsonOf(run(args + QStringList{"--json", "--jobs", jobs}).out);
+        EXPECT_EQ(o["bestWholeChips"].toInt(), 62);
+        EXPECT_EQ(o["bestOffsetXUm"].toInt(), 3000);
+        EXPECT_EQ(o["bestOffsetYUm"].toInt(), 3000);
+        EXPECT_EQ(o["candidates"].toInt(), 121);
+        EXPECT_TRUE(o["seconds"].isDouble());
+    }
+    // The window's log after an Optimize: the best offset, the optimised result in the last field.
+    const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\r\n");
+    EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
+}
+
+TEST(Program, CsvGoesToAFileAsTheWindowsLog)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("vantle.log");
+    ASSERT_EQ(run({"count", "--csv", "--header", "--output", log}).status, 0);
+    ASSERT_EQ(run({"count", "--csv", "--header", "--output", log, "--append"}).status, 0);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string header =
+        "WaferSize,ChipSizeX,ChipSizeY,Edgeloss,Yield,OffsetX,OffsetY,Eff.WaferSize,Eff.WaferArea,Numberofchips,"
+        "Optimized Numberofchips";
+    const std::string record = "100,1000,1000,0,100,0,0,100,7854,7644,";
+    EXPECT_EQ(f.readAll().toStdString(), header + "\r\n" + record + "\r\n" + header + "\r\n" + record + "\r\n");
+}
+
+TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("vantle.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nChipSizeX=10000\r\nChipSizeY=10000\r\nWaferSize=768\r\nEdgeloss=3\r\n"
+            "OffsetX=3000\r\nOffsetY=3000\r\nYield=150\r\nLogIncludeHeader=1\r\n");
+    f.close();
+    const Ran fromFile = run({"count", "--csv", "--settings", ini});
+    const Ran explicitly = run(words("count --csv --wafer 76.8 --chip 10000 --edge 3 --offset 3000,3000 --yield 100"));
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, explicitly.out);
+    EXPECT_EQ(fromFile.out.substr(0, 24), "77,10000,10000,3,100,300");
+    // Options win over the file.
+    const Ran overridden = run({"count", "--csv", "--settings", ini, "--offset", "0,0", "--wafer", "100"});
+    EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
+}
+
+TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
+{
+    const char* sweeps[] = {
+        "sweep --wafer 150 --edge 3 --area 50 --ratio 0.5:2.0:0.05 --step 500",
+        "sweep --item 2 --chips 1000x2000,2000x1000,3000x3000,2540x2540 --step 100,250 --json",
+        "sweep --item 2 --area 8 --ratio 1:2:1 --step 200 --text",
+    };
+    for (const char* sweep : sweeps) {
+        SCOPED_TRACE(sweep);
+        const Ran one = run(words(sweep) + QStringList{"--jobs", "1"});
+        const Ran four = run(words(sweep) + QStringList{"--jobs", "4"});
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(one.out, four.out);
+        EXPECT_FALSE(one.out.empty());
+    }
+    const Ran csv = run(words(sweeps[0]));
+    EXPECT_EQ(lines(csv.out, "\r\n").size(), 31u);
+    const Ran json = run(words(sweeps[1]));
+    const std::vector<std::string> rows = lines(json.out);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const std::string& row : rows) EXPECT_TRUE(jsonOf(row).contains("bestWholeChips"));
+    // Each row is the optimize of its chip size.
+    const QJsonObject opt = jsonOf(run(words("optimize --item 2 --chip 3000x3000 --step 100,250 --json")).out);
+    const QJsonObject third = jsonOf(rows[2]);
+    for (const char* key : {"bestWholeChips", "bestOffsetXUm", "bestOffsetYUm", "candidates"})
+        EXPECT_EQ(third[key], opt[key]) << key;
+    // Area 8 at ratio 2: 2000 x 4000, as the window's area/ratio button gives it.
+    const std::vector<std::string> table = lines(run(words(sweeps[2])).out);
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[2], "Steps       200, 200 um");
+    EXPECT_EQ(QString::fromStdString(table[7]).split(' ', Qt::SkipEmptyParts).mid(0, 3),
+              (QStringList{"2", "2000", "4000"}));
+}
+
+TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
+{
+    struct Bad {
+        const char* args;
+        int status;
+        const char* message;
+    };
+    const Bad cases[] = {
+        {"", 2, nullptr},
+        {"frobnicate", 2, "no command \"frobnicate\" (see vantle-cli --help)"},
+        {"count --frob", 2, "unknown option \"--frob\" for count (see vantle-cli count --help)"},
+        {"count --gif x.gif", 2, "unknown option \"--gif\" for count (see vantle-cli count --help)"},
+        {"count 100", 2, "unexpected argument \"100\" (see vantle-cli count --help)"},
+        {"count --wafer", 2, "--wafer needs a value (see vantle-cli count --help)"},
+        {"count --wafer 1O0", 2, "--wafer: \"1O0\" is not a decimal number"},
+        {"count --wafer 76.25", 2, "--wafer: \"76.25\" is finer than 0.1 mm"},
+        {"count --wafer 0.5", 2, "--wafer: 0.5 mm is out of range 1..32670 mm"},
+        {"count --wafer 40000", 2, "--wafer: 40000 mm is out of range 1..32670 mm"},
+        {"count --item 7", 2, "--item: 7 is out of range 0..6"},
+        {"count --item 2 --wafer 100", 2, "--wafer and --item exclude each other"},
+        {"count --edge 1.5", 2, "--edge: \"1.5\" is not a whole number"},
+        {"count --edge 51", 2, "--edge: 51 is out of range 0..50 mm"},
+        {"count --edge -1", 2, "--edge: -1 is out of range 0..50 mm"},
+        {"count --item 0 --edge 26", 2, "--edge: 26 is out of range 0..25 mm"},
+        {"count --wafer 123 --edge 62", 2, "--edge: 62 is out of range 0..61 mm"},  // 61.5 in extended lies below
+        {"count --chip 1000x", 2, "--chip: \"\" is not a whole number"},
+        {"count --chip 9x1000", 2, "--chip: X 9 is out of range 10..32670 um"},
+        {"count --chip 1000x40000", 2, "--chip: Y 40000 is out of range 10..32670 um"},
+        {"count --wafer 20 --chip 25000", 2, "--chip: X 25000 is out of range 10..20000 um"},
+        {"count --offset 1001,0", 2, "--offset: X 1001 is out of range 0..1000 um"},
+        {"count --offset 0,-1", 2, "--offset: Y -1 is out of range 0..1000 um"},
+        {"count --yield 101", 2, "--yield: 101 is out of range 0..100 %"},
+        {"count --yield 99999999999", 2, "--yield: \"99999999999\" is too large"},
+        {"optimize --step 0,100", 2, "--step: X 0 is out of range 1..1000 um"},
+        {"optimize --chip 50x50", 2, "--step: X 100 (the default) is out of range 1..50 um"},
+        {"optimize --jobs 0", 2, "--jobs: 0 is out of range 1..1024 threads"},
+        {"optimize --jobs many", 2, "--jobs: \"many\" is not a whole number"},
+        {"count --chip 10x10", 2,
+         "chip of 10 x 10 um on a usable diameter of 100 mm needs more than 5000 columns or rows, more than the chip "
+         "map holds"},
+        {"count --wafer 20 --edge 10", 2, "the usable wafer (0 mm) is too small for one chip of 1000 x 1000 um"},
+        {"count --wafer 20 --edge 5 --chip 15000", 2,
+         "the usable wafer (10 mm) is too small for one chip of 15000 x 15000 um"},
+        {"count --json --csv", 2, "--json and --csv exclude each other"},
+        {"count --header", 2, "--header goes with CSV output only"},
+        {"count --append", 2, "--append needs --output FILE"},
+        {"count --output /nonexistent-dir/out.csv", 1, "cannot write \"/nonexistent-dir/out.csv\": No such file or directory"},
+        {"count --output /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
+        {"count --settings /nonexistent-dir/v.ini", 2, "--settings: cannot read \"/nonexistent-dir/v.ini\": No such file or directory"},
+        {"count --settings /", 2, "--settings: cannot read \"/\": Is a directory"},
+        {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
+        {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
+        {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is out of range 1..2147 mm2"},
+        {"sweep --area 1.5 --ratio 1:2:1", 2, "--area: \"1.5\" is not a whole number"},
+        {"sweep --area 50 --ratio 1:2", 2, "--ratio: \"1:2\" is not a range FROM:TO:STEP"},
+        {"sweep --area 50 --ratio 2:1:0.1", 2, "--ratio: the range ends before it starts"},
+        {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip X 44721 from ratio 0.5 is out of range 10..32670 um"},
+        {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is out of range 10..32670 um"},
+        {"map", 2, "map needs --gif FILE (see vantle-cli map --help)"},
+        {"map --gif /nonexistent-dir/m.gif", 1, "Cannot create file /nonexistent-dir/m.gif"},
+        {"map --gif m.gif --chip 99x1000", 2, "--chip: X 99 is out of range 100..32670 um for a map"},
+        {"map --gif m.gif --size 5000", 2, "--size: 5000 is out of range 10..4096 pixels"},
+        {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},
+        {"sweep --chips 1000x2000,1000", 2, "--chips: \"1000\" is not a chip size XxY"},
+    };
+    for (const Bad& b : cases) {
+        SCOPED_TRACE(b.args);
+        const Ran r = run(words(b.args));
+        EXPECT_EQ(r.status, b.status);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        if (!b.message) continue;
+        EXPECT_EQ(r.err, "vantle-cli: "s + b.message + "\n");
+    }
+}
+
+TEST(Program, HelpForEveryCommand)
+{
+    for (const char* command : {"count", "optimize", "sweep", "map"}) {
+        const Ran r = run({command, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("Usage: vantle-cli "s + command, 0), 0u) << r.out;
+        EXPECT_TRUE(r.err.empty());
+    }
+    const Ran general = run({"--help"});
+    EXPECT_EQ(general.status, 0);
+    EXPECT_NE(general.out.find("Commands:"), std::string::npos);
+    EXPECT_NE(run({"sweep", "--help"}).out.find("area/ratio button"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "cli/logrecord.h"
+#include "cli/reports.h"
+
+using namespace vantle;
+using namespace vantle::cli;
+
+namespace {
+
+TEST(Reports, CountReportHasTheWindowsNumbers)
+{
+    struct Row {
+        Layout layout;
+        int32_t whole, shown, columns, rows;
+        const char *ews, *ewa;
+    };
+    const Row rows[] = {
+        {Layout{}, 7644, 7644, 100, 100, "100", "7854"},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, "100", "7854"},
+        {{100000, 3, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
+        {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, "51", "2027"},
+        {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, "100", "7854"},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, "100", "7854"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.whole);
+        const CountReport report = countReport(r.layout);
+        EXPECT_EQ(report.wholeChips, r.whole);
+        EXPECT_EQ(report.numberOfChips, std::to_string(r.shown));
+        EXPECT_EQ(report.columns, r.columns);
+        EXPECT_EQ(report.rows, r.rows);
+        EXPECT_EQ(report.effectiveWaferSize, r.ews);
+        EXPECT_EQ(report.effectiveWaferArea, r.ewa);
+    }
+}
+
+TEST(Reports, CountReportHasTheGridsOffsetFromTheCenter)
+{
+    const CountReport r = countReport({100000, 10, 3000, 1000, 2500, 300, 100, 100, 100});
+    EXPECT_EQ(r.centerX, 2500);  // -500 + 3000: the full wafer, not the usable one
+    EXPECT_EQ(r.centerY, 700);
+    EXPECT_EQ(countReport({100000, 0, 3000, 3000, 0, 0, 100, 100, 100}).centerX, 2000);
+}
+
+TEST(Reports, OptimizeReportsTheFirstBestOffset)
+{
+    const Layout l{100000, 0, 10000, 10000, 500, 500, 1000, 1000, 85};
+    for (const int jobs : {1, 4}) {
+        const std::vector<OptimizeReport> r = optimizeReports({l, Layout{}}, jobs);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].best, 62);
+        EXPECT_EQ(r[0].numberOfChips, "52");  // 62 x 85 / 100, cut
+        EXPECT_EQ(r[0].layout.offsetXUm, 3000);
+        EXPECT_EQ(r[0].layout.offsetYUm, 3000);
+        EXPECT_EQ(r[0].candidates, 121);
+        EXPECT_EQ(r[1].candidates, 121);
+        EXPECT_GE(r[1].best, 7644);  // offset 0 is one of the candidates
+    }
+}
+
+TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
+{
+    EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
+    // The 3-inch item logs as 77, the 2-inch one as 51.
+    EXPECT_EQ(logRecord({76800, 3, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
+              "77,3000,1000,3,90,20,30,71,3937,,55");
+    EXPECT_EQ(logRecord({50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, "272", "276"),
+              "51,2540,2540,0,100,0,0,51,2027,272,276");
+}
+
+} // namespace

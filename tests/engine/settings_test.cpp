@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/calcstate.h"
+#include "engine/settings.h"
+#include "platform/apppath.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "tests/engine/enginestate.h"
+
+using namespace vantle;
+using namespace vantle::testing;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        setExecutablePathForTesting(dir_.filePath("vantle.exe").toStdString());
+        resetCalcState();
+    }
+    void TearDown() override
+    {
+        setExecutablePathForTesting("");
+        resetCalcState();
+    }
+
+    std::string iniPath() const { return dir_.filePath("vantle.ini").toStdString(); }
+    void writeIni(const std::string& text) const { std::ofstream(iniPath(), std::ios::binary) << text; }
+    std::string readIni() const
+    {
+        std::ifstream in(iniPath(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsTest, TheFileSitsBesideTheProgram)
+{
+    EXPECT_EQ(settingsFilePath(), iniPath());
+}
+
+TEST_F(SettingsTest, WithoutAFileTheDefaultsApplyAndAllKeysAreWritten)
+{
+    LoadSettings();
+    const TCalcState& s = CalcState;
+    EXPECT_EQ(s.ChipSizeX, 1000);
+    EXPECT_EQ(s.ChipSizeY, 1000);
+    EXPECT_EQ(s.WaferSize, 100000);
+    EXPECT_EQ(s.WaferSizeOther, 100000);
+    EXPECT_EQ(s.Edgeloss, 0);
+    EXPECT_EQ(s.OffsetX, 0);
+    EXPECT_EQ(s.OffsetY, 0);
+    EXPECT_EQ(s.StepX, 100);
+    EXPECT_EQ(s.StepY, 100);
+    EXPECT_EQ(s.Yield, 100);
+    EXPECT_EQ(s.LogIncludeHeader, 0);
+
+    SaveSettings();
+    EXPECT_EQ(readIni(),
+              "[Settings]\n"
+              "ChipSizeX=1000\nChipSizeY=1000\nWaferSize=1000\nWaferSizeOther=1000\nEdgeloss=0\n"
+              "OffsetX=0\nOffsetY=0\nStepX=100\nStepY=100\nYield=100\nLogIncludeHeader=0\n");
+}
+
+TEST_F(SettingsTest, AMissingHeaderKeyKeepsTheHeldValue)
+{
+    CalcState.LogIncludeHeader = 1;
+    LoadSettings();
+    EXPECT_EQ(CalcState.LogIncludeHeader, 1);
+    writeIni("[Settings]\nLogIncludeHeader=0\n");
+    LoadSettings();
+    EXPECT_EQ(CalcState.LogIncludeHeader, 0);
+}
+
+TEST_F(SettingsTest, StoredValuesAreCorrected)
+{
+    struct Correction { const char* key; const char* stored; int32_t TCalcState::*field; int32_t held; };
+    const Correction cases[] = {
+        {"ChipSizeX", "0", &TCalcState::ChipSizeX, 1000},
+        {"ChipSizeX", "0x3E8", &TCalcState::ChipSizeX, 1000},
+        {"ChipSizeX", "12ab", &TCalcState::ChipSizeX, 1000},
+        {"ChipSizeX", "5", &TCalcState::ChipSizeX, 5},           // the input clamps it later
+        {"ChipSizeY", "50000", &TCalcState::ChipSizeY, 50000},
+        {"ChipSizeY", "-3", &TCalcState::ChipSizeY, 1000},
+        {"WaferSize", "0", &TCalcState::WaferSize, 100000},
+        {"WaferSize", "-7", &TCalcState::WaferSize, 100000},
+        {"WaferSize", "508", &TCalcState::WaferSize, 50800},
+        {"WaferSize", "762", &TCalcState::WaferSize, 76200},
+        {"WaferSizeOther", "0", &TCalcState::WaferSizeOther, 0},
+        {"WaferSizeOther", "-1", &TCalcState::WaferSizeOther, 100000},
+        {"WaferSizeOther", "21474836", &TCalcState::WaferSizeOther, 2147483600},
+        {"Edgeloss", "-2", &TCalcState::Edgeloss, 0},
+        {"Edgeloss", "3", &TCalcState::Edgeloss, 3},
+        {"OffsetX", "-1", &TCalcState::OffsetX, 0},
+        {"OffsetY", "250", &TCalcState::OffsetY, 250},
+        {"StepX", "-5", &TCalcState::StepX, 10},               // not the default 100
+        {"StepX", "0", &TCalcState::StepX, 0},
+        {"StepY", "-1", &TCalcState::StepY, 10},
+        {"Yield", "150", &TCalcState::Yield, 100},
+        {"Yield", "-1", &TCalcState::Yield, 100},
+        {"Yield", "0", &TCalcState::Yield, 0},
+        {"LogIncludeHeader", "1", &TCalcState::LogIncludeHeader, 1},
+    };
+    for (const Correction& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << "=" << c.stored);
+        writeIni(std::string("[Settings]\r\n") + c.key + "=" + c.stored + "\r\n");
+        LoadSettings();
+        EXPECT_EQ(CalcState.*c.field, c.held);
+    }
+}
+
+TEST_F(SettingsTest, DiametersGoThroughTheFileInTenthsOfAMillimetre)
+{
+    for (const char* stored : {"768", "508", "3000", "1234", "0"}) {
+        SCOPED_TRACE(stored);
+        writeIni(std::string("[Settings]\nWaferSize=") + stored + "\nWaferSizeOther=" + stored + "\n");
+        LoadSettings();
+        SaveSettings();
+        const IniFile ini(iniPath());
+        const std::string expected = std::string(stored) == "0" ? "1000" : stored;
+        EXPECT_EQ(ini.readString("Settings", "WaferSize", ""), expected);
+        EXPECT_EQ(ini.readString("Settings", "WaferSizeOther", ""), stored);
+    }
+}
+
+TEST_F(SettingsTest, ADiameterTooLargeForMicrometresOverflows)
+{
+    // The overflow ends the corrections: those after it are not applied.
+    writeIni("[Settings]\nWaferSize=21474837\nStepX=-5\n");
+    EXPECT_THROW(LoadSettings(), EIntOverflow);
+    EXPECT_EQ(CalcState.StepX, -5);
+
+    writeIni("[Settings]\nWaferSizeOther=21474837\n");
+    EXPECT_THROW(LoadSettings(), EIntOverflow);
+    EXPECT_EQ(CalcState.WaferSize, 100000);
+}
+
+TEST_F(SettingsTest, SavingKeepsEverythingElseInTheFile)
+{
+    writeIni("; kept\r\n[Other]\r\nChipSizeX=1\r\n\r\n[Settings]\r\nLast directory for writing=/home/u/plots\r\n"
+             "ChipSizeX=5\r\nExtra=7\r\n");
+    LoadSettings();
+    CalcState.ChipSizeX = 2540;
+    SaveSettings();
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.readInteger("Settings", "ChipSizeX", 0), 2540);
+    EXPECT_EQ(ini.readInteger("Other", "ChipSizeX", 0), 1);
+    EXPECT_EQ(ini.readInteger("Settings", "Extra", 0), 7);
+    EXPECT_EQ(ini.readString("Settings", "Last directory for writing", ""), "/home/u/plots");
+    EXPECT_EQ(ini.readInteger("Settings", "LogIncludeHeader", -1), 0);
+    EXPECT_EQ(readIni().rfind("; kept\r\n", 0), 0u);
+}
+
+TEST_F(SettingsTest, AFailedWriteNamesTheFile)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("vantle.ini"));  // a folder where the file should be
+    LoadSettings();
+    try {
+        SaveSettings();
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + iniPath());
+    }
+}
+
+TEST_F(SettingsTest, AFailedWriteInAReadOnlyFolder)
+{
+    LoadSettings();
+    SaveSettings();
+    const auto folder = std::filesystem::path(dir_.path().toStdString());
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool stillWritable = QFile(QString::fromStdString((folder / "probe").string())).open(QIODevice::WriteOnly);
+    if (stillWritable) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "permissions do not bind this user";
+    }
+    CalcState.StepX = 42;
+    EXPECT_THROW(SaveSettings(), EIniFileException);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "StepX", 0), 100) << "the old file is kept";
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/apppath.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+using namespace vantle;
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct IniFileTest : ::testing::Test {
+    QTemporaryDir dir;
+    std::string path = QDir(dir.path()).filePath("vantle.ini").toStdString();
+};
+
+} // namespace
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesDefaults)
+{
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Settings", "ChipSizeX", 1000), 1000);
+    EXPECT_EQ(ini.readString("Settings", "Last directory for writing", "none"), "none");
+    spit(path, "[Other]\nChipSizeX=5\n");
+    EXPECT_EQ(ini.readInteger("Settings", "ChipSizeX", 1000), 1000);
+}
+
+TEST_F(IniFileTest, ReadsIntegersLikeTheRuntime)
+{
+    spit(path, "[Settings]\r\nA=0x3E8\r\nB= 42 \r\nC=abc\r\nD=12x\r\nE=-7\r\nF=$10\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Settings", "A", 0), 1000);
+    EXPECT_EQ(ini.readInteger("Settings", "B", 0), 42);
+    EXPECT_EQ(ini.readInteger("Settings", "C", 9), 9);
+    EXPECT_EQ(ini.readInteger("Settings", "D", 9), 9);
+    EXPECT_EQ(ini.readInteger("settings", "e", 0), -7);  // names ignore case
+    EXPECT_EQ(ini.readInteger("Settings", "F", 0), 16);
+}
+
+TEST_F(IniFileTest, CreatesFileAndSection)
+{
+    IniFile ini(path);
+    ini.writeInteger("Settings", "ChipSizeX", 1000);
+    ini.writeString("Settings", "Last directory for writing", "/tmp/plots/");
+    EXPECT_EQ(slurp(path), "[Settings]\nChipSizeX=1000\nLast directory for writing=/tmp/plots/\n");
+    EXPECT_EQ(ini.readString("Settings", "Last directory for writing", ""), "/tmp/plots/");
+}
+
+TEST_F(IniFileTest, KeepsEverythingElseAndLineEnds)
+{
+    spit(path, "; comment\r\n[A]\r\nx=1\r\n\r\n[Settings]\r\nYield=50\r\nOther=keep\r\n\r\n[B]\r\ny=2\r\n");
+    IniFile ini(path);
+    ini.writeInteger("Settings", "Yield", 100);
+    ini.writeInteger("Settings", "StepX", 10);
+    EXPECT_EQ(slurp(path),
+              "; comment\r\n[A]\r\nx=1\r\n\r\n[Settings]\r\nYield=100\r\nOther=keep\r\nStepX=10\r\n"
+              "\r\n[B]\r\ny=2\r\n");
+}
+
+TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
+{
+    IniFile inFolder(dir.path().toStdString());  // a folder cannot be written as a file
+    EXPECT_THROW(inFolder.writeInteger("Settings", "Yield", 1), EIniFileException);
+    IniFile nowhere(dir.path().toStdString() + "/missing/vantle.ini");
+    EXPECT_THROW(nowhere.writeInteger("Settings", "Yield", 1), EIniFileException);
+
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    spit(path, "[Settings]\nYield=50\n");
+    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner);
+    IniFile ini(path);
+    try {
+        ini.writeInteger("Settings", "Yield", 100);
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + path);
+    }
+    EXPECT_EQ(slurp(path), "[Settings]\nYield=50\n");
+}
+
+TEST(AppPath, ChangeFileExt)
+{
+    EXPECT_EQ(changeFileExt("/opt/vantle/vantle", ".ini"), "/opt/vantle/vantle.ini");
+    EXPECT_EQ(changeFileExt("/opt/v.1/vantle", ".log"), "/opt/v.1/vantle.log");
+    EXPECT_EQ(changeFileExt("/opt/vantle.exe", ".ini"), "/opt/vantle.ini");
+    EXPECT_FALSE(executablePath().empty());
+}

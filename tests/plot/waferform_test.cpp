@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "engine/calcstate.h"
+#include "plot/plotgeometry.h"
+#include "plot/waferform.h"
+#include "plotfixture.h"
+
+using namespace vantle;
+
+namespace {
+
+class WaferFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::setUpPlot(CalcState, {});
+        CalcState.ChipMap(1, 1) = 1;
+    }
+
+    void showAndSettle()
+    {
+        form.show();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int k = 0; k < 5; ++k) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+
+    TWaferForm form;
+};
+
+} // namespace
+
+TEST_F(WaferFormTest, FirstShownAsASquareOfItsDesignWidth)
+{
+    EXPECT_EQ(form.windowTitle(), "Vantle!: Wafer plot");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    showAndSettle();
+    EXPECT_EQ(form.size(), QSize(241, 241));
+    // Laid out from the 22-pixel status bar: half of it plus 4 from the left.
+    EXPECT_EQ(form.paintBoxSize(), QSize(231, 220));
+    EXPECT_EQ(form.findChildren<QStatusBar*>().size(), 1);
+}
+
+TEST_F(WaferFormTest, PaintsThePlotIntoAPictureOfThePaintBoxSize)
+{
+    showAndSettle();
+    const QImage& picture = form.picture();
+    ASSERT_EQ(picture.size(), form.paintBoxSize());
+    bool blue = false;
+    for (int y = 0; y < picture.height() && !blue; ++y)
+        for (int x = 0; x < picture.width() && !blue; ++x) blue = picture.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_TRUE(blue);
+
+    // A stale map: the next paint, on the next pass of the event loop, clears it.
+    CalcState.ClearPlot = true;
+    form.invalidatePlot();
+    EXPECT_TRUE(CalcState.ClearPlot);
+    settle();
+    EXPECT_FALSE(CalcState.ClearPlot);
+    EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
+}
+
+TEST_F(WaferFormTest, HiddenWindowKeepsItsPictureCurrent)
+{
+    // A stale map is cleared away while hidden, so that a calculation made
+    // before the window is shown appears with it.
+    CalcState.ClearPlot = true;
+    form.invalidatePlot();
+    settle();
+    EXPECT_FALSE(CalcState.ClearPlot);
+    EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
+    form.invalidatePlot();
+    showAndSettle();
+    EXPECT_EQ(form.picture().size(), form.paintBoxSize());
+    const QSize box = form.paintBoxSize();
+    const CellRect chip = PlotGeometry(plotInputs(CalcState), box.width(), box.height()).cell(1, 1);
+    EXPECT_EQ(form.picture().pixel((chip.left + chip.right) / 2, (chip.top + chip.bottom) / 2), qRgb(0, 0, 255));
+}
+
+TEST_F(WaferFormTest, StaysSquareWhicheverSideIsDragged)
+{
+    showAndSettle();
+    form.resize(241, 350);
+    settle();
+    EXPECT_EQ(form.size(), QSize(350, 350));
+    form.resize(300, 350);
+    settle();
+    EXPECT_EQ(form.size(), QSize(300, 300));
+    EXPECT_EQ(form.paintBoxSize(), QSize(300 - 11 + 1, 300 - 22 + 1));
+}
+
+TEST_F(WaferFormTest, ClosingHidesAndDisablesSavePlot)
+{
+    QPushButton savePlot;
+    form.setSavePlotButton(&savePlot);
+    showAndSettle();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(savePlot.isEnabled());
+    EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(WaferFormTest, StatusTextIsOneTextPanel)
+{
+    form.setStatusText("Number of chips = 7644");
+    EXPECT_EQ(form.statusText(), "Number of chips = 7644");
+}

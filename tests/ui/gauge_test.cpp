@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include "ui/gauge.h"
+
+using namespace vantle;
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TGauge* barGauge(QWidget* parent)
+{
+    auto* gauge = new TGauge(parent);
+    gauge->setGeometry(0, 0, 100, 20);
+    gauge->setBorder(false);
+    gauge->setForeColor(Qt::red);
+    gauge->setBackColor(QColor(0, 0, 128));
+    gauge->setTextColor(Qt::black);
+    return gauge;
+}
+
+TEST(Gauge, ProgressIsClampedTo0Through100AndShownAsPercent)
+{
+    TGauge gauge;
+    struct Case { int set, progress; const char* text; };
+    const Case cases[] = {{42, 42, "42%"}, {-5, 0, "0%"}, {150, 100, "100%"}, {100, 100, "100%"}, {0, 0, "0%"}};
+    for (const Case& c : cases) {
+        gauge.setProgress(c.set);
+        EXPECT_EQ(gauge.Progress(), c.progress) << c.set;
+        EXPECT_EQ(gauge.Text(), c.text) << c.set;
+    }
+}
+
+TEST(Gauge, RepaintsAtOnceWhenThePercentageChangesAndOnlyThen)
+{
+    QWidget window;
+    window.resize(120, 40);
+    TGauge* gauge = barGauge(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    gauge->installEventFilter(&counter);
+
+    gauge->setProgress(42);
+    EXPECT_EQ(counter.paints, 1) << "painted before the event loop runs again";
+    gauge->setProgress(42);
+    gauge->setProgress(-1);
+    EXPECT_EQ(counter.paints, 2);
+    gauge->setProgress(0);
+    EXPECT_EQ(counter.paints, 2);
+}
+
+int countPixels(const QImage& image, const QRect& area, QRgb colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
+
+TEST(Gauge, BarFillsTheDonePartWithForeColorAndCentresTheText)
+{
+    QWidget window;
+    TGauge* gauge = barGauge(&window);
+    gauge->setProgress(42);
+    const QImage image = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb red = qRgb(255, 0, 0), navy = qRgb(0, 0, 128);
+    EXPECT_EQ(countPixels(image, QRect(0, 0, 30, 20), red), 30 * 20);
+    EXPECT_EQ(countPixels(image, QRect(70, 0, 30, 20), navy), 30 * 20);
+    EXPECT_EQ(image.pixel(41, 1), red);
+    EXPECT_EQ(image.pixel(42, 1), navy);
+    EXPECT_GT(countPixels(image, QRect(35, 2, 30, 16), qRgb(0, 0, 0)), 5) << "the text";
+
+    gauge->setShowText(false);
+    const QImage plain = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(countPixels(plain, plain.rect(), qRgb(0, 0, 0)), 0);
+}
+
+TEST(Gauge, PieFillsFromTwelveOClockCounterClockwise)
+{
+    QWidget window;
+    TGauge* gauge = barGauge(&window);
+    gauge->setGeometry(0, 0, 61, 61);
+    gauge->setKind(TGauge::Kind::Pie);
+    gauge->setShowText(false);
+    gauge->setProgress(25);
+    const QImage image = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(20, 15), qRgb(255, 0, 0)) << "upper left quarter is done";
+    EXPECT_EQ(image.pixel(40, 15), qRgb(0, 0, 128));
+    EXPECT_EQ(image.pixel(20, 45), qRgb(0, 0, 128));
+    EXPECT_NE(image.pixel(1, 1), qRgb(0, 0, 128)) << "outside the circle";
+    EXPECT_NE(image.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+} // namespace
