@@ -1,5 +1,6 @@
 #include "gif/gifbitmap.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gif/progress.h"

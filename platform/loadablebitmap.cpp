@@ -1,5 +1,7 @@
 #include "platform/loadablebitmap.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
