@@ -1,5 +1,6 @@
 // Writes the seed corpus of the GIF fuzz target into the folder given: the
 // kinds of file the reader's tests use, giflib's files and the writer's.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -62,6 +63,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds()
     s.push_back({"written-noise", written(40, 30, 256, false)});
     s.push_back({"written-interlaced", written(33, 21, 16, true)});
     s.push_back({"written-two-colours", written(200, 3, 2, false)});
+    // Enough codes to fill the dictionary, once followed by a clear code and
+    // once by the end code.
+    s.push_back({"written-full-dictionary", written(120, 100, 256, false)});
+    GifBytes full;
+    full.header("GIF89a").screen(60, 70, 0x87).colors(rampColors(8)).descriptor(0, 0, 60, 70);
+    auto codes = vantle::test::literalCodes(noise(4100, 256, 11), 8);
+    codes.erase(std::remove_if(codes.begin() + 1, codes.end(), [](auto c) { return c.first == 256; }), codes.end());
+    full.data(8, vantle::test::packCodes(codes)).trailer();
+    s.push_back({"overflow", full.bytes});
     s.push_back({"giflib", encodeWithGiflib(30, 20, rampColors(4),
                                             {{0, 0, 30, 20, true, {}, noise(600, 16, 9), 3, 2, "giflib"},
                                              {5, 5, 10, 8, false, rampColors(3, 7), noise(80, 8, 10), -1, 0, ""}},
