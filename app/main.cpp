@@ -17,5 +17,6 @@ int main(int argc, char** argv)
     VantleForm.show();
     const int result = app.exec();
     VantleForm.attachPlot(nullptr);  // the plot window goes first
+    vantle::FinaliseModules();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "gif/gifbitmap.h"
 #include "platform/application.h"
 #include "ui/desktopservices.h"
 #include "ui/moreutil.h"
@@ -11,11 +12,14 @@ void InitialiseModules()
 {
     static const bool done = [] {
         InstallProgressHandler();
+        RegisterGifFormat();
         moreutil::InstallShowNotice();
         return true;
     }();
     (void)done;
 }
+
+void FinaliseModules() { UnregisterGifFormat(); }
 
 void InitialiseApplication()
 {

@@ -212,9 +212,19 @@ void TVantleForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Paints come again and again while a typed value makes FormPaint fail: the
+// error is shown once, not at every paint (that would be a stream of boxes,
+// each raising the next paint).
 void TVantleForm::paintEvent(QPaintEvent*)
 {
-    guarded([this] { FormPaint(); });
+    std::string error;
+    try {
+        FormPaint();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty() && error != paintError_) Application::instance().showError(error);
+    paintError_ = error;
 }
 
 // Input handlers -----------------------------------------------------------

@@ -70,7 +70,7 @@ public:
     void setCalcGauge(int percent) override;
     void setOptGauge(int percent) override;
     void processMessages() override;
-    void repaint() override { Repaint(); }
+    void repaintWindows() override { Repaint(); }
     void setOffsetInputX(int32_t value) override;
     void setOffsetInputY(int32_t value) override;
     void showProvisionalBest(const std::string& text) override;
@@ -126,6 +126,7 @@ private:
 
     TWaferForm* WaferForm = nullptr;
     bool shown_ = false;
+    std::string paintError_;  // the error the last paint raised, shown once
     std::string PlotFileName;
     std::shared_ptr<TGifFile> PlotGif;
 };

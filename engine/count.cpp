@@ -207,7 +207,7 @@ void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
     }
     if (s.RunState == OptimizeAbort) {
         s.RunState = Idle;
-        if (EngineHost* host = engineHost()) host->repaint();
+        if (EngineHost* host = engineHost()) host->repaintWindows();
     }
 }
 

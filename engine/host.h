@@ -12,7 +12,7 @@ public:
     virtual void setCalcGauge(int percent) = 0;       // the Calculate gauge
     virtual void setOptGauge(int percent) = 0;        // the Optimize gauge
     virtual void processMessages() = 0;               // one pump of the event queue
-    virtual void repaint() = 0;                       // the main window's Repaint
+    virtual void repaintWindows() = 0;                // the main window's Repaint
     // Set the offset input's value, which fires its change handler.
     virtual void setOffsetInputX(int32_t value) = 0;
     virtual void setOffsetInputY(int32_t value) = 0;

@@ -152,3 +152,22 @@ TEST_F(MainWindow, ChipSizeXOfZeroShowsNoRatio)
     type(form->SEChipSizeY, "0");
     EXPECT_EQ(text(form->EditRatio), " 0.000");
 }
+
+// A typed edge loss whose area overflows makes every paint fail; the error is
+// shown once, not once per paint.
+TEST_F(MainWindow, APaintThatKeepsFailingShowsItsErrorOnce)
+{
+    start();
+    type(form->SEEdgeloss, "-30000");  // 2 x 30000 mm more than the wafer: area beyond 32 bits
+    const size_t afterTyping = errors.size();
+    ASSERT_GT(afterTyping, 0u);
+    for (int i = 0; i < 3; ++i) form->repaint();
+    EXPECT_LE(errors.size(), afterTyping + 1);
+
+    type(form->SEEdgeloss, "3");
+    form->repaint();
+    const size_t afterFixing = errors.size();
+    type(form->SEEdgeloss, "-30000");
+    for (int i = 0; i < 3; ++i) form->repaint();
+    EXPECT_GT(errors.size(), afterFixing);  // a new failure is shown again
+}

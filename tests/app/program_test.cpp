@@ -21,6 +21,7 @@
 #include "modaldriver.h"
 #include "platform/apppath.h"
 #include "platform/inifile.h"
+#include "platform/pictureformats.h"
 #include "plot/waferform.h"
 #include "tempfolder.h"
 #include "textfile.h"
@@ -69,6 +70,9 @@ TEST(Program, SettingsCalculatePlotSaveLogAndClose)
     // Program entry.
     InitialiseModules();
     InitialiseApplication();
+    const PictureFormat* gif = FindPictureFormat("gif");
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->description, "GIF-Format");
     auto VantleForm = std::make_unique<TVantleForm>();
     auto WaferForm = std::make_unique<TWaferForm>();
     VantleForm->attachPlot(WaferForm.get());
@@ -118,6 +122,8 @@ TEST(Program, SettingsCalculatePlotSaveLogAndClose)
     VantleForm->attachPlot(nullptr);
     WaferForm.reset();
     VantleForm.reset();
+    FinaliseModules();
+    EXPECT_EQ(FindPictureFormat("gif"), nullptr);
 
     test::expectGifShows((maps / "wafer150.gif").string(), plotted);
 

@@ -24,7 +24,7 @@ public:
         ++pumps;
         if (onPump) onPump(pumps);
     }
-    void repaint() override { ++repaints; }
+    void repaintWindows() override { ++repaints; }
     // As the offset inputs' change handlers do.
     void setOffsetInputX(int32_t value) override
     {
