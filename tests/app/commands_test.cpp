@@ -129,6 +129,23 @@ TEST_F(MainWindow, PlotWaferTogglesThePlotAndSavePlot)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MainWindow, PlotStatusPrefersTheOptimizeResult)
+{
+    struct Case { const char* calc; const char* opt; const char* shown; };
+    const Case cases[] = {{"7644", "7650", "Number of chips = 7650"},
+                          {"7644", "", "Number of chips = 7644"},
+                          {"", "7650", "Number of chips = 7650"}};
+    start();
+    for (const Case& c : cases) {
+        CalcState.NumberOfChipsText = c.calc;
+        CalcState.OptNumberOfChipsText = c.opt;
+        plot->setStatusText("");
+        form->BitBtnWafer->click();
+        EXPECT_EQ(plot->statusText(), c.shown) << c.calc << "/" << c.opt;
+        form->BitBtnWafer->click();
+    }
+}
+
 TEST_F(MainWindow, PlotShowsTheChipsOfTheLastCalculate)
 {
     start();
