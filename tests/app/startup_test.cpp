@@ -51,6 +51,15 @@ TEST_F(MainWindow, DesignValuesFireNoHandler)
     EXPECT_FALSE(CalcState.ClearPlot);
 }
 
+TEST_F(MainWindow, StoredChipSizesOfTheDesignValueStillShowTheirArea)
+{
+    writeSettings("ChipSizeX=100\r\nChipSizeY=100\r\n");  // the inputs' own value: no chip-size handler runs
+    start();
+    EXPECT_EQ(static_cast<double>(CalcState.ChipArea), 10000.0);
+    EXPECT_EQ(text(form->EditArea), " 0.010");
+    EXPECT_EQ(text(form->EditRatio), "1.000");
+}
+
 TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
 {
     struct Case { const char* stored; int item; int32_t waferSize; const char* ews; int32_t chipMax; int32_t edgeMax; };
