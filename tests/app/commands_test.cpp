@@ -36,6 +36,14 @@ private:
     QTimer timer_;
 };
 
+int bluePixels(const QImage& picture)
+{
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) blue += picture.pixel(x, y) == qRgb(0, 0, 255);
+    return blue;
+}
+
 } // namespace
 
 TEST_F(MainWindow, CalculateShowsTheCountInNavy)
@@ -129,6 +137,23 @@ TEST_F(MainWindow, PlotWaferTogglesThePlotAndSavePlot)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MainWindow, PlotStatusPrefersTheOptimizeResult)
+{
+    struct Case { const char* calc; const char* opt; const char* shown; };
+    const Case cases[] = {{"7644", "7650", "Number of chips = 7650"},
+                          {"7644", "", "Number of chips = 7644"},
+                          {"", "7650", "Number of chips = 7650"}};
+    start();
+    for (const Case& c : cases) {
+        CalcState.NumberOfChipsText = c.calc;
+        CalcState.OptNumberOfChipsText = c.opt;
+        plot->setStatusText("");
+        form->BitBtnWafer->click();
+        EXPECT_EQ(plot->statusText(), c.shown) << c.calc << "/" << c.opt;
+        form->BitBtnWafer->click();
+    }
+}
+
 TEST_F(MainWindow, PlotShowsTheChipsOfTheLastCalculate)
 {
     start();
@@ -138,10 +163,19 @@ TEST_F(MainWindow, PlotShowsTheChipsOfTheLastCalculate)
     settle();
     const QImage& picture = plot->picture();
     ASSERT_EQ(picture.size(), plot->paintBoxSize());
-    int blue = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) blue += picture.pixel(x, y) == qRgb(0, 0, 255);
-    EXPECT_GT(blue, 0);
+    EXPECT_GT(bluePixels(picture), 0);
+}
+
+TEST_F(MainWindow, PlotShowsTheChipsOfTheOptimizedOffset)
+{
+    start();
+    useChips(10000, 1000);
+    form->BitBtnWafer->click();
+    settle();
+    ASSERT_EQ(bluePixels(plot->picture()), 0);  // the inputs changed: no chips until a count
+    form->ButtonOptimize->click();
+    settle();
+    EXPECT_GT(bluePixels(plot->picture()), 0);
 }
 
 TEST_F(MainWindow, OptimizeFindsTheFirstBestOffset)

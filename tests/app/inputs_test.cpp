@@ -119,6 +119,26 @@ TEST_F(MainWindow, OffsetsMoveTheCentreOffset)
     EXPECT_EQ(text(form->OffsetCenterXY), "(2500,0)");
 }
 
+TEST_F(MainWindow, OffsetsLeaveTheCentreOffsetWhileOptimizing)
+{
+    start();
+    form->SEChipSizeX->setValue(3000);
+    form->SEChipSizeY->setValue(3000);
+    const std::string before = text(form->OffsetCenterXY);
+    CalcState.RunState = Optimizing;
+    form->SEOffsetX->setValue(2500);
+    form->SEOffsetY->setValue(1000);
+    EXPECT_EQ(CalcState.OffsetX, 2500);
+    EXPECT_EQ(CalcState.OffsetY, 1000);
+    EXPECT_EQ(text(form->OffsetCenterXY), before);
+
+    CalcState.RunState = Idle;
+    form->SEOffsetX->setValue(2000);
+    EXPECT_EQ(text(form->OffsetCenterXY), "(0,1000)");
+    form->SEOffsetY->setValue(500);
+    EXPECT_EQ(text(form->OffsetCenterXY), "(0,1500)");
+}
+
 TEST_F(MainWindow, ChipSizeTypedAsZeroNeitherDividesNorBreaksTheWindow)
 {
     start();

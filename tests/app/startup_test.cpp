@@ -51,13 +51,25 @@ TEST_F(MainWindow, DesignValuesFireNoHandler)
     EXPECT_FALSE(CalcState.ClearPlot);
 }
 
+TEST_F(MainWindow, StoredChipSizesOfTheDesignValueStillShowTheirArea)
+{
+    writeSettings("ChipSizeX=100\r\nChipSizeY=100\r\n");  // the inputs' own value: no chip-size handler runs
+    start();
+    EXPECT_EQ(static_cast<double>(CalcState.ChipArea), 10000.0);
+    EXPECT_EQ(text(form->EditArea), " 0.010");
+    EXPECT_EQ(text(form->EditRatio), "1.000");
+}
+
 TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
 {
-    struct Case { const char* stored; int item; int32_t waferSize; const char* ews; };
+    struct Case { const char* stored; int item; int32_t waferSize; const char* ews; int32_t chipMax; int32_t edgeMax; };
+    // The item is picked before the other-size field is set, so the limits follow the stored other size
+    // (123.4 mm, radius 62) and not the whole millimetres of the field (123 mm, radius 61).
     const Case cases[] = {
-        {"WaferSize=768\r\n", 1, 76800, "77"},
-        {"WaferSize=1234\r\nWaferSizeOther=1500\r\n", 7, 150000, "150"},
-        {"WaferSize=762\r\nWaferSizeOther=1250\r\n", 7, 125000, "125"},
+        {"WaferSize=768\r\n", 1, 76800, "77", 76800, 38},
+        {"WaferSize=1234\r\nWaferSizeOther=1500\r\n", 7, 150000, "150", 150000, 75},
+        {"WaferSize=762\r\nWaferSizeOther=1250\r\n", 7, 125000, "125", 125000, 62},
+        {"WaferSize=1234\r\nWaferSizeOther=1234\r\n", 7, 123000, "123", 123400, 62},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -66,7 +78,8 @@ TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
         EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), c.item);
         EXPECT_EQ(CalcState.WaferSize, c.waferSize);
         EXPECT_EQ(text(form->EWS), c.ews);
-        EXPECT_EQ(form->SEChipSizeX->MaxValue(), c.waferSize);
+        EXPECT_EQ(form->SEChipSizeX->MaxValue(), c.chipMax);
+        EXPECT_EQ(form->SEEdgeloss->MaxValue(), c.edgeMax);
     }
 }
 

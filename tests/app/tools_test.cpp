@@ -27,10 +27,16 @@ TEST_F(MainWindow, AreaAndRatioGiveTheChipSizes)
         {3000, 1000, nullptr, nullptr, 3002, 999},  // " 3.00" is no whole number; 0.333 is read
         {1000, 1000, "0.5", nullptr, 1000, 1000},
         {2000, 2000, "1", "1", 1000, 1000},
+        {3000, 1000, "12", nullptr, 6003, 1999},  // 6000 x 2000 from the area, then the ratio shown, 0.333
+        {1000, 9000, "2000", "junk", 1000, 9000},  // Y of 134164 exceeds the wafer
+        {9000, 1000, "2000", "junk", 9000, 1000},  // so does X
+        // Halfway in Y but for the ratio's rounding to a 48-bit real, once down and once up.
+        {1000, 1000, nullptr, "1.00300225", 999, 1001},
+        {1000, 1000, nullptr, "1.01304225", 994, 1007},
     };
     start();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.area ? c.area : "as shown");
+        SCOPED_TRACE(std::string(c.area ? c.area : "as shown") + " / " + (c.ratio ? c.ratio : "as shown"));
         form->SEChipSizeX->setValue(c.x);
         form->SEChipSizeY->setValue(c.y);
         if (c.area) form->EditArea->setText(c.area);

@@ -90,8 +90,11 @@ TEST(PlotGeometry, EdgelossBeyondTheRadiusLeavesNoGrid)
 
 TEST(PlotGeometry, ChipColumnsFollowTheStoredPitch)
 {
-    // 2.54 mm as a 48-bit real divides 50.8 to just below 20.
-    EXPECT_EQ(PlotGeometry(wafer(50800, 2540), 200, 200).chipColumns(), 19);
+    // The pitch is stored as a 48-bit real before dividing; unrounded, each would give one more or one less.
+    struct Case { int32_t waferUm; int32_t chipUm; int32_t columns; };
+    const Case cases[] = {{50800, 2540, 19}, {1000, 100, 9}, {1300, 325, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PlotGeometry(wafer(c.waferUm, c.chipUm), 200, 200).chipColumns(), c.columns) << c.waferUm << " " << c.chipUm;
     EXPECT_TRUE(PlotGeometry(wafer(500000, 100), 200, 200).chipsFitMap());
     EXPECT_FALSE(PlotGeometry(wafer(600000, 100), 200, 200).chipsFitMap());
 }
