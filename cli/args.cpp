@@ -23,9 +23,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<Opt
         if (!arg.starts_with("--")) throw EUsage("unexpected argument \"" + arg + "\"" + seeHelp);
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) throw EUsage("unknown option \"" + name + "\" for " + command + seeHelp);
-        if (!spec->takesValue) {
+        const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+        if (known == specs.end()) throw EUsage("unknown option \"" + name + "\" for " + command + seeHelp);
+        if (!known->takesValue) {
             if (eq != std::string::npos) throw EUsage(name + " takes no value");
             parsed.setFlag(name);
         } else if (eq != std::string::npos) {
