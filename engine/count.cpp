@@ -36,6 +36,20 @@ void writeRun(const MapBlock& block, int32_t column, RowRun run)
     if (!run.empty()) std::memset(block.column(column) + (run.first - 1), 1, size_t(run.size()));
 }
 
+// Clearing and writing one column in a single pass: the same cells as
+// clearing the whole block first, for a count that nobody watches meanwhile.
+static void writeColumn(const MapBlock& block, int32_t column, int32_t rows, RowRun run)
+{
+    uint8_t* cells = block.column(column);
+    if (run.empty()) {
+        std::memset(cells, 0, size_t(rows));
+        return;
+    }
+    std::memset(cells, 0, size_t(run.first - 1));
+    std::memset(cells + (run.first - 1), 1, size_t(run.size()));
+    std::memset(cells + run.last, 0, size_t(rows - run.last));
+}
+
 namespace {
 
 // How far the farther edge of cell k lies from the centre along one axis:
@@ -53,7 +67,7 @@ Extended edgeReach(Extended pitch, Extended offset, int32_t k, Extended radius)
 // (The sum of squares is never negative, so the root needs no fault check.)
 bool cornerInside(Extended reachX, Extended reachY, const WithinRadius& within)
 {
-    return within(std::sqrt(reachX * reachX + reachY * reachY));
+    return within.squared(reachX * reachX + reachY * reachY);
 }
 
 // First k in lo..hi with ok(k), where ok is false up to some k and true from
@@ -165,12 +179,11 @@ RowRun WholeChipScanner::column(int32_t i, Extended radius)
 int32_t countWholeChipsOnGrid(const ChipGrid& grid, Extended radius, const MapBlock* block)
 {
     if (!grid.fitsChipMap()) return 0;
-    if (block) clearBlock(grid, *block);
     WholeChipScanner scanner(grid);
     int32_t count = 0;
     for (int32_t i = 1; i <= grid.cols; ++i) {
         const RowRun run = scanner.column(i, radius);
-        if (block) writeRun(*block, i, run);
+        if (block && grid.rows > 0) writeColumn(*block, i, grid.rows, run);
         count += run.size();
     }
     return count;

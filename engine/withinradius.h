@@ -1,7 +1,10 @@
 #pragma once
 // The corner test's comparison: a distance, stored as a 48-bit real, against
 // the radius. For a radius that is itself a 48-bit real this is one compare
-// with the least distance that would be stored above it.
+// with the least distance that would be stored above it, and, before the
+// root is taken, with the largest sum of squares whose root lies below that.
+#include <cmath>
+
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -13,11 +16,17 @@ public:
     {
         return threshold_ ? distance < threshold_ : Real48(distance) <= radius_;
     }
+    // The same test for the distance sqrt(sumOfSquares).
+    bool squared(Extended sumOfSquares) const
+    {
+        return threshold_ ? sumOfSquares <= largestSquare_ : (*this)(std::sqrt(sumOfSquares));
+    }
     Extended radius() const { return radius_; }
 
 private:
     Extended radius_;
     Extended threshold_ = 0;  // 0: compare the stored distance
+    Extended largestSquare_ = 0;
 };
 
 } // namespace vantle

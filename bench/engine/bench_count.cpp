@@ -134,6 +134,21 @@ void benchOptimize(int32_t waferUm, int32_t chipUm, int32_t step)
     std::printf("  best %d whole chips at (%d, %d) um\n", fast.best, fast.offsetX, fast.offsetY);
 }
 
+// The window's count on the program's map: the whole block is cleared before
+// the first column, because a paint or a nested count may look in between.
+void benchWindowCount(const char* what, int32_t waferUm, int32_t chipUm)
+{
+    TCalcState& s = CalcState;
+    s.WaferSize = waferUm;
+    s.Edgeloss = 0;
+    s.ChipSizeX = s.ChipSizeY = chipUm;
+    s.RunState = Calculating;
+    updateEffectiveWafer();
+    const double ms = bestOf(20, [&] { CountWholeChips(0, 0, s.NumberOfChips); });
+    std::printf("%s: %d whole chips in %.3f ms\n", what, s.NumberOfChips, ms);
+    s.RunState = Idle;
+}
+
 // A few hundred milliseconds of counting first, so the processor runs at speed.
 void warmUp()
 {
@@ -160,5 +175,7 @@ int main()
     benchCount("Default: 100 mm wafer, 1000 um chips", onWafer(100000, 1000), 200);
     std::printf("\n");
     benchOptimize(300000, 1000, 50);
+    std::printf("\n");
+    benchWindowCount("The window's count, 300 mm / 60 um, no pump", 300000, 60);
     return 0;
 }
