@@ -37,6 +37,28 @@ TEST(WithinRadius, AgreesWithTheStoredDistanceAtTheRoundingPoints)
     for (int i = 0; i < 2000; ++i) expectAgreementAround(Real48(Extended(mm(rng))));
 }
 
+// The sum-of-squares form against the root of the same sum, around the
+// largest sum that passes.
+TEST(WithinRadius, SquaredAgreesWithTheRootAtTheThreshold)
+{
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mm(0.001, 20000.0);
+    for (int i = 0; i < 2000; ++i) {
+        const Extended radius = Real48(Extended(mm(rng)));
+        const WithinRadius within(radius);
+        int k = 0;
+        std::frexp(radius, &k);
+        const Extended edge = radius + std::ldexp(1.0L, k - 41);
+        Extended s = edge * edge;
+        for (int j = 0; j < 6; ++j) s = std::nextafter(s, Extended(0));
+        for (int j = 0; j < 13; ++j, s = std::nextafter(s, Extended(INFINITY)))
+            ASSERT_EQ(within.squared(s), storedWithin(std::sqrt(s), radius)) << std::hexfloat << radius << " " << s;
+    }
+    const WithinRadius none(0.0L);
+    EXPECT_TRUE(none.squared(0.0L));
+    EXPECT_FALSE(none.squared(0x1p-100L));
+}
+
 TEST(WithinRadius, OtherRadiiUseTheStoredDistance)
 {
     // Zero, negative and radii that are not 48-bit reals.
