@@ -4,6 +4,7 @@
 
 #include "engine/calcstate.h"
 #include "engine/effectivewafer.h"
+#include "engine/offsetsearch.h"
 #include "platform/checked.h"
 #include "platform/numformat.h"
 
@@ -37,9 +38,7 @@ bool gridFitsChipMap(Extended effectiveWaferSize, int32_t chipSizeX, int32_t chi
 std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, int32_t stepX, int32_t stepY)
 {
     if (stepX == 0 || stepY == 0) return std::nullopt;
-    const int32_t nX = checkedAdd(truncInt(Extended(chipSizeX) / stepX), 1);
-    const int32_t nY = checkedAdd(truncInt(Extended(chipSizeY) / stepY), 1);
-    return intToStr(checkedSub(checkedMul(nX, nY), 1));
+    return intToStr(checkedSub(offsetRaster(chipSizeX, chipSizeY, stepX, stepY).candidates(), 1));
 }
 
 std::string yieldedCountText(int32_t count, int32_t yield)

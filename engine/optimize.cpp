@@ -3,6 +3,7 @@
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/host.h"
+#include "engine/offsetsearch.h"
 #include "platform/checked.h"
 #include "platform/numeric.h"
 #include "platform/numformat.h"
@@ -10,8 +11,6 @@
 namespace vantle {
 
 namespace {
-
-int32_t rasterSize(int32_t chipSize, int32_t step) { return checkedAdd(truncInt(fdiv(chipSize, step)), 1); }
 
 // Through the inputs when there is a window: their change handlers copy the values.
 void setOffsetInputs(int32_t x, int32_t y)
@@ -40,9 +39,10 @@ void OptimizeOffset(int32_t& Best)
     Best = 0;
     s.OptStepIndexX = 0;
     s.OptStepIndexY = 0;
-    const int32_t nX = rasterSize(s.ChipSizeX, s.StepX);
-    const int32_t nY = rasterSize(s.ChipSizeY, s.StepY);
-    const int32_t candidates = checkedMul(nX, nY);
+    const OffsetRaster raster = offsetRaster(s.ChipSizeX, s.ChipSizeY, s.StepX, s.StepY);
+    const int32_t nX = raster.nX;
+    const int32_t nY = raster.nY;
+    const int32_t candidates = raster.candidates();
 
     int32_t scratch = 0;
     for (int32_t i = 1; i <= nX; ++i) {
