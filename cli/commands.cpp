@@ -11,7 +11,7 @@
 #include "cli/reports.h"
 #include "cli/resultsink.h"
 #include "cli/usageerror.h"
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 
 namespace vantle::cli {
 
