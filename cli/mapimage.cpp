@@ -7,7 +7,7 @@
 #include "engine/count.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
