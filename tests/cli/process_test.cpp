@@ -163,6 +163,27 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
 }
 
+// Bare, --settings reads the window's own file: here the one beside a copy
+// of the programs in a folder of the user's.
+TEST(Program, SettingsWithoutAFileAreTheWindows)
+{
+    QTemporaryDir dir;
+    const QString cli = dir.filePath("vantle-cli");
+    ASSERT_TRUE(QFile::copy(VANTLE_CLI, cli));
+    QFile f(dir.filePath("vantle.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nChipSizeX=10000\r\nChipSizeY=10000\r\nEdgeloss=3\r\n");
+    f.close();
+    for (const QStringList& args : {QStringList{"count", "--csv", "--settings"}, {"count", "--settings", "--csv"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(cli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().toStdString().substr(0, 20), "100,10000,10000,3,10");
+    }
+}
+
 TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
 {
     const char* sweeps[] = {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "scopedenv.h"
 #include "tests/engine/enginestate.h"
 
 using namespace vantle;
@@ -26,6 +28,7 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         setExecutablePathForTesting(dir_.filePath("vantle.exe").toStdString());
+        config_.emplace("XDG_CONFIG_HOME", xdg_.filePath("config").toStdString());
         resetCalcState();
     }
     void TearDown() override
@@ -35,6 +38,7 @@ protected:
     }
 
     std::string iniPath() const { return dir_.filePath("vantle.ini").toStdString(); }
+    std::string userIni() const { return xdg_.filePath("config/vantle/vantle.ini").toStdString(); }
     void writeIni(const std::string& text) const { std::ofstream(iniPath(), std::ios::binary) << text; }
     std::string readIni() const
     {
@@ -45,6 +49,8 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QTemporaryDir xdg_;
+    std::optional<test::ScopedEnv> config_;
 };
 
 TEST_F(SettingsTest, TheFileSitsBesideTheProgram)
@@ -176,7 +182,9 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFile)
     }
 }
 
-TEST_F(SettingsTest, AFailedWriteInAReadOnlyFolder)
+// A folder that binds this user's permissions is no place for the settings:
+// they go to the user's file, and the one in the folder is kept.
+TEST_F(SettingsTest, AReadOnlyFolderKeepsItsFile)
 {
     LoadSettings();
     SaveSettings();
@@ -185,12 +193,32 @@ TEST_F(SettingsTest, AFailedWriteInAReadOnlyFolder)
     const bool stillWritable = QFile(QString::fromStdString((folder / "probe").string())).open(QIODevice::WriteOnly);
     if (stillWritable) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "permissions do not bind this user";
+        GTEST_SKIP() << "permissions do not bind this user; see TheUsersFileWhereTheProgramsFolderCannotBeWritten";
     }
     CalcState.StepX = 42;
-    EXPECT_THROW(SaveSettings(), EIniFileException);
+    SaveSettings();
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "StepX", 0), 100) << "the old file is kept";
+    EXPECT_EQ(IniFile(userIni()).readInteger("Settings", "StepX", 0), 42);
+}
+
+// The installed program: the settings are the user's, in folders made when
+// first written, and read back from there.
+TEST_F(SettingsTest, TheUsersFileWhereTheProgramsFolderCannotBeWritten)
+{
+    writeIni("");
+    // Under a regular file no folder can be written, by root either.
+    setExecutablePathForTesting((iniPath() + "/bin/vantle").c_str());
+    EXPECT_EQ(settingsFilePath(), userIni());
+    EXPECT_EQ(startingSettingsPath(), userIni());
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 100);
+    CalcState.StepX = 42;
+    SaveSettings();
+    CalcState.StepX = 0;
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 42);
+    EXPECT_EQ(readIni(), "") << "nothing beside the program";
 }
 
 } // namespace
