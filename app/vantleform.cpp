@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "app/radiogroup.h"
 #include "app/savedialog.h"
 #include "app/tlabel.h"

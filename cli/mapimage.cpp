@@ -9,7 +9,7 @@
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/memorystream.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
