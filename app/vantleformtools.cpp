@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "app/chipsizecalc.h"
-#include "app/datalog.h"
+#include "calc/chipsizecalc.h"
+#include "calc/datalog.h"
 #include "app/helpopener.h"
 #include "engine/calcstate.h"
 #include "ui/orvspinedit.h"

@@ -38,7 +38,7 @@ constexpr const char* kOutput = R"(Output:
   --csv             records with the columns of the window's log file, with
                     its CR LF line ends, ready to append to it
   --header          with --csv: the log's header line first
-  --output FILE     write the results to FILE instead of standard output
+  --output FILE     write the results to FILE instead of standard output ("-")
   --append          with --output: append to FILE, as Write to Log does
 )";
 
@@ -105,7 +105,8 @@ with the plot window's own drawing code into a picture of N x N pixels (the
 usable circle, the grid and every whole chip, on the window's colour
 240,240,240), then writes it with the program's GIF writer as Save Plot does.
 
-  --gif FILE        the GIF file to write (replaced if it exists)
+  --gif FILE        the GIF file to write (replaced if it exists; "-" for
+                    standard output)
   --size N          the picture's side in pixels, 10 to 4096 (default 400)
 
 )") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"

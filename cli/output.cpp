@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/datalog.h"
-#include "app/derivedvalues.h"
+#include "calc/datalog.h"
+#include "calc/derivedvalues.h"
 #include "cli/logrecord.h"
 
 namespace vantle::cli {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"

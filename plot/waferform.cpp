@@ -10,7 +10,7 @@
 #include "platform/designfont.h"
 #include "platform/numeric.h"
 #include "plot/imagebox.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle {
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "engine/calcstate.h"
 #include "engine/settings.h"
 #include "platform/apppath.h"
@@ -182,24 +184,23 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFile)
     }
 }
 
-// A folder that binds this user's permissions is no place for the settings:
-// they go to the user's file, and the one in the folder is kept.
-TEST_F(SettingsTest, AReadOnlyFolderKeepsItsFile)
+// Root writes into any folder, but no one can make a temporary file whose
+// name would be longer than the folder allows: the settings file is then
+// written in place.
+TEST_F(SettingsTest, AFolderWithoutRoomForATemporaryFileStillTakesTheSettings)
 {
+    const long nameMax = pathconf(dir_.path().toLocal8Bit().constData(), _PC_NAME_MAX);
+    const std::string base(size_t(nameMax) - 4, 'v');
+    setExecutablePathForTesting(dir_.filePath(QString::fromStdString(base + ".exe")).toStdString());
+    const std::string ini = dir_.filePath(QString::fromStdString(base + ".ini")).toStdString();
+    ASSERT_EQ(settingsFilePath(), ini);
+    std::ofstream(ini) << "[Settings]\nStepX=100\nExtra=kept\n";
     LoadSettings();
-    SaveSettings();
-    const auto folder = std::filesystem::path(dir_.path().toStdString());
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool stillWritable = QFile(QString::fromStdString((folder / "probe").string())).open(QIODevice::WriteOnly);
-    if (stillWritable) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "permissions do not bind this user; see TheUsersFileWhereTheProgramsFolderCannotBeWritten";
-    }
     CalcState.StepX = 42;
     SaveSettings();
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "StepX", 0), 100) << "the old file is kept";
-    EXPECT_EQ(IniFile(userIni()).readInteger("Settings", "StepX", 0), 42);
+    EXPECT_EQ(IniFile(ini).readInteger("Settings", "StepX", 0), 42);
+    EXPECT_EQ(IniFile(ini).readString("Settings", "Extra", ""), "kept");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
 }
 
 // The installed program: the settings are the user's, in folders made when

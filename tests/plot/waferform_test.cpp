@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "engine/calcstate.h"
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 #include "plot/waferform.h"
-#include "plotfixture.h"
+#include "tests/plotdraw/plotfixture.h"
 
 using namespace vantle;
 

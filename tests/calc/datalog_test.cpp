@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "app/datalog.h"
+#include "calc/datalog.h"
 #include "engine/calcstate.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
