@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "app/chipsizecalc.h"
-#include "app/datalog.h"
+#include "calc/chipsizecalc.h"
+#include "calc/datalog.h"
 #include "app/helpopener.h"
 #include "engine/calcstate.h"
 #include "ui/orvspinedit.h"
@@ -45,6 +45,6 @@ void TVantleForm::BitBtnCalcClick()
 
 void TVantleForm::ButtonWriteDataLogFileClick() { writeDataLog(CalcState); }
 
-void TVantleForm::BitBtnHELPClick() { openDocument(kHelpDocument); }
+void TVantleForm::BitBtnHELPClick() { openHelpDocument(); }
 
 } // namespace vantle

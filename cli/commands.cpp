@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "cli/chipsize.h"
+#include "calc/chipsizecalc.h"
 #include "cli/commonoptions.h"
 #include "cli/inputs.h"
 #include "cli/mapimage.h"
@@ -61,7 +61,7 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
     checkRange(a, 1, 2147, "mm2");
     for (const Decimal& r : parseRange(*ratios, "--ratio")) {
         const std::string text = r.text();
-        const auto [x, y] = sweepChipSize(a.value, text);
+        const auto [x, y] = chipSizesForArea(a.value, text);
         const std::string note = " from ratio " + text;
         sizes.push_back({text, {x, {"--ratio", "chip X ", note}}, {y, {"--ratio", "chip Y ", note}}});
     }

@@ -6,8 +6,11 @@ namespace {
 
 constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 100 mm wafer, no edge loss,
 1000 x 1000 um chips, offset 0,0, steps 100,100, yield 100):
-  --settings FILE   start from a settings file of the window program, read as
-                    the window reads it when it starts
+  --settings [FILE] start from a settings file of the window program, read as
+                    the window reads it when it starts; without FILE the
+                    window's own: vantle.ini beside this program when its
+                    folder is writable, else $XDG_CONFIG_HOME/vantle/vantle.ini
+                    (~/.config/vantle/vantle.ini)
   --wafer MM        wafer diameter in millimetres, to 0.1 mm (1 to 32670)
   --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
                     1 = 76.8 mm (the 3" item, held as 76.8 mm as the window
@@ -107,7 +110,8 @@ with the plot window's own drawing code into a picture of N x N pixels (the
 usable circle, the grid and every whole chip, on the window's colour
 240,240,240), then writes it with the program's GIF writer as Save Plot does.
 
-  --gif FILE        the GIF file to write (replaced if it exists)
+  --gif FILE        the GIF file to write (replaced if it exists; "-" for
+                    standard output)
   --size N          the picture's side in pixels, 10 to 4096 (default 400)
 
 )") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot

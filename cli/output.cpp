@@ -5,8 +5,8 @@
 
 #include <QJsonDocument>
 
-#include "app/datalog.h"
-#include "app/derivedvalues.h"
+#include "calc/datalog.h"
+#include "calc/derivedvalues.h"
 #include "cli/logrecord.h"
 
 namespace vantle::cli {

@@ -1,6 +1,7 @@
 #include "cli/outputfile.h"
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,43 +12,39 @@
 
 #include "cli/echo.h"
 #include "platform/errors.h"
+#include "platform/filewrite.h"
 
 namespace vantle::cli {
 
 namespace {
 
-// The temporary file of the replacement under way, removed by a signal that
-// ends the program, so an interrupted run leaves nothing behind.
-char g_temporary[PATH_MAX + 1];
+// The file that an unfinished replacement leaves behind, removed by a signal
+// that ends the program, so an interrupted run leaves nothing new.
+char g_leftover[PATH_MAX + 1];
 
-void removeTemporaryAndDie(int sig)
+void removeLeftoverAndDie(int sig)
 {
-    if (g_temporary[0]) unlink(g_temporary);
+    if (g_leftover[0]) ::unlink(g_leftover);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-void guardTemporary(const std::string& path)
+void guardLeftover(const std::string& path)
 {
-    if (path.size() > PATH_MAX) return;
-    std::memcpy(g_temporary, path.c_str(), path.size() + 1);
-    for (const int sig : kEndingSignals) {
+    if (path.empty() || path.size() > PATH_MAX) return;
+    std::memcpy(g_leftover, path.c_str(), path.size() + 1);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         struct sigaction old {};
-        sigaction(sig, nullptr, &old);
+        ::sigaction(sig, nullptr, &old);
         if (old.sa_handler == SIG_IGN) continue;  // as the caller wished, e.g. nohup
         struct sigaction act {};
-        act.sa_handler = removeTemporaryAndDie;
+        act.sa_handler = removeLeftoverAndDie;
         sigemptyset(&act.sa_mask);
-        sigaction(sig, &act, nullptr);
+        ::sigaction(sig, &act, nullptr);
     }
 }
 
-void releaseTemporary()
-{
-    g_temporary[0] = '\0';
-}
+void releaseLeftover() { g_leftover[0] = '\0'; }
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -64,67 +61,47 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-mode_t newFileMode()
+bool lastLineEndsInCrLf(int fd)
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    char last[2];
+    return size >= 2 && ::pread(fd, last, 2, size - 2) == 2 && last[0] == '\r' && last[1] == '\n';
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// The platform's file errors carry no reason; errno still holds it.
+int reasonOf(int err) { return err ? err : EIO; }
 
 } // namespace
 
 OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
-    : name_(file.value_or("-")), shown_(name_ == "-" ? "standard output" : quoted(name_)), append_(append)
+    : shown_(!file || *file == "-" ? "standard output" : quoted(*file))
 {
-    if (name_ == "-") return;
+    if (!file || *file == "-") return;
     struct stat st {};
-    const bool exists = ::stat(name_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) failed(EISDIR);
-    const bool regular = !exists || S_ISREG(st.st_mode);
-    if (append || !regular) {
-        // FIFOs and devices are the reader's: written as they are, never replaced.
-        const int flags = O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
-        // Read access only to see how an appended file ends its lines.
-        fd_ = append && regular ? ::open(name_.c_str(), O_RDWR | flags, 0666) : -1;
-        if (fd_ < 0) fd_ = ::open(name_.c_str(), O_WRONLY | flags, 0666);
+    if (::stat(file->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) failed(EISDIR);
+    if (append) {
+        // Read access only to see how the file ends its lines.
+        fd_ = ::open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd_ < 0) fd_ = ::open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) failed(errno);
-        if (append && regular) {
-            char last[2];
-            endsInCrLf_ = ::pread(fd_, last, 2, std::max<off_t>(0, lseek(fd_, 0, SEEK_END) - 2)) == 2 &&
-                          last[0] == '\r' && last[1] == '\n';
-        }
+        endsInCrLf_ = lastLineEndsInCrLf(fd_);
         return;
     }
-    if (exists && ::access(name_.c_str(), W_OK) != 0) failed(errno);
-    const std::string base = name_.substr(name_.rfind('/') + 1);
-    std::string pattern = folderOf(name_) + "/." + base + ".XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0 && exists && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        // A folder that takes no new file: the file itself is rewritten once
-        // the results are complete.
-        buffered_ = true;
-        return;
+    fd_ = -1;
+    errno = 0;
+    try {
+        replacement_ = std::make_unique<FileReplacement>(*file);
+    } catch (const EStreamError&) {
+        failed(reasonOf(errno));
     }
-    if (fd_ < 0) failed(errno);
-    temporary_ = pattern;
-    guardTemporary(temporary_);
-    ::fchmod(fd_, exists ? (st.st_mode & 07777) : newFileMode());
+    guardLeftover(replacement_->removedWhenDiscarded());
 }
 
 OutputFile::~OutputFile()
 {
     if (fd_ > 1) ::close(fd_);
-    if (!temporary_.empty() && !committed_) {
-        ::unlink(temporary_.c_str());
-        releaseTemporary();
-    }
+    replacement_.reset();
+    releaseLeftover();
 }
 
 void OutputFile::failed(int err) const
@@ -134,17 +111,22 @@ void OutputFile::failed(int err) const
 
 void OutputFile::write(const std::string& bytes)
 {
-    if (buffered_) {
-        buffer_ += bytes;
+    if (replacement_) {
+        errno = 0;
+        try {
+            replacement_->write(bytes.data(), int64_t(bytes.size()));
+        } catch (const EStreamError&) {
+            failed(reasonOf(errno));
+        }
         return;
     }
     off_t before = -1;
     struct stat st {};
-    if (append_ && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) before = st.st_size;
+    if (fd_ > 1 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) before = st.st_size;
     if (writeAll(fd_, bytes.data(), bytes.size())) return;
     const int err = errno;
     // A record that went in only in part is taken back.
-    if (before >= 0) (void)::ftruncate(fd_, before);
+    if (before >= 0) (void)!::ftruncate(fd_, before);
     failed(err);
 }
 
@@ -152,26 +134,19 @@ void OutputFile::commit()
 {
     if (committed_) return;
     committed_ = true;
-    if (buffered_) {
-        fd_ = ::open(name_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) failed(errno);
-        buffered_ = false;
-        write(buffer_);
-    }
-    if (fd_ == 1) return;
-    const int fd = fd_;
-    fd_ = -1;
-    if (temporary_.empty()) {
-        if (::close(fd) != 0) failed(errno);
+    if (replacement_) {
+        errno = 0;
+        try {
+            replacement_->commit();
+        } catch (const EStreamError&) {
+            releaseLeftover();
+            failed(reasonOf(errno));
+        }
+        releaseLeftover();
         return;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary_.c_str(), name_.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary_.c_str());
-        releaseTemporary();
-        failed(err);
-    }
-    releaseTemporary();
+    if (fd_ <= 1) return;
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) failed(errno);
 }
 
 } // namespace vantle::cli

@@ -1,6 +1,6 @@
 #include "cli/reports.h"
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/chipsize.h"
+#include "calc/chipsizecalc.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "cli/parallelsearch.h"
@@ -25,7 +25,7 @@ std::vector<Layout> benchLayouts()
         Layout l;
         l.waferUm = 300000;
         l.edgeMm = 3;
-        const vantle::ChipSizes size = sweepChipSize(50, r.text());
+        const vantle::ChipSizes size = vantle::chipSizesForArea(50, r.text());
         l.chipXUm = size.x;
         l.chipYUm = size.y;
         l.stepXUm = l.stepYUm = 100;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "platform/errors.h"
 
 using namespace vantle;

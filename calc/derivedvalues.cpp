@@ -1,4 +1,4 @@
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 
 #include <iterator>
 
