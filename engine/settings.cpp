@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include "engine/calcstate.h"
+#include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/checked.h"
 #include "platform/inifile.h"
@@ -53,7 +54,7 @@ void SaveSettings()
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
-    write("WaferSize", tenthsOfMm(s.WaferSize));
+    write("WaferSize", storedWaferSize(s.WaferSize));
     write("WaferSizeOther", tenthsOfMm(s.WaferSizeOther));
     write("Edgeloss", s.Edgeloss);
     write("OffsetX", s.OffsetX);
