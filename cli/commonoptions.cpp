@@ -9,7 +9,7 @@ namespace vantle::cli {
 
 std::vector<OptionSpec> inputOptions()
 {
-    return {{"--settings"}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};
+    return {{"--settings", true, true}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};
 }
 
 std::vector<OptionSpec> outputOptions()

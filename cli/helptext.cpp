@@ -6,8 +6,11 @@ namespace {
 
 constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 100 mm wafer, no edge loss,
 1000 x 1000 um chips, offset 0,0, steps 100,100, yield 100):
-  --settings FILE   start from a settings file of the window program, read as
-                    the window reads it when it starts
+  --settings [FILE] start from a settings file of the window program, read as
+                    the window reads it when it starts; without FILE the
+                    window's own: vantle.ini beside this program when its
+                    folder is writable, else $XDG_CONFIG_HOME/vantle/vantle.ini
+                    (~/.config/vantle/vantle.ini)
   --wafer MM        wafer diameter in millimetres, to 0.1 mm (1 to 32670)
   --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
                     1 = 76.2 mm (3"), 2 = 100, 3 = 125, 4 = 150, 5 = 200,
@@ -35,7 +38,7 @@ constexpr const char* kOutput = R"(Output:
   --csv             records with the columns of the window's log file, with
                     its CR LF line ends, ready to append to it
   --header          with --csv: the log's header line first
-  --output FILE     write the results to FILE instead of standard output
+  --output FILE     write the results to FILE instead of standard output ("-")
   --append          with --output: append to FILE, as Write to Log does
 )";
 
@@ -102,7 +105,8 @@ with the plot window's own drawing code into a picture of N x N pixels (the
 usable circle, the grid and every whole chip, on the window's colour
 240,240,240), then writes it with the program's GIF writer as Save Plot does.
 
-  --gif FILE        the GIF file to write (replaced if it exists)
+  --gif FILE        the GIF file to write (replaced if it exists; "-" for
+                    standard output)
   --size N          the picture's side in pixels, 10 to 4096 (default 400)
 
 )") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot

@@ -16,10 +16,14 @@ namespace {
 
 } // namespace
 
+bool isStandardOutput(const std::optional<std::string>& file) { return !file || *file == "-"; }
+
 ResultSink::ResultSink(const std::optional<std::string>& file, bool append)
-    : name_(file ? "\"" + *file + "\"" : "standard output"), file_(stdout), own_(bool(file))
+    : name_(isStandardOutput(file) ? "standard output" : "\"" + *file + "\""),
+      file_(stdout),
+      own_(!isStandardOutput(file))
 {
-    if (!file) return;
+    if (!own_) return;
     file_ = std::fopen(file->c_str(), append ? "ab" : "wb");
     if (!file_) failed(name_, errno);
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Where the results go: standard output, or a file opened before the work
-// starts, so that an unwritable file is reported before a long search.
+// starts, so that an unwritable file is reported before a long search; "-"
+// is standard output.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 namespace vantle::cli {
+
+// No file, or "-".
+bool isStandardOutput(const std::optional<std::string>& file);
 
 class ResultSink {
 public:

@@ -11,6 +11,7 @@
 #include "engine/calcstate.h"
 #include "engine/settings.h"
 #include "engine/wafersizes.h"
+#include "platform/apppath.h"
 #include "platform/checked.h"
 #include "platform/numeric.h"
 
@@ -54,6 +55,11 @@ void selectWaferSize(TCalcState& s)
 }
 
 } // namespace
+
+std::string windowSettingsFile()
+{
+    return startingSettingsPath((std::filesystem::path(executablePath()).parent_path() / "vantle").string());
+}
 
 Layout windowStartLayout(const std::string& file)
 {

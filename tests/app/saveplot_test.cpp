@@ -201,6 +201,25 @@ TEST_F(SavePlot, ANewFileIsWrittenWithoutAQuestionAndAnExistingOneOnlyAfterYes)
     EXPECT_TRUE(errors.empty());
 }
 
+// Grid lines at every pixel leave one colour on the whole picture.
+TEST_F(SavePlot, APictureOfOneColourIsSaved)
+{
+    writeSettings("ChipSizeX=100\r\nChipSizeY=100\r\nStepX=100\r\nStepY=100\r\n");
+    showPlot();
+    const QImage shown = plot->picture();
+    ASSERT_EQ(shown.convertToFormat(QImage::Format_RGB32), [&] {
+        QImage solid(shown.size(), QImage::Format_RGB32);
+        solid.fill(shown.pixel(0, 0));
+        return solid;
+    }());
+    const std::string name = inFolder("solid.gif");
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    test::expectGifShows(name, shown);
+    EXPECT_EQ(test::decodeWithGiflib(test::readFile(name)).globalColors.size(), 2u);
+}
+
 TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
 {
     settingsWith("");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -144,6 +145,31 @@ TEST(Program, CsvGoesToAFileAsTheWindowsLog)
     EXPECT_EQ(f.readAll().toStdString(), header + "\r\n" + record + "\r\n" + header + "\r\n" + record + "\r\n");
 }
 
+TEST(Program, OutputsGoToStandardOutputAndDevicesStayDevices)
+{
+    QTemporaryDir dir;
+    const QString gif = dir.filePath("map.gif");
+    const QStringList map{"map", "--chip", "10000", "--size", "50", "--gif"};
+    ASSERT_EQ(run(map + QStringList{gif}).status, 0);
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string bytes = f.readAll().toStdString();
+    for (const char* name : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        const Ran r = run(map + QStringList{name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, bytes);
+    }
+    EXPECT_EQ(run(map + QStringList{"/dev/null"}).status, 0);
+    EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+
+    const Ran direct = run({"count", "--csv"});
+    const Ran dash = run({"count", "--csv", "--output", "-"});
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, direct.out);
+    EXPECT_FALSE(QFileInfo::exists("-"));
+}
+
 TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
 {
     QTemporaryDir dir;
@@ -161,6 +187,27 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
     // Options win over the file.
     const Ran overridden = run({"count", "--csv", "--settings", ini, "--offset", "0,0", "--wafer", "100"});
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
+}
+
+// Bare, --settings reads the window's own file: here the one beside a copy
+// of the programs in a folder of the user's.
+TEST(Program, SettingsWithoutAFileAreTheWindows)
+{
+    QTemporaryDir dir;
+    const QString cli = dir.filePath("vantle-cli");
+    ASSERT_TRUE(QFile::copy(VANTLE_CLI, cli));
+    QFile f(dir.filePath("vantle.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nChipSizeX=10000\r\nChipSizeY=10000\r\nEdgeloss=3\r\n");
+    f.close();
+    for (const QStringList& args : {QStringList{"count", "--csv", "--settings"}, {"count", "--settings", "--csv"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(cli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().toStdString().substr(0, 20), "100,10000,10000,3,10");
+    }
 }
 
 TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
@@ -257,6 +304,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is out of range 10..32670 um"},
         {"map", 2, "map needs --gif FILE (see vantle-cli map --help)"},
         {"map --gif /nonexistent-dir/m.gif", 1, "Cannot create file /nonexistent-dir/m.gif"},
+        {"map --gif /dev/full", 1, "Stream write error"},
         {"map --gif m.gif --chip 99x1000", 2, "--chip: X 99 is out of range 100..32670 um for a map"},
         {"map --gif m.gif --size 5000", 2, "--size: 5000 is out of range 10..4096 pixels"},
         {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},
