@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/chipsizecalc.h"
+#include <tuple>
+
+#include "calc/chipsizecalc.h"
 #include "platform/errors.h"
 
 using namespace vantle;
@@ -44,4 +46,17 @@ TEST(ChipSizeCalc, AreaOf2148SquareMillimetresOverflows)
 {
     EXPECT_EQ(areaFromSquareMillimetres(2147), 2147000000);
     EXPECT_THROW(areaFromSquareMillimetres(2148), EIntOverflow);
+}
+
+TEST(ChipSizeCalc, SizesFromSquareMillimetresAndRatioText)
+{
+    const std::tuple<int32_t, const char*, ChipSizes> cases[] = {
+        {8, "2.000", {2000, 4000}},
+        {25, "1", {5000, 5000}},
+        {1, "1", {1000, 1000}},
+        {3, "0.333", {3002, 999}},  // sqrt(3000000 / 0.333) = 3001.501, sqrt(3000000 x 0.333) = 999.4999
+        {50, "0.50", {10000, 5000}},
+    };
+    for (const auto& [area, ratio, size] : cases) EXPECT_EQ(chipSizesForArea(area, ratio), size) << area << " " << ratio;
+    EXPECT_THROW(chipSizesForArea(2148, "1"), EIntOverflow);
 }

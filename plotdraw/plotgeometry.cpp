@@ -1,4 +1,4 @@
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 
 #include "engine/calcstate.h"
 #include "engine/count.h"

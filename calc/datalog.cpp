@@ -1,4 +1,4 @@
-#include "app/datalog.h"
+#include "calc/datalog.h"
 
 #include <cerrno>
 #include <iterator>
@@ -11,21 +11,29 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numformat.h"
+#include "platform/userfiles.h"
 
 namespace vantle {
 
-std::string dataLogPath() { return changeFileExt(executablePath(), ".log"); }
+std::string dataLogPath() { return programFilePath(".log", UserFolder::Data); }
 
-std::string dataLogRecord(const TCalcState& s)
+std::string dataLogRecord(const DataLogFields& f)
 {
     const std::string fields[] = {
-        intToStr(roundInt(s.WaferSize * kMilli)), intToStr(s.ChipSizeX), intToStr(s.ChipSizeY),
-        intToStr(s.Edgeloss), intToStr(s.Yield), intToStr(s.OffsetX), intToStr(s.OffsetY),
-        s.EffectiveWaferSizeText, s.EffectiveWaferAreaText, s.NumberOfChipsText, s.OptNumberOfChipsText,
+        intToStr(roundInt(f.waferSizeUm * kMilli)), intToStr(f.chipSizeX), intToStr(f.chipSizeY),
+        intToStr(f.edgelossMm), intToStr(f.yield), intToStr(f.offsetX), intToStr(f.offsetY),
+        f.effectiveWaferSizeText, f.effectiveWaferAreaText, f.numberOfChipsText, f.optNumberOfChipsText,
     };
     std::string line = fields[0];
     for (size_t i = 1; i < std::size(fields); ++i) line += "," + fields[i];
     return line;
+}
+
+std::string dataLogRecord(const TCalcState& s)
+{
+    return dataLogRecord(DataLogFields{s.WaferSize, s.ChipSizeX, s.ChipSizeY, s.Edgeloss, s.Yield, s.OffsetX,
+                                       s.OffsetY, s.EffectiveWaferSizeText, s.EffectiveWaferAreaText,
+                                       s.NumberOfChipsText, s.OptNumberOfChipsText});
 }
 
 namespace {
@@ -80,7 +88,9 @@ void writeDataLog(const TCalcState& state)
     std::string lines;
     if (state.LogIncludeHeader == 1) lines += kDataLogHeader + "\r\n";
     lines += dataLogRecord(state) + "\r\n";
-    appendDataLog(dataLogPath(), lines);
+    const std::string path = dataLogPath();
+    makeParentFolders(path);
+    appendDataLog(path, lines);
 }
 
 } // namespace vantle

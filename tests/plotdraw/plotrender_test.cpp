@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "engine/calcstate.h"
-#include "plot/plotgeometry.h"
-#include "plot/plotrender.h"
-#include "plotfixture.h"
+#include "plotdraw/plotgeometry.h"
+#include "plotdraw/plotrender.h"
+#include "tests/plotdraw/plotfixture.h"
 
 using namespace vantle;
 using vantle::test::PlotSetup;

@@ -28,4 +28,9 @@ ChipSizes chipSizesFor(Extended areaUm2, Extended ratio);
 // overflow-checked in 32 bits (2148 mm2 and more overflow).
 int32_t areaFromSquareMillimetres(int32_t areaMm2);
 
+// The sizes of a whole number of square millimetres and a ratio text, read as
+// the ratio edit reads it and stored as a 48-bit real, as the area/ratio
+// button computes them. The text must be a number above 0.
+ChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText);
+
 } // namespace vantle

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 
 using namespace vantle;
 

@@ -8,8 +8,8 @@
 #include <QImage>
 
 #include "engine/calcstate.h"
-#include "plot/plotgeometry.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotgeometry.h"
+#include "plotdraw/plotrender.h"
 
 using namespace vantle;
 

@@ -1,4 +1,4 @@
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "engine/calcstate.h"
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 
 namespace vantle {
 

@@ -1,4 +1,4 @@
-#include "app/chipsizecalc.h"
+#include "calc/chipsizecalc.h"
 
 #include <cerrno>
 #include <clocale>
@@ -50,5 +50,11 @@ ChipSizes chipSizesFor(Extended areaUm2, Extended ratio)
 }
 
 int32_t areaFromSquareMillimetres(int32_t areaMm2) { return checkedMul(areaMm2, 1000000); }
+
+ChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText)
+{
+    const Real48 ratio = parseRatioText(ratioText).value();
+    return chipSizesFor(areaFromSquareMillimetres(areaMm2), ratio);
+}
 
 } // namespace vantle
