@@ -147,7 +147,7 @@ DieGrid makeDieGrid(const DieCountInput& in)
     return g;
 }
 
-DieCounts countDies(const DieCountInput& in, const MapBlock* block)
+DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tally)
 {
     const DieGrid g = makeDieGrid(in);
     if (!g.fitsChipMap()) return {};
@@ -206,8 +206,15 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block)
 
         const Extended dieReachX2 = dieReachX * dieReachX, cellReachX2 = cellReachX * cellReachX;
         const Extended gapX2 = gapX * gapX;
-        const RowRun corners = wholeRuns.find(
-            [&](int32_t j) { return withinUsable.squared(dieReachX2 + dieReachY2(j)); }, jLo, jHi, dieCentre);
+        const RowRun whole = from(wholeRuns.find([&](int32_t j) { return withinUsable.squared(dieReachX2 + dieReachY2(j)); },
+                                                 jLo, jHi, dieCentre),
+                                  dieAbove);
+        counts.whole = checkedAdd(counts.whole, whole.size());
+        if (tally == DieTally::WholeOnly) {
+            if (cells) writeColumn(cells, mapRows, {}, kNoRow, whole);
+            continue;
+        }
+
         const RowRun usable =
             usableRuns.find([&](int32_t j) { return insideUsable.squared(gapX2 + gapY2(j)); }, jLo, jHi, gapCentre);
         const RowRun wafer =
@@ -215,7 +222,6 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block)
         const RowRun onWafer = onWaferRuns.find(
             [&](int32_t j) { return withinWafer.squared(cellReachX2 + cellReachY2(j)); }, jLo, jHi, cellCentre);
 
-        const RowRun whole = from(corners, dieAbove);
         const int32_t cut = cellAbove - 1;
         const bool cutUsable = cut >= jLo && cutReaches(cut, g.lineY, gapX, insideUsable);
         const bool cutWhole = cutUsable && cut >= whole.first && cut <= whole.last;
@@ -225,11 +231,9 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block)
         const int32_t cutWafer = cellAboveWafer - 1;
         const bool cutReachesWafer = cutWafer >= jLo && cutReaches(cutWafer, g.waferLineY, gapX, insideWafer);
         const RowRun waferAbove = from(wafer, cellAboveWafer);
-        counts.whole = checkedAdd(counts.whole, whole.size());
         counts.partial = checkedAdd(counts.partial, reachUsable - wholeReaching);
         counts.edge = checkedAdd(counts.edge,
                                  waferAbove.size() + cutReachesWafer - intersect(waferAbove, onWafer).size());
-
         if (cells) writeColumn(cells, mapRows, usableAbove, cutUsable ? cut : kNoRow, whole);
     }
     return counts;

@@ -56,10 +56,15 @@ struct DieCounts {
 inline constexpr uint8_t kWholeDie = 1;
 inline constexpr uint8_t kPartialDie = 2;
 
+// WholeOnly leaves partial and edge at 0 and the map without partial dies,
+// for searches that compare whole counts alone.
+enum class DieTally { All, WholeOnly };
+
 // Cell (k, j) of the map, k in 0..cols+1 and j in 0..rows+1, at
 // block.column(k + 1)[j]: kWholeDie, kPartialDie or 0. Every cell of that
 // range is written. A grid larger than the chip map counts nothing and
-// leaves the block alone. Needs die sizes above 0 and scribes of 0 or more.
-DieCounts countDies(const DieCountInput& input, const MapBlock* block = nullptr);
+// leaves the block alone. Needs die sizes above 0, scribes of 0 or more and
+// offsets from 0 to the pitch.
+DieCounts countDies(const DieCountInput& input, const MapBlock* block = nullptr, DieTally tally = DieTally::All);
 
 } // namespace vantle

@@ -162,14 +162,17 @@ void benchPlanningCount()
     std::vector<uint8_t> cells(size_t(grid.cols + 2) * size_t(grid.rows + 2));
     const MapBlock planningBlock{cells.data(), size_t(grid.rows + 2)};
     int32_t whole = 0;
-    DieCounts dies;
+    DieCounts dies, wholeDies;
     const double windowMs = bestOf(20, [&] { whole = countWholeChips(window, &windowBlock); });
-    const double planningMs = bestOf(20, [&] { dies = countDies(planning, &planningBlock); });
+    const double wholeMs = bestOf(20, [&] { wholeDies = countDies(planning, &planningBlock, DieTally::WholeOnly); });
+    const double allMs = bestOf(20, [&] { dies = countDies(planning, &planningBlock); });
     std::printf("Planning count, 300 mm / 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n", grid.cols,
                 grid.rows);
-    std::printf("  window's count %8.3f ms (%d chips)   planning count %8.3f ms (%d whole, %d partial, %d across "
-                "the edge)   ratio %.2f\n",
-                windowMs, whole, planningMs, dies.whole, dies.partial, dies.edge, planningMs / windowMs);
+    std::printf("  window's count             %8.3f ms   %d chips\n", windowMs, whole);
+    std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f\n", wholeMs,
+                wholeDies.whole, wholeMs / windowMs);
+    std::printf("  planning count, all        %8.3f ms   %d whole, %d partial, %d across the edge   ratio %.2f\n",
+                allMs, dies.whole, dies.partial, dies.edge, allMs / windowMs);
 }
 
 // A few hundred milliseconds of counting first, so the processor runs at speed.

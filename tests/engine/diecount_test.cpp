@@ -62,6 +62,13 @@ void expectSameAsLiteral(const Geometry& geometry)
     const DieCounts expected = literal::countDies(in, lo, hi, &slowBlock);
     ASSERT_EQ(countDies(in, &fastBlock), expected);
     ASSERT_TRUE(fast.cells == slow.cells);
+
+    // Whole dies alone: the same, with the partial ones left out of the map.
+    Map wholeOnly(grid);
+    const MapBlock wholeBlock = wholeOnly.block();
+    ASSERT_EQ(countDies(in, &wholeBlock, DieTally::WholeOnly), (DieCounts{expected.whole, 0, 0}));
+    std::replace(slow.cells.begin(), slow.cells.end(), kPartialDie, uint8_t(0));
+    ASSERT_TRUE(wholeOnly.cells == slow.cells);
 }
 
 TEST(DieCount, UsableWaferIsTheWindowsForWholeMillimetres)
