@@ -12,6 +12,7 @@
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/inifile.h"
+#include "platform/userfiles.h"
 #include "plot/waferform.h"
 
 namespace vantle {
@@ -44,13 +45,15 @@ void TVantleForm::BitBtnSavePlotClick()
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
-    IniFile ini(settingsFilePath());
+    const std::string settings = settingsFilePath();
+    IniFile ini(settings);
     SaveDialog->InitialDir = ini.readString(kSettingsSection, kLastDirectoryKey, "");
     if (!SaveDialog->Execute()) return;
     PlotFileName = SaveDialog->FileName;
     const std::string fileName = PlotFileName;
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
+    makeParentFolders(settings);
     ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }
 

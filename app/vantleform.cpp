@@ -173,6 +173,19 @@ void TVantleForm::FormClose() { SaveSettings(); }
 
 void TVantleForm::FormPaint()
 {
+    try {
+        showWaferDerived();
+    } catch (const std::exception& e) {
+        // Recorded before the error box runs: the paints it lets through see
+        // this failure as shown already.
+        paintError_ = e.what();
+        throw;
+    }
+    paintError_.clear();
+}
+
+void TVantleForm::showWaferDerived()
+{
     auto& s = CalcState;
     const UsableWafer wafer = usableWafer(s.WaferSize, s.Edgeloss);
     s.EffectiveWaferSize = wafer.size;
@@ -212,19 +225,20 @@ void TVantleForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// Paints come again and again while a typed value makes FormPaint fail: the
-// error is shown once, not at every paint (that would be a stream of boxes,
-// each raising the next paint).
+// Paints come again and again while a typed value makes FormPaint fail: one
+// failure is shown once, whether a handler or a paint met it first, and not
+// again at every paint (that would be a stream of boxes, each raising the
+// next paint).
 void TVantleForm::paintEvent(QPaintEvent*)
 {
-    std::string error;
-    try {
-        FormPaint();
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty() && error != paintError_) Application::instance().showError(error);
-    paintError_ = error;
+    const std::string shown = paintError_;
+    guarded([&] {
+        try {
+            FormPaint();
+        } catch (const std::exception&) {
+            if (paintError_ != shown) throw;
+        }
+    });
 }
 
 // Input handlers -----------------------------------------------------------

@@ -1,7 +1,15 @@
+#include <functional>
+
+#include <QMessageBox>
+#include <QTimer>
+
 #include "mainwindow.h"
+#include "modaldriver.h"
+#include "ui/desktopservices.h"
 
 using namespace vantle;
 using vantle::test::MainWindow;
+using vantle::test::ModalDriver;
 
 TEST_F(MainWindow, TypingAChipSizeRunsTheHandlerOnEveryKey)
 {
@@ -182,7 +190,7 @@ TEST_F(MainWindow, APaintThatKeepsFailingShowsItsErrorOnce)
     const size_t afterTyping = errors.size();
     ASSERT_GT(afterTyping, 0u);
     for (int i = 0; i < 3; ++i) form->repaint();
-    EXPECT_LE(errors.size(), afterTyping + 1);
+    EXPECT_EQ(errors.size(), afterTyping);  // the handlers showed it already
 
     type(form->SEEdgeloss, "3");
     form->repaint();
@@ -190,4 +198,37 @@ TEST_F(MainWindow, APaintThatKeepsFailingShowsItsErrorOnce)
     type(form->SEEdgeloss, "-30000");
     for (int i = 0; i < 3; ++i) form->repaint();
     EXPECT_GT(errors.size(), afterFixing);  // a new failure is shown again
+}
+
+// The error box lets paints through while it is open; they open no second box,
+// whether the failure came in a paint or in an input's handler.
+TEST_F(MainWindow, OneFailingPaintOpensOneErrorBox)
+{
+    start();
+    installErrorBox();
+    struct Case { const char* where; std::function<void()> fail; };
+    const Case cases[] = {
+        {"paint", [&] { CalcState.Edgeloss = -30000; form->repaint(); }},
+        {"handler", [&] { guarded([&] { form->SEEdgeloss->setText("-30000"); }); }},
+    };
+    for (const auto& c : cases) {
+        form->SEEdgeloss->setText("3");
+        form->repaint();
+        ModalDriver driver;
+        QStringList shown;
+        driver.then<QMessageBox>([&](QMessageBox* box) {
+            shown << box->text();
+            QTimer::singleShot(0, form.get(), [&] {
+                for (int i = 0; i < 3; ++i) form->repaint();
+            });
+            QTimer::singleShot(50, box, &QMessageBox::accept);
+        });
+        c.fail();
+        for (int i = 0; i < 3; ++i) form->repaint();  // and none after it closed
+        settle();
+        EXPECT_EQ(driver.pending(), 0) << c.where;
+        EXPECT_TRUE(driver.unexpected().empty()) << c.where << ": " << driver.unexpected().front();
+        EXPECT_EQ(shown.size(), 1) << c.where;
+        EXPECT_EQ(shown.value(0).toStdString(), "Range check error") << c.where;
+    }
 }
