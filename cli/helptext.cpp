@@ -34,12 +34,17 @@ constexpr const char* kStep = R"(  --step X,Y        offset steps of the search 
 
 constexpr const char* kOutput = R"(Output:
   --text            aligned text (the default of count and optimize)
-  --json            JSON, one object per result on a line of its own
-  --csv             records with the columns of the window's log file, with
-                    its CR LF line ends, ready to append to it
-  --header          with --csv: the log's header line first
-  --output FILE     write the results to FILE instead of standard output ("-")
-  --append          with --output: append to FILE, as Write to Log does
+  --csv             comma-separated records with LF line ends (the default of
+                    sweep); count and optimize give the columns of the
+                    window's log file
+  --crlf            with --csv: CR LF line ends, the window's log lines exactly
+  --header          with --csv: the header line first
+  --json            one JSON document: an object, or an array for a list
+  --json-lines      one JSON object per line, each written as it is known
+  --output FILE     write to FILE instead of standard output ("-"); a file is
+                    replaced only when the command succeeds
+  --append          with --output: append whole records to FILE, with the
+                    line ends FILE already has (the window's log: CR LF)
 )";
 
 constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
