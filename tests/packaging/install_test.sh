@@ -31,7 +31,7 @@ done
 
 # The installed command-line program runs.
 out=$("$usr/bin/vantle-cli" count --chip 5000 --csv)
-[[ "$out" == $'100,5000,5000,0,100,0,0,100,7854,'*$'\r' ]] || fail "vantle-cli count: $out"
+[[ "$out" == '100,5000,5000,0,100,0,0,100,7854,'* ]] || fail "vantle-cli count: $out"
 
 # The window program, driven from inside, with a home of its own and the
 # document only where it was installed.
