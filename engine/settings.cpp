@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/calcstate.h"
+#include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/checked.h"
 #include "platform/inifile.h"
@@ -67,7 +68,7 @@ void SaveSettings()
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
-    write("WaferSize", tenthsOfMm(s.WaferSize));
+    write("WaferSize", storedWaferSize(s.WaferSize));
     write("WaferSizeOther", tenthsOfMm(s.WaferSizeOther));
     write("Edgeloss", s.Edgeloss);
     write("OffsetX", s.OffsetX);
