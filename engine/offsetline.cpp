@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/cornertest.h"
+#include "engine/runsearch.h"
 #include "platform/checked.h"
 
 namespace vantle {

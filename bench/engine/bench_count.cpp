@@ -152,7 +152,6 @@ void benchWindowCount(const char* what, int32_t waferUm, int32_t chipUm)
     s.RunState = Idle;
 }
 
-<<<<<<< HEAD
 // The per-candidate count on an even sample of a raster's candidates, scaled
 // to the whole raster; also checks the line counts at those candidates.
 struct Sampled {
@@ -226,7 +225,8 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
     const OffsetSearchInput in = searchInput(waferUm, edgeMm, chipUm, step);
     printRatio("  OptimizeOffset", ms, perCandidateRate(in, 500), target);
     std::printf("  best %d whole chips at (%d, %d) um\n", s.OptNumberOfChips, s.OffsetX, s.OffsetY);
-=======
+}
+
 // The planning count with a scribe lane and a flat against the window's count
 // on the same pitch: both fill a map of the full size.
 void benchPlanningCount()
@@ -250,7 +250,6 @@ void benchPlanningCount()
                 wholeDies.whole, wholeMs / windowMs);
     std::printf("  planning count, all        %8.3f ms   %d whole, %d partial, %d across the edge   ratio %.2f\n",
                 allMs, dies.whole, dies.partial, dies.edge, allMs / windowMs);
->>>>>>> 5b6dbb748f16ef7f6108a02db6bb0fee5c4b4e0e
 }
 
 // A few hundred milliseconds of counting first, so the processor runs at speed.
