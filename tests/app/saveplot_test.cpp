@@ -16,6 +16,8 @@
 #include "plotdraw/plotrender.h"
 #include "tests/gif/gifbuilder.h"
 #include "saveplotfixture.h"
+#include "scopedenv.h"
+#include "textfile.h"
 #include "ui/fmprogr.h"
 #include "ui/progress.h"
 
@@ -171,6 +173,22 @@ TEST_F(SavePlot, DirectoryComesFromTheSettingsAndIsStoredWithItsSeparatorForTheN
     EXPECT_EQ(form->SaveDialog->InitialDir, maps.string() + "/");
     EXPECT_TRUE(fs::exists(maps / "a.gif"));
     EXPECT_TRUE(errors.empty());
+}
+
+// The installed program keeps the directory with the user's settings.
+TEST_F(SavePlot, WhereTheProgramsFolderCannotBeWrittenTheDirectoryGoesToTheUsersSettings)
+{
+    test::writeFile(folder.path() / "file", "");
+    setExecutablePathForTesting((folder.path() / "file" / "vantle").string());
+    const test::ScopedEnv config("XDG_CONFIG_HOME", (folder.path() / "config").string());
+    showPlot();
+    form->SaveDialog->answerNext(inFolder("a.gif"));
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fs::exists(folder.path() / "a.gif"));
+    EXPECT_EQ(IniFile((folder.path() / "config/vantle/vantle.ini").string())
+                  .readString("Settings", "Last directory for writing", "<none>"),
+              folderWithSeparator());
 }
 
 TEST_F(SavePlot, ANewFileIsWrittenWithoutAQuestionAndAnExistingOneOnlyAfterYes)
