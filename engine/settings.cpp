@@ -1,24 +1,35 @@
 #include "engine/settings.h"
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/calcstate.h"
 #include "platform/apppath.h"
-#include "platform/checked.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/numeric.h"
 
 namespace vantle {
 
-std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini"); }
+namespace {
+
+// The last LoadSettings met a file it could not read: close leaves it alone.
+bool unreadable = false;
 
 // Diameters go through the file in tenths of a millimetre.
-static int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
+int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
 
-void LoadSettings() { LoadSettings(settingsFilePath()); }
-
-void LoadSettings(const std::string& fileName)
+// A diameter too large for micrometres cannot be used: as text that is not
+// a number, the default applies.
+int32_t micrometresOr(int32_t tenths, int32_t defaultTenths)
 {
-    const IniFile ini(fileName);
-    const auto read = [&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); };
+    return tenths <= INT32_MAX / 100 ? tenths * 100 : defaultTenths * 100;
+}
+
+using ReadKey = std::function<int32_t(const char* key, int32_t def)>;
+
+void loadInputs(const ReadKey& read)
+{
     TCalcState& s = CalcState;
     s.ChipSizeX = read("ChipSizeX", 1000);
     s.ChipSizeY = read("ChipSizeY", 1000);
@@ -35,9 +46,9 @@ void LoadSettings(const std::string& fileName)
     if (s.ChipSizeX < 1) s.ChipSizeX = 1000;
     if (s.ChipSizeY < 1) s.ChipSizeY = 1000;
     if (s.WaferSize < 1) s.WaferSize = 1000;
-    s.WaferSize = checkedMul(s.WaferSize, 100);
+    s.WaferSize = micrometresOr(s.WaferSize, 1000);
     if (s.WaferSizeOther < 0) s.WaferSizeOther = 1000;
-    s.WaferSizeOther = checkedMul(s.WaferSizeOther, 100);
+    s.WaferSizeOther = micrometresOr(s.WaferSizeOther, 1000);
     if (s.Edgeloss < 0) s.Edgeloss = 0;
     if (s.OffsetX < 0) s.OffsetX = 0;
     if (s.OffsetY < 0) s.OffsetY = 0;
@@ -46,8 +57,28 @@ void LoadSettings(const std::string& fileName)
     if (s.Yield < 0 || s.Yield > 100) s.Yield = 100;
 }
 
+} // namespace
+
+std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini"); }
+
+void LoadSettings() { LoadSettings(settingsFilePath()); }
+
+void LoadSettings(const std::string& fileName)
+{
+    const IniFile ini(fileName);
+    try {
+        loadInputs([&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); });
+        unreadable = false;
+    } catch (const EIniReadError&) {
+        loadInputs([](const char*, int32_t def) { return def; });
+        unreadable = true;
+        throw;
+    }
+}
+
 void SaveSettings()
 {
+    if (unreadable) return;
     IniFile ini(settingsFilePath());
     const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
     const TCalcState& s = CalcState;
