@@ -15,6 +15,7 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/userfiles.h"
 #include "plot/waferform.h"
 
 namespace vantle {
@@ -47,7 +48,8 @@ void TVantleForm::BitBtnSavePlotClick()
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
-    IniFile ini(settingsFilePath());
+    const std::string settings = settingsFilePath();
+    IniFile ini(settings);
     // A settings file that cannot be read was reported at start-up and is left as it is.
     std::optional<std::string> lastDirectory;
     try {
@@ -60,7 +62,9 @@ void TVantleForm::BitBtnSavePlotClick()
     const std::string fileName = PlotFileName;
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
-    if (lastDirectory) ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
+    if (!lastDirectory) return;
+    makeParentFolders(settings);
+    ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }
 
 } // namespace vantle

@@ -45,6 +45,6 @@ void TVantleForm::BitBtnCalcClick()
 
 void TVantleForm::ButtonWriteDataLogFileClick() { writeDataLog(CalcState); }
 
-void TVantleForm::BitBtnHELPClick() { openDocument(kHelpDocument); }
+void TVantleForm::BitBtnHELPClick() { openHelpDocument(); }
 
 } // namespace vantle

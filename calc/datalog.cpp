@@ -11,10 +11,11 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numformat.h"
+#include "platform/userfiles.h"
 
 namespace vantle {
 
-std::string dataLogPath() { return changeFileExt(executablePath(), ".log"); }
+std::string dataLogPath() { return programFilePath(".log", UserFolder::Data); }
 
 std::string dataLogRecord(const DataLogFields& f)
 {
@@ -87,7 +88,9 @@ void writeDataLog(const TCalcState& state)
     std::string lines;
     if (state.LogIncludeHeader == 1) lines += kDataLogHeader + "\r\n";
     lines += dataLogRecord(state) + "\r\n";
-    appendDataLog(dataLogPath(), lines);
+    const std::string path = dataLogPath();
+    makeParentFolders(path);
+    appendDataLog(path, lines);
 }
 
 } // namespace vantle

@@ -1,6 +1,7 @@
 #pragma once
-// The data log beside the executable: one comma-separated record of the
-// inputs and results per Write to Log, optionally after a header line.
+// The data log beside the executable (or the user's, see userfiles.h): one
+// comma-separated record of the inputs and results per Write to Log,
+// optionally after a header line.
 #include <cstdint>
 #include <string>
 

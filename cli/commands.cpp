@@ -7,9 +7,9 @@
 #include "cli/inputs.h"
 #include "cli/mapimage.h"
 #include "cli/numbers.h"
+#include "cli/outputfile.h"
 #include "cli/progressbar.h"
 #include "cli/reports.h"
-#include "cli/resultsink.h"
 #include "cli/usageerror.h"
 #include "plotdraw/plotgeometry.h"
 
@@ -22,11 +22,19 @@ std::string chipName(const Layout& l)
     return "chip of " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
 }
 
-std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs, const char* label)
+std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs, const char* label,
+                                   const ReportDone& done = {})
 {
     ProgressBar bar(label);
-    return optimizeReports(layouts, jobs, [&](int64_t done, int64_t total) { bar.update(done, total); });
+    ReportDone shown;
+    if (done) shown = [&](size_t k, const OptimizeReport& r) {
+        bar.wipe();
+        done(k, r);
+    };
+    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown);
 }
+
+
 
 // The chip sizes of a sweep, each with the option that gave it.
 struct SweepChip {
@@ -71,8 +79,10 @@ void runCount(const std::vector<std::string>& argv)
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
-    ResultSink sink(args.value("--output"), args.has("--append"));
-    sink.finish(countOutput(countReport(layout), style));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, false, logHead());
+    stream.add(countItem(countReport(layout)));
+    stream.finish();
 }
 
 void runOptimize(const std::vector<std::string>& argv)
@@ -87,11 +97,13 @@ void runOptimize(const std::vector<std::string>& argv)
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
-    ResultSink sink(args.value("--output"), args.has("--append"));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, false, logHead());
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    sink.finish(optimizeOutput(report, took.count(), style));
+    stream.add(optimizeItem(report, took.count()));
+    stream.finish();
 }
 
 void runSweep(const std::vector<std::string>& argv)
@@ -117,10 +129,13 @@ void runSweep(const std::vector<std::string>& argv)
         layouts.push_back(layout);
         ratios.push_back(chip.ratio);
     }
-    ResultSink sink(args.value("--output"), args.has("--append"));
-    std::vector<OptimizeReport> rows = search(layouts, jobs, "sweep");
-    for (size_t k = 0; k < rows.size(); ++k) rows[k].ratio = ratios[k];
-    sink.finish(sweepOutput(rows, style));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, true, sweepHead(layouts.front()));
+    search(layouts, jobs, "sweep", [&](size_t k, OptimizeReport row) {
+        row.ratio = ratios[k];
+        stream.add(sweepItem(row));
+    });
+    stream.finish();
 }
 
 void runMap(const std::vector<std::string>& argv)

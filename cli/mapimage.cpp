@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/layoutstate.h"
-#include "cli/resultsink.h"
+#include "cli/outputfile.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "gif/gifmodel.h"
@@ -32,11 +32,12 @@ void writeMapGif(const QImage& picture, const std::string& fileName)
 {
     TGifFile gif;
     gif.AddBitmap(std::make_unique<Bitmap>(Bitmap::fromScreen(picture)));
-    if (!isStandardOutput(fileName)) return gif.SaveToFile(fileName);
+    if (fileName != "-") return gif.SaveToFile(fileName);
     MemoryStream bytes;
     gif.SaveToStream(bytes);
-    ResultSink(std::nullopt, false)
-        .finish(std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size())));
+    OutputFile out(fileName, false);
+    out.write(std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size())));
+    out.commit();
 }
 
 } // namespace vantle::cli

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include "calc/datalog.h"
 #include "calc/derivedvalues.h"
@@ -13,13 +12,6 @@
 namespace vantle::cli {
 
 namespace {
-
-constexpr const char* kLineEnd = "\r\n";  // as the window writes its log
-
-std::string csv(const std::string& record, const OutputStyle& style)
-{
-    return (style.header ? kDataLogHeader + kLineEnd : "") + record + kLineEnd;
-}
 
 std::string millimetres(int32_t um)
 {
@@ -56,7 +48,7 @@ QJsonObject inputJson(const Layout& l)
             {"yieldPercent", l.yieldPercent}};
 }
 
-std::string jsonLine(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n"; }
+std::string compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
 
 QJsonObject optimizeJson(const OptimizeReport& r)
 {
@@ -74,9 +66,15 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     return o;
 }
 
-// The window's log after an Optimize: the offsets are the best one, and only
-// the optimised result is filled in.
-std::string optimizeRecord(const OptimizeReport& r) { return logRecord(r.layout, "", r.numberOfChips); }
+// The window's log record is one field list joined as it is.
+std::vector<std::string> oneField(std::string record) { return {std::move(record)}; }
+
+std::string joined(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t k = 0; k < fields.size(); ++k) line += (k ? "," : "") + fields[k];
+    return line;
+}
 
 std::string seconds(double s)
 {
@@ -85,31 +83,72 @@ std::string seconds(double s)
     return text;
 }
 
+constexpr const char* kSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s\n";
+
 } // namespace
 
-std::string countOutput(const CountReport& r, const OutputStyle& style)
+ResultStream::ResultStream(OutputFile& out, const OutputStyle& style, bool list, const ResultHead& head)
+    : out_(out), style_(style), list_(list), lineEnd_(style.crlf || out.endsInCrLf() ? "\r\n" : "\n")
 {
-    const Layout& l = r.layout;
-    switch (style.format) {
+    switch (style_.format) {
     case Format::Csv:
-        return csv(logRecord(l, r.numberOfChips, ""), style);
-    case Format::Json: {
-        QJsonObject o = inputJson(l);
-        o["offsetXUm"] = l.offsetXUm;
-        o["offsetYUm"] = l.offsetYUm;
-        o["wholeChips"] = r.wholeChips;
-        o["numberOfChips"] = std::stoi(r.numberOfChips);
-        o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
-        o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
-        o["offsetFromCenterXUm"] = r.centerX;
-        o["offsetFromCenterYUm"] = r.centerY;
-        o["columns"] = r.columns;
-        o["rows"] = r.rows;
-        return jsonLine(o);
-    }
+        if (style_.header) out_.write(joined(head.csv) + lineEnd_);
+        break;
+    case Format::Json:
+        if (list_) out_.write("[");
+        break;
+    case Format::JsonLines:
+        break;
     case Format::Text:
+        if (!head.text.empty()) out_.write(head.text);
         break;
     }
+}
+
+void ResultStream::add(const ResultItem& item)
+{
+    const bool first = items_++ == 0;
+    switch (style_.format) {
+    case Format::Csv:
+        out_.write(joined(item.csv) + lineEnd_);
+        return;
+    case Format::Json:
+        out_.write((list_ ? (first ? "\n" : ",\n") : "") + compact(item.json) + (list_ ? "" : "\n"));
+        return;
+    case Format::JsonLines:
+        out_.write(compact(item.json) + "\n");
+        return;
+    case Format::Text:
+        out_.write(item.text);
+        return;
+    }
+}
+
+void ResultStream::finish()
+{
+    if (style_.format == Format::Json && list_) out_.write(items_ ? "\n]\n" : "]\n");
+    out_.commit();
+}
+
+ResultHead logHead() { return {oneField(kDataLogHeader), ""}; }
+
+ResultItem countItem(const CountReport& r)
+{
+    const Layout& l = r.layout;
+    ResultItem item;
+    item.csv = oneField(logRecord(l, r.numberOfChips, ""));
+    QJsonObject o = inputJson(l);
+    o["offsetXUm"] = l.offsetXUm;
+    o["offsetYUm"] = l.offsetYUm;
+    o["wholeChips"] = r.wholeChips;
+    o["numberOfChips"] = std::stoi(r.numberOfChips);
+    o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
+    o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
+    o["offsetFromCenterXUm"] = r.centerX;
+    o["offsetFromCenterYUm"] = r.centerY;
+    o["columns"] = r.columns;
+    o["rows"] = r.rows;
+    item.json = o;
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Whole chips", std::to_string(r.wholeChips)},
@@ -118,23 +157,19 @@ std::string countOutput(const CountReport& r, const OutputStyle& style)
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
                                {"Offset from center", centreOffsetText(l.waferUm, l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm) + " um"},
                                {"Columns x rows", pair(r.columns, r.rows, " x ")}});
-    return aligned(lines);
+    item.text = aligned(lines);
+    return item;
 }
 
-std::string optimizeOutput(const OptimizeReport& r, double s, const OutputStyle& style)
+ResultItem optimizeItem(const OptimizeReport& r, double s)
 {
     const Layout& l = r.layout;
-    switch (style.format) {
-    case Format::Csv:
-        return csv(optimizeRecord(r), style);
-    case Format::Json: {
-        QJsonObject o = optimizeJson(r);
-        o["seconds"] = s;
-        return jsonLine(o);
-    }
-    case Format::Text:
-        break;
-    }
+    ResultItem item;
+    // The window's log after an Optimize: the offsets are the best one, and
+    // only the optimised result is filled in.
+    item.csv = oneField(logRecord(l, "", r.numberOfChips));
+    item.json = optimizeJson(r);
+    item.json["seconds"] = s;
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Best whole chips", std::to_string(r.best)},
@@ -144,42 +179,44 @@ std::string optimizeOutput(const OptimizeReport& r, double s, const OutputStyle&
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
                                {"Time", seconds(s)}});
-    return aligned(lines);
+    item.text = aligned(lines);
+    return item;
 }
 
-std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputStyle& style)
+ResultHead sweepHead(const Layout& l)
 {
-    std::string out;
-    switch (style.format) {
-    case Format::Csv:
-        if (style.header) out = kDataLogHeader + kLineEnd;
-        for (const OptimizeReport& r : rows) out += optimizeRecord(r) + kLineEnd;
-        return out;
-    case Format::Json:
-        for (const OptimizeReport& r : rows) out += jsonLine(optimizeJson(r));
-        return out;
-    case Format::Text:
-        break;
-    }
-    if (!rows.empty()) {
-        const Layout& l = rows.front().layout;
-        out = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
-                       {"Edge loss", std::to_string(l.edgeMm) + " mm"},
-                       {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
-                       {"Yield", std::to_string(l.yieldPercent) + " %"}}) +
-              "\n";
-    }
+    ResultHead head;
+    head.csv = {"WaferSize", "Edgeloss",    "Yield",       "Ratio",       "ChipSizeX",  "ChipSizeY",     "StepX",
+                "StepY",     "Candidates", "BestOffsetX", "BestOffsetY", "WholeChips", "Numberofchips"};
+    head.text = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
+                         {"Edge loss", std::to_string(l.edgeMm) + " mm"},
+                         {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
+                         {"Yield", std::to_string(l.yieldPercent) + " %"}}) +
+                "\n";
     char line[160];
-    std::snprintf(line, sizeof line, "%8s %9s %9s %10s %8s %8s %8s %10s\n", "Ratio", "ChipX", "ChipY", "Best",
-                  "Shown", "OffsetX", "OffsetY", "Candidates");
-    out += line;
-    for (const OptimizeReport& r : rows) {
-        const Layout& l = r.layout;
-        std::snprintf(line, sizeof line, "%8s %9d %9d %10d %8s %8d %8d %10d\n", r.ratio.empty() ? "-" : r.ratio.c_str(),
-                      l.chipXUm, l.chipYUm, r.best, r.numberOfChips.c_str(), l.offsetXUm, l.offsetYUm, r.candidates);
-        out += line;
-    }
-    return out;
+    std::snprintf(line, sizeof line, kSweepRowFormat, "Ratio", "ChipX", "ChipY", "Best", "Shown", "OffsetX", "OffsetY",
+                  "Candidates");
+    head.text += line;
+    return head;
+}
+
+ResultItem sweepItem(const OptimizeReport& r)
+{
+    const Layout& l = r.layout;
+    ResultItem item;
+    item.csv = {millimetres(l.waferUm),        std::to_string(l.edgeMm),      std::to_string(l.yieldPercent),
+                r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
+                std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
+                std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),
+                r.numberOfChips};
+    item.json = optimizeJson(r);
+    char line[160];
+    std::snprintf(line, sizeof line, kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
+                  std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
+                  r.numberOfChips.c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
+                  std::to_string(r.candidates).c_str());
+    item.text = line;
+    return item;
 }
 
 } // namespace vantle::cli

@@ -10,6 +10,7 @@
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
+#include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"
 
@@ -27,6 +28,11 @@ void selectWaferSize(TCalcState& s)
 }
 
 } // namespace
+
+std::string windowSettingsFile()
+{
+    return startingSettingsPath((std::filesystem::path(executablePath()).parent_path() / "vantle").string());
+}
 
 Layout windowStartLayout(const std::string& file)
 {

@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "engine/calcstate.h"
@@ -8,13 +9,25 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/numeric.h"
+#include "platform/userfiles.h"
 
 namespace vantle {
 
+std::string settingsFilePath(const std::string& program) { return programFilePath(".ini", UserFolder::Config, program); }
+
+std::string startingSettingsPath(const std::string& program)
+{
+    const std::string own = settingsFilePath(program);
+    const std::string shipped = besideProgram(".ini", program);
+    std::error_code ec;
+    if (own != shipped && !std::filesystem::exists(own, ec) && std::filesystem::exists(shipped, ec)) return shipped;
+    return own;
+}
+
 namespace {
 
-// The last LoadSettings met a file it could not read: close leaves it alone.
-bool unreadable = false;
+// A file the last LoadSettings could not read: close leaves it as it was.
+std::string unreadableFile;
 
 // Diameters go through the file in tenths of a millimetre.
 int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
@@ -59,27 +72,27 @@ void loadInputs(const ReadKey& read)
 
 } // namespace
 
-std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini"); }
-
-void LoadSettings() { LoadSettings(settingsFilePath()); }
+void LoadSettings() { LoadSettings(startingSettingsPath()); }
 
 void LoadSettings(const std::string& fileName)
 {
     const IniFile ini(fileName);
     try {
         loadInputs([&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); });
-        unreadable = false;
+        unreadableFile.clear();
     } catch (const EIniReadError&) {
         loadInputs([](const char*, int32_t def) { return def; });
-        unreadable = true;
+        unreadableFile = fileName;
         throw;
     }
 }
 
 void SaveSettings()
 {
-    if (unreadable) return;
-    IniFile ini(settingsFilePath());
+    const std::string path = settingsFilePath();
+    if (path == unreadableFile) return;
+    makeParentFolders(path);
+    IniFile ini(path);
     const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);

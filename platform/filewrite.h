@@ -26,6 +26,10 @@ public:
     void write(const void* data, int64_t size);
     // The file now holds exactly what was written, or EWriteError.
     void commit();
+    // The file that giving up removes (the temporary file, or a new file
+    // written in place), for a caller that must remove it from a signal
+    // handler; empty when there is none.
+    const std::string& removedWhenDiscarded() const { return mode_ == Mode::NewInPlace ? target_ : temporary_; }
 
 private:
     enum class Mode { Direct, Temporary, NewInPlace, InPlace };

@@ -34,6 +34,13 @@ std::vector<Layout> benchLayouts()
     return layouts;
 }
 
+std::string compactRow(const ResultItem& item)
+{
+    std::string row;
+    for (const std::string& field : item.csv) row += field + ",";
+    return row;
+}
+
 struct Timed {
     double seconds;
     std::string rows;
@@ -49,7 +56,8 @@ Timed sweep(const std::vector<Layout>& layouts, int jobs)
         const auto start = std::chrono::steady_clock::now();
         const std::vector<OptimizeReport> reports = optimizeReports(layouts, jobs);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const std::string rows = sweepOutput(reports, {Format::Csv, false});
+        std::string rows;
+        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r)) + "\n";
         if (run > 0 && rows != best.rows) return {took.count(), "RUNS DIFFER"};
         best = {std::min(best.seconds, took.count()), rows};
     }

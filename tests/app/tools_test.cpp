@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
 #include "app/helpopener.h"
 #include "textfile.h"
 
@@ -134,13 +138,39 @@ TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
     EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(MainWindow, HelpHandsTheDocumentToTheOpener)
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened.push_back(url); }
+};
+
+// Started from the menu the working directory is the user's, without the
+// document: Help opens the installed one, and says so when it cannot.
+TEST_F(MainWindow, HelpOpensTheInstalledDocumentOrSaysWhyNot)
 {
+    const std::filesystem::path prefix = folder.path() / "usr";
+    const std::filesystem::path data = prefix / "share" / "vantle";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory(folder.path() / "home");
+    test::writeFile(data / "vantle.rtf", "{\\rtf1 help}");
+    setExecutablePathForTesting((prefix / "bin" / "vantle").string());
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString((folder.path() / "home").string()));
     start();
-    std::vector<QString> opened;
-    const DocumentOpener previous = setDocumentOpener([&](const QString& d) { opened.push_back(d); });
+    DesktopRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
     form->BitBtnHELP->click();
     form->BitBtnHELP->click();
-    setDocumentOpener(previous);
-    EXPECT_EQ(opened, (std::vector<QString>{"vantle.rtf", "vantle.rtf"}));
+    std::filesystem::remove(data / "vantle.rtf");
+    form->BitBtnHELP->click();
+    QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(previousDir);
+
+    const QUrl installed = QUrl::fromLocalFile(QString::fromStdString((data / "vantle.rtf").string()));
+    EXPECT_EQ(desktop.opened, (std::vector<QUrl>{installed, installed}));
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot find the help document vantle.rtf"});
 }
+
+#include "tools_test.moc"

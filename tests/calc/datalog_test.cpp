@@ -10,6 +10,7 @@
 #include "engine/calcstate.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
+#include "scopedenv.h"
 #include "tempfolder.h"
 #include "textfile.h"
 
@@ -85,16 +86,33 @@ TEST_F(DataLog, HeaderBeforeEveryRecordWhileOn)
 
 TEST_F(DataLog, UncreatableFileRaisesTheInputOutputError)
 {
+    // A program folder that cannot be written sends the log to the user's
+    // data folder, here one that cannot be made.
+    writeFile(folder.path() / "file", "");
+    const test::ScopedEnv data("XDG_DATA_HOME", (folder.path() / "file" / "data").string());
     setExecutablePathForTesting((folder.path() / "missing" / "vantle").string());
-    try {
-        writeDataLog(CalcState);
-        FAIL() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.errorCode, 3);
-    }
+    EXPECT_THROW(writeDataLog(CalcState), EInOutError);
     std::filesystem::create_directory(logFile());  // a folder where the file should be
     setExecutablePathForTesting((folder.path() / "vantle").string());
     EXPECT_THROW(writeDataLog(CalcState), EInOutError);
+}
+
+// The installed program: its folder is no place for the user's files.
+TEST_F(DataLog, WhereTheProgramsFolderCannotBeWrittenTheLogIsTheUsers)
+{
+    writeFile(folder.path() / "file", "");
+    setExecutablePathForTesting((folder.path() / "file" / "vantle").string());
+    const test::ScopedEnv home("HOME", (folder.path() / "home").string());
+    {
+        const test::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+        EXPECT_EQ(dataLogPath(), (folder.path() / "home/.local/share/vantle/vantle.log").string());
+        writeDataLog(CalcState);
+        EXPECT_EQ(readFile(folder.path() / "home/.local/share/vantle/vantle.log"), kDefaults + "\r\n");
+    }
+    const test::ScopedEnv data("XDG_DATA_HOME", (folder.path() / "xdg" / "data").string());
+    writeDataLog(CalcState);
+    writeDataLog(CalcState);
+    EXPECT_EQ(readFile(folder.path() / "xdg/data/vantle/vantle.log"), kDefaults + "\r\n" + kDefaults + "\r\n");
 }
 
 TEST_F(DataLog, ReadOnlyFileIsReportedAndKept)

@@ -88,7 +88,7 @@ TEST(Program, CountAgreesWithTheWindowInEveryFormat)
 
         const Ran csv = run(args + QStringList{"--csv"});
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(csv.out, e.record + "\r\n"s);
+        EXPECT_EQ(csv.out, e.record + "\n"s);
         EXPECT_TRUE(csv.err.empty()) << csv.err;
     }
 }
@@ -126,7 +126,7 @@ TEST(Program, OptimizeAgreesWithTheWindow)
     }
     // The window's log after an Optimize: the best offset, the optimised result in the last field.
     const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
-    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\r\n");
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\n");
     EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
 }
 
@@ -134,7 +134,8 @@ TEST(Program, CsvGoesToAFileAsTheWindowsLog)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("vantle.log");
-    ASSERT_EQ(run({"count", "--csv", "--header", "--output", log}).status, 0);
+    ASSERT_EQ(run({"count", "--csv", "--crlf", "--header", "--output", log}).status, 0);
+    // Appending keeps the file's CR LF line ends.
     ASSERT_EQ(run({"count", "--csv", "--header", "--output", log, "--append"}).status, 0);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -189,11 +190,32 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
 }
 
+// Bare, --settings reads the window's own file: here the one beside a copy
+// of the programs in a folder of the user's.
+TEST(Program, SettingsWithoutAFileAreTheWindows)
+{
+    QTemporaryDir dir;
+    const QString cli = dir.filePath("vantle-cli");
+    ASSERT_TRUE(QFile::copy(VANTLE_CLI, cli));
+    QFile f(dir.filePath("vantle.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nChipSizeX=10000\r\nChipSizeY=10000\r\nEdgeloss=3\r\n");
+    f.close();
+    for (const QStringList& args : {QStringList{"count", "--csv", "--settings"}, {"count", "--settings", "--csv"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(cli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().toStdString().substr(0, 20), "100,10000,10000,3,10");
+    }
+}
+
 TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
 {
     const char* sweeps[] = {
         "sweep --wafer 150 --edge 3 --area 50 --ratio 0.5:2.0:0.05 --step 500",
-        "sweep --item 2 --chips 1000x2000,2000x1000,3000x3000,2540x2540 --step 100,250 --json",
+        "sweep --item 2 --chips 1000x2000,2000x1000,3000x3000,2540x2540 --step 100,250 --json-lines",
         "sweep --item 2 --area 8 --ratio 1:2:1 --step 200 --text",
     };
     for (const char* sweep : sweeps) {
@@ -205,7 +227,7 @@ TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
         EXPECT_FALSE(one.out.empty());
     }
     const Ran csv = run(words(sweeps[0]));
-    EXPECT_EQ(lines(csv.out, "\r\n").size(), 31u);
+    EXPECT_EQ(lines(csv.out).size(), 31u);
     const Ran json = run(words(sweeps[1]));
     const std::vector<std::string> rows = lines(json.out);
     ASSERT_EQ(rows.size(), 4u);

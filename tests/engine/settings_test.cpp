@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "scopedenv.h"
 #include "tests/engine/enginestate.h"
 
 using namespace vantle;
@@ -28,6 +30,7 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         setExecutablePathForTesting(dir_.filePath("vantle.exe").toStdString());
+        config_.emplace("XDG_CONFIG_HOME", xdg_.filePath("config").toStdString());
         resetCalcState();
     }
     void TearDown() override
@@ -37,6 +40,7 @@ protected:
     }
 
     std::string iniPath() const { return dir_.filePath("vantle.ini").toStdString(); }
+    std::string userIni() const { return xdg_.filePath("config/vantle/vantle.ini").toStdString(); }
     void writeIni(const std::string& text) const { std::ofstream(iniPath(), std::ios::binary) << text; }
     std::string readIni() const
     {
@@ -47,6 +51,8 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QTemporaryDir xdg_;
+    std::optional<test::ScopedEnv> config_;
 };
 
 TEST_F(SettingsTest, TheFileSitsBesideTheProgram)
@@ -230,6 +236,25 @@ TEST_F(SettingsTest, AFolderWithoutRoomForATemporaryFileStillTakesTheSettings)
     EXPECT_EQ(IniFile(ini).readInteger("Settings", "StepX", 0), 42);
     EXPECT_EQ(IniFile(ini).readString("Settings", "Extra", ""), "kept");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+}
+
+// The installed program: the settings are the user's, in folders made when
+// first written, and read back from there.
+TEST_F(SettingsTest, TheUsersFileWhereTheProgramsFolderCannotBeWritten)
+{
+    writeIni("");
+    // Under a regular file no folder can be written, by root either.
+    setExecutablePathForTesting((iniPath() + "/bin/vantle").c_str());
+    EXPECT_EQ(settingsFilePath(), userIni());
+    EXPECT_EQ(startingSettingsPath(), userIni());
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 100);
+    CalcState.StepX = 42;
+    SaveSettings();
+    CalcState.StepX = 0;
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 42);
+    EXPECT_EQ(readIni(), "") << "nothing beside the program";
 }
 
 } // namespace
