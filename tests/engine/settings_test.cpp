@@ -206,10 +206,14 @@ TEST_F(SettingsTest, SavingKeepsEverythingElseInTheFile)
 
 TEST_F(SettingsTest, AFailedWriteNamesTheFile)
 {
-    // The program's folder is a regular file: nothing can be made in it.
+    // Nothing can be made beside the program (its folder is a regular file),
+    // nor in the user's folder, which lies under a regular file too.
     std::ofstream(dir_.filePath("bin").toStdString()) << "not a folder";
     setExecutablePathForTesting(dir_.filePath("bin/vantle.exe").toStdString());
-    const std::string ini = dir_.filePath("bin/vantle.ini").toStdString();
+    config_.reset();
+    config_.emplace("XDG_CONFIG_HOME", dir_.filePath("bin/config").toStdString());
+    const std::string ini = dir_.filePath("bin/config/vantle/vantle.ini").toStdString();
+    ASSERT_EQ(settingsFilePath(), ini);
     LoadSettings();
     try {
         SaveSettings();
