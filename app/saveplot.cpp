@@ -25,8 +25,11 @@ namespace {
 const std::string kLastDirectoryKey = "Last directory for writing";
 
 // The paint box's pixels as it shows them: its picture over the window's colour.
+// A picture of inputs that have changed since is drawn anew first, so that
+// the file never holds an old map.
 std::unique_ptr<Bitmap> takePicture(TWaferForm& plot)
 {
+    plot.paintIfInputsChanged();
     const StayOnTop onTop(plot);
     QImage shown(plot.paintBoxSize(), QImage::Format_RGB32);
     shown.fill(plot.palette().color(QPalette::Window));
@@ -40,7 +43,8 @@ bool fileExists(const std::string& fileName) { return QFileInfo(QString::fromStd
 
 void TVantleForm::BitBtnSavePlotClick()
 {
-    if (!WaferForm) return;
+    // There is nothing on the screen to save while the plot is hidden.
+    if (!WaferForm || !WaferForm->isVisible()) return;
     std::unique_ptr<Bitmap> picture = takePicture(*WaferForm);
     PlotGif = std::make_shared<TGifFile>();
     PlotGif->AddBitmap(std::move(picture));

@@ -1,7 +1,5 @@
 #include "calc/derivedvalues.h"
 
-#include <iterator>
-
 #include "engine/calcstate.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
@@ -9,22 +7,6 @@
 #include "platform/numformat.h"
 
 namespace vantle {
-
-static constexpr int32_t kStandardWaferSizes[] = {50800, 76800, 100000, 125000, 150000, 200000, 300000};
-
-std::optional<int32_t> standardWaferSize(int item)
-{
-    if (item < 0 || item >= static_cast<int>(std::size(kStandardWaferSizes))) return std::nullopt;
-    return kStandardWaferSizes[item];
-}
-
-int waferSizeItem(int32_t waferSizeUm)
-{
-    const int32_t tenths = roundInt(waferSizeUm * kCenti);
-    for (int item = 0; item < static_cast<int>(std::size(kStandardWaferSizes)); ++item)
-        if (kStandardWaferSizes[item] / 100 == tenths) return item;
-    return kOtherWaferSizeItem;
-}
 
 int32_t edgelossLimit(int32_t waferSizeUm) { return roundInt(waferSizeUm * kHalfMilli); }
 

@@ -9,12 +9,6 @@
 
 namespace vantle {
 
-// Wafer-size items 0..6 and their diameters in micrometres; item 7 is "other".
-inline constexpr int kOtherWaferSizeItem = 7;
-std::optional<int32_t> standardWaferSize(int item);
-// The item a diameter selects at start-up (by its tenths of a millimetre).
-int waferSizeItem(int32_t waferSizeUm);
-
 // The edge-loss limit: the wafer radius in whole millimetres.
 int32_t edgelossLimit(int32_t waferSizeUm);
 

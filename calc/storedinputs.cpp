@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/derivedvalues.h"
+#include "engine/wafersizes.h"
 #include "engine/calcstate.h"
 #include "platform/numeric.h"
 

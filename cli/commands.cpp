@@ -85,6 +85,22 @@ void runCount(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+void runDies(const std::vector<std::string>& argv)
+{
+    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
+                                                outputOptions(), "dies");
+    const OutputStyle style = readOutputStyle(args, Format::Csv);
+    const Inputs inputs = readInputs(args);
+    checkInputs(inputs, kUsesOffsets);
+    const Layout layout = inputs.layout();
+    checkGrid(layout, chipName(layout));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, true, dieHead());
+    stream.batch();
+    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    stream.finish();
+}
+
 void runOptimize(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(

@@ -13,8 +13,8 @@ constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 1
                     (~/.config/vantle/vantle.ini)
   --wafer MM        wafer diameter in millimetres, to 0.1 mm (1 to 32670)
   --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
-                    1 = 76.8 mm (the 3" item, held as 76.8 mm as the window
-                    holds it), 2 = 100, 3 = 125, 4 = 150, 5 = 200, 6 = 300 mm
+                    1 = 76.2 mm (3"), 2 = 100, 3 = 125, 4 = 150, 5 = 200,
+                    6 = 300 mm
   --edge MM         edge loss in whole millimetres (0 to the wafer radius)
   --yield PERCENT   yield applied to the shown number of chips (0 to 100)
 )";

@@ -9,6 +9,7 @@
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
+#include "engine/wafersizes.h"
 #include "platform/numformat.h"
 
 namespace vantle::cli {

@@ -83,6 +83,20 @@ std::string seconds(double s)
     return text;
 }
 
+// Half micrometres as millimetres, exactly: "-12.5", "3.0005".
+std::string millimetresOfHalves(int64_t halves)
+{
+    const int64_t tenthsOfUm = (halves < 0 ? -halves : halves) * 5;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%04lld", halves < 0 ? "-" : "", static_cast<long long>(tenthsOfUm / 10000),
+                  static_cast<long long>(tenthsOfUm % 10000));
+    std::string t = text;
+    if (t.back() == '0') t.pop_back();  // three decimals unless the half micrometre needs a fourth
+    return t;
+}
+
+constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
+
 constexpr const char* kSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s\n";
 
 } // namespace
@@ -110,23 +124,30 @@ void ResultStream::add(const ResultItem& item)
     const bool first = items_++ == 0;
     switch (style_.format) {
     case Format::Csv:
-        out_.write(joined(item.csv) + lineEnd_);
-        return;
+        pending_ += joined(item.csv) + lineEnd_;
+        break;
     case Format::Json:
-        out_.write((list_ ? (first ? "\n" : ",\n") : "") + compact(item.json) + (list_ ? "" : "\n"));
-        return;
+        pending_ += (list_ ? (first ? "\n" : ",\n") : "") + compact(item.json) + (list_ ? "" : "\n");
+        break;
     case Format::JsonLines:
-        out_.write(compact(item.json) + "\n");
-        return;
+        pending_ += compact(item.json) + "\n";
+        break;
     case Format::Text:
-        out_.write(item.text);
-        return;
+        pending_ += item.text;
+        break;
+    }
+    constexpr size_t kBlock = 1 << 16;
+    if (!batch_ || pending_.size() >= kBlock) {
+        out_.write(pending_);
+        pending_.clear();
     }
 }
 
 void ResultStream::finish()
 {
-    if (style_.format == Format::Json && list_) out_.write(items_ ? "\n]\n" : "]\n");
+    if (style_.format == Format::Json && list_) pending_ += items_ ? "\n]\n" : "]\n";
+    if (!pending_.empty()) out_.write(pending_);
+    pending_.clear();
     out_.commit();
 }
 
@@ -215,6 +236,44 @@ ResultItem sweepItem(const OptimizeReport& r)
                   std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
                   r.numberOfChips.c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
                   std::to_string(r.candidates).c_str());
+    item.text = line;
+    return item;
+}
+
+ResultHead dieHead()
+{
+    ResultHead head;
+    head.csv = {"Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom", "Right", "Top"};
+    char line[160];
+    std::snprintf(line, sizeof line, kDieRowFormat, "Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom",
+                  "Right", "Top");
+    head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" + std::string(line);
+    return head;
+}
+
+ResultItem dieItem(const Die& d, Format format)
+{
+    const std::string status = "whole";
+    ResultItem item;
+    if (format == Format::Json || format == Format::JsonLines) {
+        const auto mm = [](int64_t halves) { return double(halves) / 2000; };
+        item.json = {{"column", d.column},           {"row", d.row},
+                     {"status", QString::fromStdString(status)},
+                     {"centerXMm", mm(d.centreX())}, {"centerYMm", mm(d.centreY())},
+                     {"leftMm", mm(d.left)},         {"bottomMm", mm(d.bottom)},
+                     {"rightMm", mm(d.right)},       {"topMm", mm(d.top)}};
+        return item;
+    }
+    const std::string fields[] = {millimetresOfHalves(d.centreX()), millimetresOfHalves(d.centreY()),
+                                  millimetresOfHalves(d.left),      millimetresOfHalves(d.bottom),
+                                  millimetresOfHalves(d.right),     millimetresOfHalves(d.top)};
+    item.csv = {std::to_string(d.column), std::to_string(d.row), status};
+    item.csv.insert(item.csv.end(), std::begin(fields), std::end(fields));
+    if (format == Format::Csv) return item;
+    char line[200];
+    std::snprintf(line, sizeof line, kDieRowFormat, item.csv[0].c_str(), item.csv[1].c_str(), status.c_str(),
+                  fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), fields[3].c_str(), fields[4].c_str(),
+                  fields[5].c_str());
     item.text = line;
     return item;
 }

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 
+#include "cli/dielist.h"
 #include "cli/outputfile.h"
 #include "cli/reports.h"
 
@@ -37,8 +38,11 @@ public:
     // A list is one JSON array; otherwise the stream takes exactly one item.
     ResultStream(OutputFile& out, const OutputStyle& style, bool list, const ResultHead& head);
     void add(const ResultItem& item);
+    // Many small items: written in blocks instead of one by one.
+    void batch() { batch_ = true; }
     // Ends the document and lets the file replace the old one.
     void finish();
+    const OutputStyle& style() const { return style_; }
 
 private:
     OutputFile& out_;
@@ -46,6 +50,8 @@ private:
     bool list_;
     std::string lineEnd_;
     size_t items_ = 0;
+    bool batch_ = false;
+    std::string pending_;
 };
 
 ResultItem countItem(const CountReport& report);
@@ -53,5 +59,8 @@ ResultItem optimizeItem(const OptimizeReport& report, double seconds);
 ResultHead logHead();  // the window's log header, for count and optimize
 ResultItem sweepItem(const OptimizeReport& report);
 ResultHead sweepHead(const Layout& first);
+// Only the form of `format` is filled in.
+ResultItem dieItem(const Die& die, Format format);
+ResultHead dieHead();
 
 } // namespace vantle::cli

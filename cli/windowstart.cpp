@@ -10,6 +10,7 @@
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
+#include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numeric.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/calcstate.h"
+#include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -97,7 +98,7 @@ void SaveSettings()
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
-    write("WaferSize", tenthsOfMm(s.WaferSize));
+    write("WaferSize", storedWaferSize(s.WaferSize));
     write("WaferSizeOther", tenthsOfMm(s.WaferSizeOther));
     write("Edgeloss", s.Edgeloss);
     write("OffsetX", s.OffsetX);

@@ -9,6 +9,7 @@
 
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "engine/diecount.h"
 #include "engine/effectivewafer.h"
 #include "engine/optimize.h"
 #include "tests/engine/literalcount.h"
@@ -149,6 +150,31 @@ void benchWindowCount(const char* what, int32_t waferUm, int32_t chipUm)
     s.RunState = Idle;
 }
 
+// The planning count with a scribe lane and a flat against the window's count
+// on the same pitch: both fill a map of the full size.
+void benchPlanningCount()
+{
+    const CountInput window = onWafer(300000, 60);
+    const DieCountInput planning{50, 50, 10, 10, 0, 0, waferOutline(300000, 0, Keepout::Flat, 100000)};
+    const DieGrid grid = makeDieGrid(planning);
+    Map windowMap;
+    const MapBlock windowBlock = windowMap.block();
+    std::vector<uint8_t> cells(size_t(grid.cols + 2) * size_t(grid.rows + 2));
+    const MapBlock planningBlock{cells.data(), size_t(grid.rows + 2)};
+    int32_t whole = 0;
+    DieCounts dies, wholeDies;
+    const double windowMs = bestOf(20, [&] { whole = countWholeChips(window, &windowBlock); });
+    const double wholeMs = bestOf(20, [&] { wholeDies = countDies(planning, &planningBlock, DieTally::WholeOnly); });
+    const double allMs = bestOf(20, [&] { dies = countDies(planning, &planningBlock); });
+    std::printf("Planning count, 300 mm / 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n", grid.cols,
+                grid.rows);
+    std::printf("  window's count             %8.3f ms   %d chips\n", windowMs, whole);
+    std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f\n", wholeMs,
+                wholeDies.whole, wholeMs / windowMs);
+    std::printf("  planning count, all        %8.3f ms   %d whole, %d partial, %d across the edge   ratio %.2f\n",
+                allMs, dies.whole, dies.partial, dies.edge, allMs / windowMs);
+}
+
 // A few hundred milliseconds of counting first, so the processor runs at speed.
 void warmUp()
 {
@@ -173,6 +199,8 @@ int main()
     benchClearAndWrite("Clear and write, 320 mm / 64 um", onWafer(320000, 64));
     std::printf("\n");
     benchCount("Default: 100 mm wafer, 1000 um chips", onWafer(100000, 1000), 200);
+    std::printf("\n");
+    benchPlanningCount();
     std::printf("\n");
     benchOptimize(300000, 1000, 50);
     std::printf("\n");

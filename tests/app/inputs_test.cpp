@@ -52,7 +52,7 @@ TEST_F(MainWindow, EnablingFollowsTheGridOnAWaferSizePick)
     EXPECT_TRUE(commandsEnabled());
 }
 
-TEST_F(MainWindow, EdgelossChangesTheUsableWaferButNotTheEnabling)
+TEST_F(MainWindow, EdgelossChangesTheUsableWaferAndTheEnabling)
 {
     start();
     useChips(18, 18);  // 100 mm / 18 um: 5556 cells
@@ -63,7 +63,38 @@ TEST_F(MainWindow, EdgelossChangesTheUsableWaferButNotTheEnabling)
     EXPECT_EQ(text(form->EWS), "80");
     EXPECT_EQ(text(form->EWA), "5027");
     EXPECT_TRUE(CalcState.ClearPlot);
-    EXPECT_TRUE(commandsDisabled());  // 80 mm would fit; only chip sizes and picks decide
+    EXPECT_TRUE(commandsEnabled());  // 80 mm / 18 um: 4444 cells
+    type(form->SEEdgeloss, "0");
+    EXPECT_TRUE(commandsDisabled());
+}
+
+// A grid the map cannot hold would count 0 chips: such a count never starts,
+// so no 0 is shown and none can be logged.
+TEST_F(MainWindow, OtherSizeTooLargeForTheMapDisablesTheCommandsAndNoCountStarts)
+{
+    start();
+    pickWaferSize(7);  // the other-size field holds 100
+    useChips(20, 20);
+    ASSERT_TRUE(commandsEnabled());  // exactly 5000 cells
+    type(form->SEWaferSize, "300");
+    EXPECT_EQ(CalcState.WaferSize, 300000);
+    EXPECT_TRUE(commandsDisabled());
+
+    // Handlers reached some other way than the disabled buttons start nothing either.
+    form->ButtonCalculateClick();
+    form->ButtonOptimizeClick();
+    EXPECT_EQ(text(form->LabelCalcChips), "");
+    EXPECT_EQ(text(form->LabelOptChips), "");
+    EXPECT_EQ(CalcState.NumberOfChipsText, "");
+    EXPECT_EQ(CalcState.RunState, Idle);
+    EXPECT_FALSE(form->BitBtnWriteToLog->isEnabled());
+
+    type(form->SEWaferSize, "100");
+    EXPECT_TRUE(commandsEnabled());
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + CalcState.NumberOfChipsText);
+    EXPECT_GT(CalcState.NumberOfChips, 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, OtherWaferSizeSetsItsLimitsWhenPicked)

@@ -4,7 +4,9 @@ streamed sweep rows and output files that survive a failed run."""
 import csv
 import io
 import json
+import math
 import os
+import random
 import signal
 import stat
 import subprocess
@@ -111,6 +113,59 @@ class Streaming(unittest.TestCase):
                         self.assertEqual(json.loads(line)["chipSizeXUm"], 100)
                     if fmt == "--text":
                         self.assertEqual(line.split()[:3], [b"-", b"100", b"100"])
+
+
+class Dies(unittest.TestCase):
+    def test_whole_dies_are_the_counted_cells_on_random_geometries(self):
+        rng = random.Random(16)
+        eps = 1e-6  # mm; the count rounds as the window does
+        for _ in range(12):
+            wafer = rng.choice([50.8, 100, 150, 200, 300, rng.randint(20, 450)])
+            edge = rng.randint(0, 6)
+            cx, cy = rng.randint(900, 30000), rng.randint(900, 30000)
+            cx, cy = min(cx, int(wafer * 400)), min(cy, int(wafer * 400))
+            ox, oy = rng.randint(0, cx), rng.randint(0, cy)
+            args = ["--wafer", str(wafer), "--edge", str(edge), "--chip", f"{cx}x{cy}", "--offset", f"{ox},{oy}"]
+            with self.subTest(args=args):
+                count = json.loads(run("count", "--json", *args).stdout)
+                dies = json.loads(run("dies", "--json", *args).stdout)
+                self.assertEqual(len(dies), count["wholeChips"])
+                self.assertTrue(all(d["status"] == "whole" for d in dies))
+                radius = wafer / 2 - edge
+                # The grid's cells as the inputs place them: the grid starts at the corner of
+                # the usable circle's bounding square plus the offset, chip (1, 1) at the bottom left.
+                def corners(i, j):
+                    left, bottom = ox / 1000 + cx / 1000 * (i - 1) - radius, oy / 1000 + cy / 1000 * (j - 1) - radius
+                    return [(left, bottom), (left + cx / 1000, bottom), (left, bottom + cy / 1000),
+                            (left + cx / 1000, bottom + cy / 1000)]
+
+                def farthest(i, j):
+                    return max(math.hypot(x, y) for x, y in corners(i, j))
+
+                listed = {(d["column"], d["row"]) for d in dies}
+                self.assertEqual(len(listed), len(dies))
+                for d in dies:
+                    i, j = d["column"], d["row"]
+                    (l, b), _, _, (r, t) = corners(i, j)
+                    self.assertAlmostEqual(d["leftMm"], l, places=9)
+                    self.assertAlmostEqual(d["topMm"], t, places=9)
+                    self.assertAlmostEqual(d["centerXMm"], (l + r) / 2, places=9)
+                    self.assertLessEqual(farthest(i, j), radius + eps)
+                    for n in [(i - 1, j), (i + 1, j), (i, j - 1), (i, j + 1)]:
+                        if n not in listed and 1 <= n[0] <= count["columns"] and 1 <= n[1] <= count["rows"]:
+                            self.assertGreater(farthest(*n), radius - eps, n)
+
+    def test_csv_and_text_hold_the_same_dies(self):
+        args = ["--chip", "7000x3000", "--offset", "500,1500", "--edge", "3"]
+        rows = list(csv.DictReader(io.StringIO(run("dies", "--header", *args).stdout.decode())))
+        dies = json.loads(run("dies", "--json", *args).stdout)
+        self.assertEqual(len(rows), len(dies))
+        for row, d in zip(rows, dies):
+            self.assertEqual((int(row["Column"]), int(row["Row"])), (d["column"], d["row"]))
+            self.assertEqual(float(row["CenterX"]), d["centerXMm"])
+            self.assertEqual(float(row["Bottom"]), d["bottomMm"])
+        text = run("dies", "--text", *args).stdout.decode().splitlines()
+        self.assertEqual(len(text), len(dies) + 3)
 
 
 class OutputFiles(unittest.TestCase):

@@ -97,13 +97,13 @@ TEST(Program, CountShowsTheWindowsDerivedValues)
 {
     const Ran r = run(words("count --item 1 --edge 3 --chip 3000x1000 --offset 2500,0"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(textValue(r.out, "Wafer size"), "76.8 mm");
-    EXPECT_EQ(textValue(r.out, "Effective wafer size"), "71 mm");
-    EXPECT_EQ(textValue(r.out, "Effective wafer area"), "3937 mm2");
-    EXPECT_EQ(textValue(r.out, "Offset from center"), "(2900,400) um");
+    EXPECT_EQ(textValue(r.out, "Wafer size"), "76.2 mm");  // the 3-inch item, as the window computes it
+    EXPECT_EQ(textValue(r.out, "Effective wafer size"), "70 mm");
+    EXPECT_EQ(textValue(r.out, "Effective wafer area"), "3870 mm2");
+    EXPECT_EQ(textValue(r.out, "Offset from center"), "(2600,100) um");
     EXPECT_EQ(textValue(r.out, "Columns x rows"), "23 x 70");
     const QJsonObject o = jsonOf(run(words("count --item 1 --json")).out);
-    EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.8);
+    EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.2);
 }
 
 TEST(Program, OptimizeAgreesWithTheWindow)
@@ -181,10 +181,10 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
             "OffsetX=3000\r\nOffsetY=3000\r\nYield=150\r\nLogIncludeHeader=1\r\n");
     f.close();
     const Ran fromFile = run({"count", "--csv", "--settings", ini});
-    const Ran explicitly = run(words("count --csv --wafer 76.8 --chip 10000 --edge 3 --offset 3000,3000 --yield 100"));
+    const Ran explicitly = run(words("count --csv --wafer 76.2 --chip 10000 --edge 3 --offset 3000,3000 --yield 100"));
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, explicitly.out);
-    EXPECT_EQ(fromFile.out.substr(0, 24), "77,10000,10000,3,100,300");
+    EXPECT_EQ(fromFile.out.substr(0, 24), "76,10000,10000,3,100,300");
     // Options win over the file.
     const Ran overridden = run({"count", "--csv", "--settings", ini, "--offset", "0,0", "--wafer", "100"});
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");

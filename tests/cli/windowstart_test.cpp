@@ -57,7 +57,7 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
         {"Edgeloss=30000\n", &Layout::edgeMm, 50},  // the radius of the 100 mm wafer
         {"WaferSize=999\nWaferSizeOther=50\nChipSizeX=9000\n", &Layout::chipXUm, 5000},
         {"Edgeloss=-3\n", &Layout::edgeMm, 0},
-        {"WaferSize=768\n", &Layout::waferUm, 76800},
+        {"WaferSize=768\n", &Layout::waferUm, 76200},  // the 3-inch item
         {"WaferSize=508\n", &Layout::waferUm, 50800},
         {"WaferSize=3000\n", &Layout::waferUm, 300000},
         {"WaferSize=0\n", &Layout::waferUm, 100000},

@@ -144,6 +144,16 @@ TEST_F(SettingsTest, DiametersGoThroughTheFileInTenthsOfAMillimetre)
     }
 }
 
+TEST_F(SettingsTest, The3InchItemIsStoredAs768)
+{
+    CalcState.WaferSize = 76200;
+    CalcState.WaferSizeOther = 76200;  // no item: plain tenths
+    SaveSettings();
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString("Settings", "WaferSize", ""), "768");
+    EXPECT_EQ(ini.readString("Settings", "WaferSizeOther", ""), "762");
+}
+
 TEST_F(SettingsTest, ADiameterTooLargeToHoldCountsAsMalformed)
 {
     // Every other key still loads and is corrected.
