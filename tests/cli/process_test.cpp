@@ -165,6 +165,22 @@ TEST(Program, OutputsGoToStandardOutputAndDevicesStayDevices)
     EXPECT_EQ(run(map + QStringList{"/dev/null"}).status, 0);
     EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
 
+    // Standard output sent on to a file: the map goes on in that file.
+    const QString redirected = dir.filePath("redirected");
+    {
+        QFile out(redirected);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("before|");
+    }
+    QProcess p;
+    p.setStandardOutputFile(redirected, QIODevice::Append);
+    p.start(VANTLE_CLI, map + QStringList{"/dev/stdout"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile in(redirected);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll().toStdString(), "before|" + bytes);
+
     const Ran direct = run({"count", "--csv"});
     const Ran dash = run({"count", "--csv", "--output", "-"});
     EXPECT_EQ(dash.status, 0) << dash.err;
@@ -296,6 +312,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --output /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
         {"count --settings /nonexistent-dir/v.ini", 2, "--settings: cannot read \"/nonexistent-dir/v.ini\": No such file or directory"},
         {"count --settings /", 2, "--settings: cannot read \"/\": Is a directory"},
+        {"count --settings /dev/zero", 2, "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes"},
         {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
         {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
         {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is out of range 1..2147 mm2"},
