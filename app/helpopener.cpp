@@ -1,32 +1,34 @@
 #include "app/helpopener.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QUrl>
+
+#include "platform/errors.h"
+#include "platform/userfiles.h"
 
 namespace vantle {
 
-DocumentOpener detachedOpener(const QString& program)
+QString locateHelpDocument(const std::string& program)
 {
-    return [program](const QString& document) {
-        QProcess::startDetached(program, {QFileInfo(document).absoluteFilePath()});
+    const QString programFolder = QFileInfo(QString::fromStdString(program)).absolutePath();
+    const QString candidates[] = {
+        QDir::current().absoluteFilePath(kHelpDocument),
+        QDir(QString::fromStdString(installedDataFolder(program))).absoluteFilePath(kHelpDocument),
+        QDir(programFolder).absoluteFilePath(kHelpDocument),
     };
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
+    return {};
 }
 
-static DocumentOpener& currentOpener()
+void openHelpDocument()
 {
-    static DocumentOpener opener = detachedOpener(QStringLiteral("xdg-open"));
-    return opener;
-}
-
-DocumentOpener setDocumentOpener(DocumentOpener opener)
-{
-    std::swap(opener, currentOpener());
-    return opener;
-}
-
-void openDocument(const QString& document)
-{
-    if (currentOpener()) currentOpener()(document);
+    const QString document = locateHelpDocument();
+    if (document.isEmpty()) throw Exception("Cannot find the help document " + kHelpDocument.toStdString());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
+        throw Exception("No program can open the help document " + document.toStdString());
 }
 
 } // namespace vantle

@@ -1,21 +1,23 @@
 #pragma once
-// The help document is opened with the desktop's default program for it,
-// without waiting and without checking the outcome.
-#include <functional>
+// The help document, opened with the desktop's default program for it,
+// without waiting for that program.
+#include <string>
 
 #include <QString>
+
+#include "platform/apppath.h"
 
 namespace vantle {
 
 inline const QString kHelpDocument = QStringLiteral("vantle.rtf");
 
-// Receives the document name as given, relative to the current directory.
-using DocumentOpener = std::function<void(const QString& document)>;
+// The working directory's document first, so that a document of the user's
+// own is the one shown; then the installed one, so that Help works from the
+// menu; then the one beside the program. Empty when there is none.
+QString locateHelpDocument(const std::string& program = executablePath());
 
-// Starts program with the document's absolute path, detached.
-DocumentOpener detachedOpener(const QString& program);
-// The opener Help uses ("xdg-open" at first); returns the previous one.
-DocumentOpener setDocumentOpener(DocumentOpener opener);
-void openDocument(const QString& document);
+// Hands the document to the desktop (QDesktopServices::openUrl). Raises an
+// error naming the document when there is none or no program takes it.
+void openHelpDocument();
 
 } // namespace vantle

@@ -12,6 +12,7 @@
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/inifile.h"
+#include "platform/userfiles.h"
 #include "plot/waferform.h"
 
 namespace vantle {
@@ -21,8 +22,11 @@ namespace {
 const std::string kLastDirectoryKey = "Last directory for writing";
 
 // The paint box's pixels as it shows them: its picture over the window's colour.
+// A picture of inputs that have changed since is drawn anew first, so that
+// the file never holds an old map.
 std::unique_ptr<Bitmap> takePicture(TWaferForm& plot)
 {
+    plot.paintIfInputsChanged();
     const StayOnTop onTop(plot);
     QImage shown(plot.paintBoxSize(), QImage::Format_RGB32);
     shown.fill(plot.palette().color(QPalette::Window));
@@ -36,7 +40,8 @@ bool fileExists(const std::string& fileName) { return QFileInfo(QString::fromStd
 
 void TVantleForm::BitBtnSavePlotClick()
 {
-    if (!WaferForm) return;
+    // There is nothing on the screen to save while the plot is hidden.
+    if (!WaferForm || !WaferForm->isVisible()) return;
     std::unique_ptr<Bitmap> picture = takePicture(*WaferForm);
     PlotGif = std::make_shared<TGifFile>();
     PlotGif->AddBitmap(std::move(picture));
@@ -44,13 +49,15 @@ void TVantleForm::BitBtnSavePlotClick()
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
-    IniFile ini(settingsFilePath());
+    const std::string settings = settingsFilePath();
+    IniFile ini(settings);
     SaveDialog->InitialDir = ini.readString(kSettingsSection, kLastDirectoryKey, "");
     if (!SaveDialog->Execute()) return;
     PlotFileName = SaveDialog->FileName;
     const std::string fileName = PlotFileName;
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
+    makeParentFolders(settings);
     ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "app/radiogroup.h"
 #include "app/savedialog.h"
 #include "app/tlabel.h"
@@ -16,6 +16,7 @@
 #include "engine/count.h"
 #include "engine/optimize.h"
 #include "engine/settings.h"
+#include "engine/wafersizes.h"
 #include "gif/gifmodel.h"
 #include "platform/application.h"
 #include "platform/checked.h"
@@ -151,7 +152,7 @@ void TVantleForm::FormShow()
     EditArea->setText(qstr(chipAreaText(s.ChipArea, 6, 3)));
     const auto ratio = chipRatio(s.ChipSizeX, s.ChipSizeY);
     s.ChipRatio = ratio.value_or(0);
-    EditRatio->setText(ratio ? qstr(formatFixed(s.ChipRatio, 4, 3)) : QString());
+    showRatio(ratio ? qstr(formatFixed(s.ChipRatio, 4, 3)) : QString());
 
     SEChipSizeX->setMaxValue(s.WaferSize);
     SEChipSizeY->setMaxValue(s.WaferSize);
@@ -167,11 +168,27 @@ void TVantleForm::FormShow()
         CBHeader->setChecked(true);
         CBHeaderClick();
     }
+    // Inputs whose text matched the design fired nothing: judge the wafer as loaded.
+    Repaint();
+    UpdateCommandEnabling();
 }
 
 void TVantleForm::FormClose() { SaveSettings(); }
 
 void TVantleForm::FormPaint()
+{
+    try {
+        showWaferDerived();
+    } catch (const std::exception& e) {
+        // Recorded before the error box runs: the paints it lets through see
+        // this failure as shown already.
+        paintError_ = e.what();
+        throw;
+    }
+    paintError_.clear();
+}
+
+void TVantleForm::showWaferDerived()
 {
     auto& s = CalcState;
     const UsableWafer wafer = usableWafer(s.WaferSize, s.Edgeloss);
@@ -212,35 +229,56 @@ void TVantleForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// Paints come again and again while a typed value makes FormPaint fail: the
-// error is shown once, not at every paint (that would be a stream of boxes,
-// each raising the next paint).
+// Paints come again and again while a typed value makes FormPaint fail: one
+// failure is shown once, whether a handler or a paint met it first, and not
+// again at every paint (that would be a stream of boxes, each raising the
+// next paint).
 void TVantleForm::paintEvent(QPaintEvent*)
 {
-    std::string error;
-    try {
-        FormPaint();
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    if (!error.empty() && error != paintError_) Application::instance().showError(error);
-    paintError_ = error;
+    const std::string shown = paintError_;
+    guarded([&] {
+        try {
+            FormPaint();
+        } catch (const std::exception&) {
+            if (paintError_ != shown) throw;
+        }
+    });
 }
 
 // Input handlers -----------------------------------------------------------
 
+void TVantleForm::showRatio(const QString& text)
+{
+    EditRatio->setText(text);
+    ratioShown_ = text;
+}
+
 void TVantleForm::showChipSizeDerived()
 {
     auto& s = CalcState;
-    s.ChipArea = checkedMul(s.ChipSizeX, s.ChipSizeY);
+    try {
+        s.ChipArea = checkedMul(s.ChipSizeX, s.ChipSizeY);
+    } catch (const EIntOverflow&) {
+        // The area and ratio of the previous size must not stay for the
+        // button to read, and the rest still follows the new size.
+        EditArea->clear();
+        showRatio(QString());
+        followChipSize();
+        throw;
+    }
     EditArea->setText(qstr(chipAreaText(s.ChipArea, 6, 2)));
     // No ratio while X is 0 (being typed): nothing to divide by.
     const auto ratio = chipRatio(s.ChipSizeX, s.ChipSizeY);
     s.ChipRatio = ratio.value_or(0);
-    EditRatio->setText(ratio ? qstr(formatFixed(s.ChipRatio, 6, 3)) : QString());
+    showRatio(ratio ? qstr(formatFixed(s.ChipRatio, 6, 3)) : QString());
+    followChipSize();
+}
+
+void TVantleForm::followChipSize()
+{
     UpdateCommandEnabling();
     UpdateOptPoints();
-    s.ClearPlot = true;
+    CalcState.ClearPlot = true;
     Repaint();
 }
 
@@ -282,6 +320,7 @@ void TVantleForm::SEEdgelossChange()
     CalcState.Edgeloss = SEEdgeloss->Value();
     CalcState.ClearPlot = true;
     Repaint();
+    UpdateCommandEnabling();
 }
 
 void TVantleForm::SEStepXChange()
@@ -296,24 +335,37 @@ void TVantleForm::SEStepYChange()
     UpdateOptPoints();
 }
 
-// The search moves the offsets itself and repaints when it is done.
+// The search moves the offsets itself, refills the map and repaints when it
+// is done. Another offset moves the grid on the wafer: the map is stale.
 void TVantleForm::SEOffsetXChange()
 {
     CalcState.OffsetX = SEOffsetX->Value();
-    if (CalcState.RunState != Optimizing) Repaint();
+    offsetMoved();
 }
 
 void TVantleForm::SEOffsetYChange()
 {
     CalcState.OffsetY = SEOffsetY->Value();
-    if (CalcState.RunState != Optimizing) Repaint();
+    offsetMoved();
+}
+
+void TVantleForm::offsetMoved()
+{
+    if (CalcState.RunState == Optimizing) return;
+    CalcState.ClearPlot = true;
+    Repaint();
 }
 
 void TVantleForm::SEWaferSizeChange()
 {
-    CalcState.WaferSizeOther = checkedMul(SEWaferSize->Value(), 1000);
-    if (RadioGroupWaferSize->ItemIndex() == kOtherWaferSizeItem) CalcState.WaferSize = CalcState.WaferSizeOther;
+    auto& s = CalcState;
+    s.WaferSizeOther = checkedMul(SEWaferSize->Value(), 1000);
+    if (RadioGroupWaferSize->ItemIndex() == kOtherWaferSizeItem && s.WaferSize != s.WaferSizeOther) {
+        s.WaferSize = s.WaferSizeOther;
+        s.ClearPlot = true;
+    }
     Repaint();
+    UpdateCommandEnabling();
 }
 
 // The result labels keep the yield they were computed with.
@@ -345,10 +397,19 @@ void TVantleForm::showResult(TLabel* label, const std::string& text, bool finish
     label->setFontColor(finished ? kNavy : kRed);
 }
 
+// Whether a new count can start: a grid larger than the map would count 0
+// chips and show that as a result.
+bool TVantleForm::gridFits() const
+{
+    const auto& s = CalcState;
+    return gridFitsChipMap(s.EffectiveWaferSize, s.ChipSizeX, s.ChipSizeY);
+}
+
 void TVantleForm::ButtonCalculateClick()
 {
     auto& s = CalcState;
     if (s.ChipSizeX == 0 || s.ChipSizeY == 0) return;
+    if (s.RunState != Calculating && !gridFits()) return;
     // A click during a running count stops it.
     s.RunState = s.RunState == Calculating ? Idle : Calculating;
     if (s.RunState == Calculating) {
@@ -368,6 +429,7 @@ void TVantleForm::ButtonOptimizeClick()
 {
     auto& s = CalcState;
     if (s.ChipSizeX == 0 || s.ChipSizeY == 0 || s.StepX == 0 || s.StepY == 0) return;
+    if (s.RunState != Optimizing && !gridFits()) return;
     // A click during a running search stops it and recounts at the best offset so far.
     s.RunState = s.RunState == Optimizing ? OptimizeAbort : Optimizing;
     if (s.RunState == Optimizing) OptimizeOffset(s.OptNumberOfChips);

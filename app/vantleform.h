@@ -122,11 +122,17 @@ private:
     void bindComponents(const FormComponents& c);
     void attachHandlers();
     void showChipSizeDerived();
+    void followChipSize();
+    void showRatio(const QString& text);
+    void offsetMoved();
+    bool gridFits() const;
+    void showWaferDerived();
     void showResult(TLabel* label, const std::string& text, bool finished);
 
     TWaferForm* WaferForm = nullptr;
     bool shown_ = false;
-    std::string paintError_;  // the error the last paint raised, shown once
+    std::string paintError_;  // the error the last FormPaint raised, shown once
+    QString ratioShown_;      // the ratio text the program last wrote
     std::string PlotFileName;
     std::shared_ptr<TGifFile> PlotGif;
 };

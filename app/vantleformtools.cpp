@@ -4,38 +4,59 @@
 
 #include <QLineEdit>
 
-#include "app/chipsizecalc.h"
-#include "app/datalog.h"
+#include <optional>
+
+#include "calc/chipsizecalc.h"
+#include "calc/datalog.h"
 #include "app/helpopener.h"
 #include "engine/calcstate.h"
 #include "ui/orvspinedit.h"
 
 namespace vantle {
 
+namespace {
+
+// The ratio in the edit, when it is a number above 0.
+std::optional<Real48> ratioIn(const QLineEdit* edit)
+{
+    const auto parsed = parseRatioText(edit->text().toStdString());
+    if (!parsed) return std::nullopt;
+    const Real48 ratio = *parsed;
+    if (ratio <= 0) return std::nullopt;
+    return ratio;
+}
+
+} // namespace
+
 void TVantleForm::BitBtnCalcClick()
 {
     auto& s = CalcState;
+    // Read before the sizes rewrite the edit: a ratio typed together with the
+    // area shapes the chip of that area.
+    const std::optional<Real48> typedRatio =
+        EditRatio->text() != ratioShown_ ? ratioIn(EditRatio) : std::nullopt;
     const auto area = parseAreaText(EditArea->text().toStdString());
-    // A ratio of 0 or below (a chip size of 0 being typed) gives no sizes to try.
     if (area && *area > 0) {
         const int32_t areaUm2 = areaFromSquareMillimetres(*area);
-        if (s.ChipRatio > 0) {
-            const ChipSizes sizes = chipSizesFor(areaUm2, s.ChipRatio);
+        // A ratio of 0 or below (a chip size of 0 being typed) gives no sizes to try.
+        const Real48 ratio = typedRatio.value_or(s.ChipRatio);
+        if (ratio > 0) {
+            const ChipSizes sizes = chipSizesFor(areaUm2, ratio);
             if (sizes.x <= SEChipSizeX->MaxValue() && sizes.y <= SEChipSizeY->MaxValue()) {
                 s.ChipArea = areaUm2;
+                s.ChipRatio = ratio;
                 s.ChipSizeX = sizes.x;
                 s.ChipSizeY = sizes.y;
                 SEChipSizeX->setValue(s.ChipSizeX);
                 SEChipSizeY->setValue(s.ChipSizeY);
+                if (typedRatio) return;  // both are used up
             }
         }
     }
 
-    const auto parsed = parseRatioText(EditRatio->text().toStdString());
-    if (!parsed) return;
-    const Real48 ratio = *parsed;
-    if (ratio <= 0) return;
-    s.ChipRatio = ratio;
+    const auto ratio = ratioIn(EditRatio);
+    if (!ratio) return;
+    s.ChipRatio = *ratio;
     const ChipSizes sizes = chipSizesFor(s.ChipArea, s.ChipRatio);
     s.ChipSizeX = sizes.x;
     s.ChipSizeY = sizes.y;
@@ -45,6 +66,6 @@ void TVantleForm::BitBtnCalcClick()
 
 void TVantleForm::ButtonWriteDataLogFileClick() { writeDataLog(CalcState); }
 
-void TVantleForm::BitBtnHELPClick() { openDocument(kHelpDocument); }
+void TVantleForm::BitBtnHELPClick() { openHelpDocument(); }
 
 } // namespace vantle

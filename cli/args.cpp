@@ -30,6 +30,8 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<Opt
             parsed.setFlag(name);
         } else if (eq != std::string::npos) {
             parsed.setValue(name, arg.substr(eq + 1));
+        } else if (known->valueOptional && (k + 1 == args.size() || args[k + 1].starts_with("--"))) {
+            parsed.setFlag(name);
         } else {
             if (k + 1 == args.size()) throw EUsage(name + " needs a value" + seeHelp);
             parsed.setValue(name, args[++k]);

@@ -11,6 +11,8 @@ namespace vantle::cli {
 struct OptionSpec {
     std::string name;  // with its dashes: "--wafer"
     bool takesValue = true;
+    // Given bare (last, or before another option) it is a flag: has(), no value().
+    bool valueOptional = false;
 };
 
 class ParsedArgs {

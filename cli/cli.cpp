@@ -19,6 +19,7 @@ Command commandNamed(const std::string& name)
     if (name == "optimize") return runOptimize;
     if (name == "sweep") return runSweep;
     if (name == "map") return runMap;
+    if (name == "dies") return runDies;
     return nullptr;
 }
 

@@ -2,16 +2,16 @@
 
 #include <chrono>
 
-#include "cli/chipsize.h"
+#include "calc/chipsizecalc.h"
 #include "cli/commonoptions.h"
 #include "cli/inputs.h"
 #include "cli/mapimage.h"
 #include "cli/numbers.h"
+#include "cli/outputfile.h"
 #include "cli/progressbar.h"
 #include "cli/reports.h"
-#include "cli/resultsink.h"
 #include "cli/usageerror.h"
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 
 namespace vantle::cli {
 
@@ -22,11 +22,19 @@ std::string chipName(const Layout& l)
     return "chip of " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
 }
 
-std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs, const char* label)
+std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs, const char* label,
+                                   const ReportDone& done = {})
 {
     ProgressBar bar(label);
-    return optimizeReports(layouts, jobs, [&](int64_t done, int64_t total) { bar.update(done, total); });
+    ReportDone shown;
+    if (done) shown = [&](size_t k, const OptimizeReport& r) {
+        bar.wipe();
+        done(k, r);
+    };
+    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown);
 }
+
+
 
 // The chip sizes of a sweep, each with the option that gave it.
 struct SweepChip {
@@ -53,7 +61,7 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
     checkRange(a, 1, 2147, "mm2");
     for (const Decimal& r : parseRange(*ratios, "--ratio")) {
         const std::string text = r.text();
-        const auto [x, y] = sweepChipSize(a.value, text);
+        const auto [x, y] = chipSizesForArea(a.value, text);
         const std::string note = " from ratio " + text;
         sizes.push_back({text, {x, {"--ratio", "chip X ", note}}, {y, {"--ratio", "chip Y ", note}}});
     }
@@ -71,8 +79,26 @@ void runCount(const std::vector<std::string>& argv)
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
-    ResultSink sink(args.value("--output"), args.has("--append"));
-    sink.finish(countOutput(countReport(layout), style));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, false, logHead());
+    stream.add(countItem(countReport(layout)));
+    stream.finish();
+}
+
+void runDies(const std::vector<std::string>& argv)
+{
+    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
+                                                outputOptions(), "dies");
+    const OutputStyle style = readOutputStyle(args, Format::Csv);
+    const Inputs inputs = readInputs(args);
+    checkInputs(inputs, kUsesOffsets);
+    const Layout layout = inputs.layout();
+    checkGrid(layout, chipName(layout));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, true, dieHead());
+    stream.batch();
+    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    stream.finish();
 }
 
 void runOptimize(const std::vector<std::string>& argv)
@@ -87,11 +113,13 @@ void runOptimize(const std::vector<std::string>& argv)
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
-    ResultSink sink(args.value("--output"), args.has("--append"));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, false, logHead());
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    sink.finish(optimizeOutput(report, took.count(), style));
+    stream.add(optimizeItem(report, took.count()));
+    stream.finish();
 }
 
 void runSweep(const std::vector<std::string>& argv)
@@ -117,10 +145,13 @@ void runSweep(const std::vector<std::string>& argv)
         layouts.push_back(layout);
         ratios.push_back(chip.ratio);
     }
-    ResultSink sink(args.value("--output"), args.has("--append"));
-    std::vector<OptimizeReport> rows = search(layouts, jobs, "sweep");
-    for (size_t k = 0; k < rows.size(); ++k) rows[k].ratio = ratios[k];
-    sink.finish(sweepOutput(rows, style));
+    OutputFile out(args.value("--output"), args.has("--append"));
+    ResultStream stream(out, style, true, sweepHead(layouts.front()));
+    search(layouts, jobs, "sweep", [&](size_t k, OptimizeReport row) {
+        row.ratio = ratios[k];
+        stream.add(sweepItem(row));
+    });
+    stream.finish();
 }
 
 void runMap(const std::vector<std::string>& argv)

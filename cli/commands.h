@@ -9,5 +9,6 @@ void runCount(const std::vector<std::string>& args);
 void runOptimize(const std::vector<std::string>& args);
 void runSweep(const std::vector<std::string>& args);
 void runMap(const std::vector<std::string>& args);
+void runDies(const std::vector<std::string>& args);
 
 } // namespace vantle::cli

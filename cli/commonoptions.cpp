@@ -9,13 +9,13 @@ namespace vantle::cli {
 
 std::vector<OptionSpec> inputOptions()
 {
-    return {{"--settings"}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};
+    return {{"--settings", true, true}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};
 }
 
 std::vector<OptionSpec> outputOptions()
 {
-    return {{"--text", false}, {"--json", false}, {"--csv", false}, {"--header", false},
-            {"--output"},      {"--append", false}};
+    return {{"--text", false},   {"--json", false}, {"--json-lines", false}, {"--csv", false},
+            {"--header", false}, {"--crlf", false}, {"--output"},            {"--append", false}};
 }
 
 std::vector<OptionSpec> operator+(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b)
@@ -26,9 +26,11 @@ std::vector<OptionSpec> operator+(std::vector<OptionSpec> a, const std::vector<O
 
 OutputStyle readOutputStyle(const ParsedArgs& args, Format byDefault)
 {
-    const std::pair<const char*, Format> formats[] = {
-        {"--text", Format::Text}, {"--json", Format::Json}, {"--csv", Format::Csv}};
-    OutputStyle style{byDefault, args.has("--header")};
+    const std::pair<const char*, Format> formats[] = {{"--text", Format::Text},
+                                                      {"--json", Format::Json},
+                                                      {"--json-lines", Format::JsonLines},
+                                                      {"--csv", Format::Csv}};
+    OutputStyle style{byDefault, args.has("--header"), args.has("--crlf")};
     const char* chosen = nullptr;
     for (const auto& [option, format] : formats) {
         if (!args.has(option)) continue;
@@ -37,7 +39,10 @@ OutputStyle readOutputStyle(const ParsedArgs& args, Format byDefault)
         style.format = format;
     }
     if (style.header && style.format != Format::Csv) throw EUsage("--header goes with CSV output only");
+    if (style.crlf && style.format != Format::Csv) throw EUsage("--crlf goes with CSV output only");
     if (args.has("--append") && !args.has("--output")) throw EUsage("--append needs --output FILE");
+    if (args.has("--append") && style.format == Format::Json)
+        throw EUsage("--append cannot add to one JSON document; use --json-lines");
     return style;
 }
 

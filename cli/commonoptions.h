@@ -10,7 +10,7 @@
 namespace vantle::cli {
 
 std::vector<OptionSpec> inputOptions();   // --settings, --wafer, --item, --edge, --yield
-std::vector<OptionSpec> outputOptions();  // --text, --json, --csv, --header, --output, --append
+std::vector<OptionSpec> outputOptions();  // --text, --json, --json-lines, --csv, --header, --crlf, --output, --append
 std::vector<OptionSpec> operator+(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b);
 
 OutputStyle readOutputStyle(const ParsedArgs& args, Format byDefault);

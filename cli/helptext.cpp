@@ -6,12 +6,15 @@ namespace {
 
 constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 100 mm wafer, no edge loss,
 1000 x 1000 um chips, offset 0,0, steps 100,100, yield 100):
-  --settings FILE   start from a settings file of the window program, read as
-                    the window reads it when it starts
+  --settings [FILE] start from a settings file of the window program, read as
+                    the window reads it when it starts; without FILE the
+                    window's own: vantle.ini beside this program when its
+                    folder is writable, else $XDG_CONFIG_HOME/vantle/vantle.ini
+                    (~/.config/vantle/vantle.ini)
   --wafer MM        wafer diameter in millimetres, to 0.1 mm (1 to 32670)
   --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
-                    1 = 76.8 mm (the 3" item, held as 76.8 mm as the window
-                    holds it), 2 = 100, 3 = 125, 4 = 150, 5 = 200, 6 = 300 mm
+                    1 = 76.2 mm (3"), 2 = 100, 3 = 125, 4 = 150, 5 = 200,
+                    6 = 300 mm
   --edge MM         edge loss in whole millimetres (0 to the wafer radius)
   --yield PERCENT   yield applied to the shown number of chips (0 to 100)
 )";
@@ -31,12 +34,17 @@ constexpr const char* kStep = R"(  --step X,Y        offset steps of the search 
 
 constexpr const char* kOutput = R"(Output:
   --text            aligned text (the default of count and optimize)
-  --json            JSON, one object per result on a line of its own
-  --csv             records with the columns of the window's log file, with
-                    its CR LF line ends, ready to append to it
-  --header          with --csv: the log's header line first
-  --output FILE     write the results to FILE instead of standard output
-  --append          with --output: append to FILE, as Write to Log does
+  --csv             comma-separated records with LF line ends (the default of
+                    sweep); count and optimize give the columns of the
+                    window's log file
+  --crlf            with --csv: CR LF line ends, the window's log lines exactly
+  --header          with --csv: the header line first
+  --json            one JSON document: an object, or an array for a list
+  --json-lines      one JSON object per line, each written as it is known
+  --output FILE     write to FILE instead of standard output ("-"); a file is
+                    replaced only when the command succeeds
+  --append          with --output: append whole records to FILE, with the
+                    line ends FILE already has (the window's log: CR LF)
 )";
 
 constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
@@ -102,7 +110,8 @@ with the plot window's own drawing code into a picture of N x N pixels (the
 usable circle, the grid and every whole chip, on the window's colour
 240,240,240), then writes it with the program's GIF writer as Save Plot does.
 
-  --gif FILE        the GIF file to write (replaced if it exists)
+  --gif FILE        the GIF file to write (replaced if it exists; "-" for
+                    standard output)
   --size N          the picture's side in pixels, 10 to 4096 (default 400)
 
 )") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
+#include "engine/wafersizes.h"
 #include "platform/numformat.h"
 
 namespace vantle::cli {
@@ -101,9 +102,10 @@ Layout Inputs::layout() const
 Inputs readInputs(const ParsedArgs& args)
 {
     Inputs in = fromLayout(Layout{}, [](const Field& f) { return Origin{f.option, f.axis, " (the default)"}; });
-    if (const auto file = args.value("--settings")) {
-        const std::string note = " in \"" + *file + "\"";
-        in = fromLayout(windowStartLayout(*file),
+    if (args.has("--settings")) {
+        const std::string file = args.value("--settings").value_or(windowSettingsFile());
+        const std::string note = " in \"" + file + "\"";
+        in = fromLayout(windowStartLayout(file),
                         [&](const Field& f) { return Origin{"--settings", std::string(f.key) + " ", note}; });
     }
     setWafer(args, in.waferUm);

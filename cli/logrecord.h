@@ -7,8 +7,7 @@
 namespace vantle::cli {
 
 // The two results are the texts the window shows; one that was never computed
-// is an empty field. The record is the window's own, made from the program-wide
-// state, so this loads the layout into it.
+// is an empty field. Touches no program-wide state.
 std::string logRecord(const Layout& layout, const std::string& numberOfChips, const std::string& optNumberOfChips);
 
 } // namespace vantle::cli

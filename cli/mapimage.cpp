@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "cli/layoutstate.h"
+#include "cli/outputfile.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
-#include "plot/plotrender.h"
+#include "platform/memorystream.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
@@ -30,7 +32,12 @@ void writeMapGif(const QImage& picture, const std::string& fileName)
 {
     TGifFile gif;
     gif.AddBitmap(std::make_unique<Bitmap>(Bitmap::fromScreen(picture)));
-    gif.SaveToFile(fileName);
+    if (fileName != "-") return gif.SaveToFile(fileName);
+    MemoryStream bytes;
+    gif.SaveToStream(bytes);
+    OutputFile out(fileName, false);
+    out.write(std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size())));
+    out.commit();
 }
 
 } // namespace vantle::cli

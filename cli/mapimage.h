@@ -18,7 +18,8 @@ inline const QColor kMapWindowColor{240, 240, 240};
 // size x size pixels, with the plot window's own drawing code.
 QImage drawMap(const Layout& layout, int size);
 
-// The program's GIF writer, given the picture as Save Plot gives it.
+// The program's GIF writer, given the picture as Save Plot gives it; "-" is
+// standard output.
 void writeMapGif(const QImage& picture, const std::string& fileName);
 
 } // namespace vantle::cli

@@ -4,22 +4,14 @@
 #include <utility>
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
-#include "app/datalog.h"
-#include "app/derivedvalues.h"
+#include "calc/datalog.h"
+#include "calc/derivedvalues.h"
 #include "cli/logrecord.h"
 
 namespace vantle::cli {
 
 namespace {
-
-constexpr const char* kLineEnd = "\r\n";  // as the window writes its log
-
-std::string csv(const std::string& record, const OutputStyle& style)
-{
-    return (style.header ? kDataLogHeader + kLineEnd : "") + record + kLineEnd;
-}
 
 std::string millimetres(int32_t um)
 {
@@ -56,7 +48,7 @@ QJsonObject inputJson(const Layout& l)
             {"yieldPercent", l.yieldPercent}};
 }
 
-std::string jsonLine(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n"; }
+std::string compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
 
 QJsonObject optimizeJson(const OptimizeReport& r)
 {
@@ -74,9 +66,15 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     return o;
 }
 
-// The window's log after an Optimize: the offsets are the best one, and only
-// the optimised result is filled in.
-std::string optimizeRecord(const OptimizeReport& r) { return logRecord(r.layout, "", r.numberOfChips); }
+// The window's log record is one field list joined as it is.
+std::vector<std::string> oneField(std::string record) { return {std::move(record)}; }
+
+std::string joined(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t k = 0; k < fields.size(); ++k) line += (k ? "," : "") + fields[k];
+    return line;
+}
 
 std::string seconds(double s)
 {
@@ -85,31 +83,93 @@ std::string seconds(double s)
     return text;
 }
 
+// Half micrometres as millimetres, exactly: "-12.5", "3.0005".
+std::string millimetresOfHalves(int64_t halves)
+{
+    const int64_t tenthsOfUm = (halves < 0 ? -halves : halves) * 5;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%04lld", halves < 0 ? "-" : "", static_cast<long long>(tenthsOfUm / 10000),
+                  static_cast<long long>(tenthsOfUm % 10000));
+    std::string t = text;
+    if (t.back() == '0') t.pop_back();  // three decimals unless the half micrometre needs a fourth
+    return t;
+}
+
+constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
+
+constexpr const char* kSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s\n";
+
 } // namespace
 
-std::string countOutput(const CountReport& r, const OutputStyle& style)
+ResultStream::ResultStream(OutputFile& out, const OutputStyle& style, bool list, const ResultHead& head)
+    : out_(out), style_(style), list_(list), lineEnd_(style.crlf || out.endsInCrLf() ? "\r\n" : "\n")
 {
-    const Layout& l = r.layout;
-    switch (style.format) {
+    switch (style_.format) {
     case Format::Csv:
-        return csv(logRecord(l, r.numberOfChips, ""), style);
-    case Format::Json: {
-        QJsonObject o = inputJson(l);
-        o["offsetXUm"] = l.offsetXUm;
-        o["offsetYUm"] = l.offsetYUm;
-        o["wholeChips"] = r.wholeChips;
-        o["numberOfChips"] = std::stoi(r.numberOfChips);
-        o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
-        o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
-        o["offsetFromCenterXUm"] = r.centerX;
-        o["offsetFromCenterYUm"] = r.centerY;
-        o["columns"] = r.columns;
-        o["rows"] = r.rows;
-        return jsonLine(o);
-    }
+        if (style_.header) out_.write(joined(head.csv) + lineEnd_);
+        break;
+    case Format::Json:
+        if (list_) out_.write("[");
+        break;
+    case Format::JsonLines:
+        break;
     case Format::Text:
+        if (!head.text.empty()) out_.write(head.text);
         break;
     }
+}
+
+void ResultStream::add(const ResultItem& item)
+{
+    const bool first = items_++ == 0;
+    switch (style_.format) {
+    case Format::Csv:
+        pending_ += joined(item.csv) + lineEnd_;
+        break;
+    case Format::Json:
+        pending_ += (list_ ? (first ? "\n" : ",\n") : "") + compact(item.json) + (list_ ? "" : "\n");
+        break;
+    case Format::JsonLines:
+        pending_ += compact(item.json) + "\n";
+        break;
+    case Format::Text:
+        pending_ += item.text;
+        break;
+    }
+    constexpr size_t kBlock = 1 << 16;
+    if (!batch_ || pending_.size() >= kBlock) {
+        out_.write(pending_);
+        pending_.clear();
+    }
+}
+
+void ResultStream::finish()
+{
+    if (style_.format == Format::Json && list_) pending_ += items_ ? "\n]\n" : "]\n";
+    if (!pending_.empty()) out_.write(pending_);
+    pending_.clear();
+    out_.commit();
+}
+
+ResultHead logHead() { return {oneField(kDataLogHeader), ""}; }
+
+ResultItem countItem(const CountReport& r)
+{
+    const Layout& l = r.layout;
+    ResultItem item;
+    item.csv = oneField(logRecord(l, r.numberOfChips, ""));
+    QJsonObject o = inputJson(l);
+    o["offsetXUm"] = l.offsetXUm;
+    o["offsetYUm"] = l.offsetYUm;
+    o["wholeChips"] = r.wholeChips;
+    o["numberOfChips"] = std::stoi(r.numberOfChips);
+    o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
+    o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
+    o["offsetFromCenterXUm"] = r.centerX;
+    o["offsetFromCenterYUm"] = r.centerY;
+    o["columns"] = r.columns;
+    o["rows"] = r.rows;
+    item.json = o;
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Whole chips", std::to_string(r.wholeChips)},
@@ -118,23 +178,19 @@ std::string countOutput(const CountReport& r, const OutputStyle& style)
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
                                {"Offset from center", centreOffsetText(l.waferUm, l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm) + " um"},
                                {"Columns x rows", pair(r.columns, r.rows, " x ")}});
-    return aligned(lines);
+    item.text = aligned(lines);
+    return item;
 }
 
-std::string optimizeOutput(const OptimizeReport& r, double s, const OutputStyle& style)
+ResultItem optimizeItem(const OptimizeReport& r, double s)
 {
     const Layout& l = r.layout;
-    switch (style.format) {
-    case Format::Csv:
-        return csv(optimizeRecord(r), style);
-    case Format::Json: {
-        QJsonObject o = optimizeJson(r);
-        o["seconds"] = s;
-        return jsonLine(o);
-    }
-    case Format::Text:
-        break;
-    }
+    ResultItem item;
+    // The window's log after an Optimize: the offsets are the best one, and
+    // only the optimised result is filled in.
+    item.csv = oneField(logRecord(l, "", r.numberOfChips));
+    item.json = optimizeJson(r);
+    item.json["seconds"] = s;
     Lines lines = inputLines(l);
     lines.insert(lines.begin() + 3, {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"});
     lines.insert(lines.end(), {{"Best whole chips", std::to_string(r.best)},
@@ -144,42 +200,82 @@ std::string optimizeOutput(const OptimizeReport& r, double s, const OutputStyle&
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
                                {"Time", seconds(s)}});
-    return aligned(lines);
+    item.text = aligned(lines);
+    return item;
 }
 
-std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputStyle& style)
+ResultHead sweepHead(const Layout& l)
 {
-    std::string out;
-    switch (style.format) {
-    case Format::Csv:
-        if (style.header) out = kDataLogHeader + kLineEnd;
-        for (const OptimizeReport& r : rows) out += optimizeRecord(r) + kLineEnd;
-        return out;
-    case Format::Json:
-        for (const OptimizeReport& r : rows) out += jsonLine(optimizeJson(r));
-        return out;
-    case Format::Text:
-        break;
-    }
-    if (!rows.empty()) {
-        const Layout& l = rows.front().layout;
-        out = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
-                       {"Edge loss", std::to_string(l.edgeMm) + " mm"},
-                       {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
-                       {"Yield", std::to_string(l.yieldPercent) + " %"}}) +
-              "\n";
-    }
+    ResultHead head;
+    head.csv = {"WaferSize", "Edgeloss",    "Yield",       "Ratio",       "ChipSizeX",  "ChipSizeY",     "StepX",
+                "StepY",     "Candidates", "BestOffsetX", "BestOffsetY", "WholeChips", "Numberofchips"};
+    head.text = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
+                         {"Edge loss", std::to_string(l.edgeMm) + " mm"},
+                         {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
+                         {"Yield", std::to_string(l.yieldPercent) + " %"}}) +
+                "\n";
     char line[160];
-    std::snprintf(line, sizeof line, "%8s %9s %9s %10s %8s %8s %8s %10s\n", "Ratio", "ChipX", "ChipY", "Best",
-                  "Shown", "OffsetX", "OffsetY", "Candidates");
-    out += line;
-    for (const OptimizeReport& r : rows) {
-        const Layout& l = r.layout;
-        std::snprintf(line, sizeof line, "%8s %9d %9d %10d %8s %8d %8d %10d\n", r.ratio.empty() ? "-" : r.ratio.c_str(),
-                      l.chipXUm, l.chipYUm, r.best, r.numberOfChips.c_str(), l.offsetXUm, l.offsetYUm, r.candidates);
-        out += line;
+    std::snprintf(line, sizeof line, kSweepRowFormat, "Ratio", "ChipX", "ChipY", "Best", "Shown", "OffsetX", "OffsetY",
+                  "Candidates");
+    head.text += line;
+    return head;
+}
+
+ResultItem sweepItem(const OptimizeReport& r)
+{
+    const Layout& l = r.layout;
+    ResultItem item;
+    item.csv = {millimetres(l.waferUm),        std::to_string(l.edgeMm),      std::to_string(l.yieldPercent),
+                r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
+                std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
+                std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),
+                r.numberOfChips};
+    item.json = optimizeJson(r);
+    char line[160];
+    std::snprintf(line, sizeof line, kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
+                  std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
+                  r.numberOfChips.c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
+                  std::to_string(r.candidates).c_str());
+    item.text = line;
+    return item;
+}
+
+ResultHead dieHead()
+{
+    ResultHead head;
+    head.csv = {"Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom", "Right", "Top"};
+    char line[160];
+    std::snprintf(line, sizeof line, kDieRowFormat, "Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom",
+                  "Right", "Top");
+    head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" + std::string(line);
+    return head;
+}
+
+ResultItem dieItem(const Die& d, Format format)
+{
+    const std::string status = "whole";
+    ResultItem item;
+    if (format == Format::Json || format == Format::JsonLines) {
+        const auto mm = [](int64_t halves) { return double(halves) / 2000; };
+        item.json = {{"column", d.column},           {"row", d.row},
+                     {"status", QString::fromStdString(status)},
+                     {"centerXMm", mm(d.centreX())}, {"centerYMm", mm(d.centreY())},
+                     {"leftMm", mm(d.left)},         {"bottomMm", mm(d.bottom)},
+                     {"rightMm", mm(d.right)},       {"topMm", mm(d.top)}};
+        return item;
     }
-    return out;
+    const std::string fields[] = {millimetresOfHalves(d.centreX()), millimetresOfHalves(d.centreY()),
+                                  millimetresOfHalves(d.left),      millimetresOfHalves(d.bottom),
+                                  millimetresOfHalves(d.right),     millimetresOfHalves(d.top)};
+    item.csv = {std::to_string(d.column), std::to_string(d.row), status};
+    item.csv.insert(item.csv.end(), std::begin(fields), std::end(fields));
+    if (format == Format::Csv) return item;
+    char line[200];
+    std::snprintf(line, sizeof line, kDieRowFormat, item.csv[0].c_str(), item.csv[1].c_str(), status.c_str(),
+                  fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), fields[3].c_str(), fields[4].c_str(),
+                  fields[5].c_str());
+    item.text = line;
+    return item;
 }
 
 } // namespace vantle::cli

@@ -1,22 +1,66 @@
 #pragma once
-// The results as aligned text, as JSON (one object per result, one per line)
-// or as records of the window's log file (its columns, its CR LF line ends).
+// The results as aligned text, CSV, one JSON document or JSON lines, written
+// as they arrive: each result goes out as soon as it is known.
 #include <string>
 #include <vector>
 
+#include <QJsonObject>
+
+#include "cli/dielist.h"
+#include "cli/outputfile.h"
 #include "cli/reports.h"
 
 namespace vantle::cli {
 
-enum class Format { Text, Json, Csv };
+enum class Format { Text, Csv, Json, JsonLines };
 
 struct OutputStyle {
     Format format = Format::Text;
-    bool header = false;  // the log's header line before the CSV records
+    bool header = false;  // CSV: the header line first
+    bool crlf = false;    // CSV: CR LF line ends, as the window's log has them
 };
 
-std::string countOutput(const CountReport& report, const OutputStyle& style);
-std::string optimizeOutput(const OptimizeReport& report, double seconds, const OutputStyle& style);
-std::string sweepOutput(const std::vector<OptimizeReport>& rows, const OutputStyle& style);
+// One result in every form.
+struct ResultItem {
+    std::vector<std::string> csv;  // the fields of its record
+    QJsonObject json;
+    std::string text;  // whole lines
+};
+
+// The head of a list: the CSV header's fields, the text above the rows.
+struct ResultHead {
+    std::vector<std::string> csv;
+    std::string text;
+};
+
+class ResultStream {
+public:
+    // A list is one JSON array; otherwise the stream takes exactly one item.
+    ResultStream(OutputFile& out, const OutputStyle& style, bool list, const ResultHead& head);
+    void add(const ResultItem& item);
+    // Many small items: written in blocks instead of one by one.
+    void batch() { batch_ = true; }
+    // Ends the document and lets the file replace the old one.
+    void finish();
+    const OutputStyle& style() const { return style_; }
+
+private:
+    OutputFile& out_;
+    OutputStyle style_;
+    bool list_;
+    std::string lineEnd_;
+    size_t items_ = 0;
+    bool batch_ = false;
+    std::string pending_;
+};
+
+ResultItem countItem(const CountReport& report);
+ResultItem optimizeItem(const OptimizeReport& report, double seconds);
+ResultHead logHead();  // the window's log header, for count and optimize
+ResultItem sweepItem(const OptimizeReport& report);
+ResultHead sweepHead(const Layout& first);
+// Only the form of `format` is filled in.
+ResultItem dieItem(const Die& die, Format format);
+ResultHead dieHead();
 
 } // namespace vantle::cli

@@ -12,11 +12,14 @@ namespace vantle::cli {
 
 // Called on the calling thread a few times a second while the threads work.
 using SearchProgress = std::function<void(int64_t done, int64_t total)>;
+// Called on the calling thread for each input in input order, as soon as its
+// search and the searches of every input before it are complete.
+using SearchDone = std::function<void(size_t input, const OffsetSearchResult& result)>;
 
 // One result per input, each what optimizeOffsetPure gives for it. The first
-// error raised by any thread stops the others and is raised here.
+// error raised by any thread (or by a callback) stops the others and is raised here.
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
-                                          const SearchProgress& progress = {});
+                                          const SearchProgress& progress = {}, const SearchDone& done = {});
 
 int defaultJobs();  // every core
 

@@ -17,9 +17,14 @@ ProgressBar::ProgressBar(std::string label)
 {
 }
 
-ProgressBar::~ProgressBar()
+ProgressBar::~ProgressBar() { wipe(); }
+
+void ProgressBar::wipe()
 {
-    if (shown_) std::fprintf(stderr, "\r\033[K");
+    if (!drawn_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    drawn_ = false;
 }
 
 void ProgressBar::update(int64_t done, int64_t total)
@@ -27,6 +32,7 @@ void ProgressBar::update(int64_t done, int64_t total)
     if (!terminal_ || total <= 0) return;
     if (!shown_ && std::chrono::steady_clock::now() - start_ < kMoment) return;
     shown_ = true;
+    drawn_ = true;
     const int filled = int(done * kBarWidth / total);
     const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '-');
     std::fprintf(stderr, "\r%s [%s] %3d%%  %lld/%lld offsets", label_.c_str(), bar.c_str(), int(done * 100 / total),

@@ -15,11 +15,15 @@ public:
     ProgressBar& operator=(const ProgressBar&) = delete;
 
     void update(int64_t done, int64_t total);
+    // Takes the bar off the line, so that results written to the same terminal
+    // start on a clean line; the next update draws it again.
+    void wipe();
 
 private:
     std::string label_;
     bool terminal_;
-    bool shown_ = false;
+    bool shown_ = false;  // the moment has passed
+    bool drawn_ = false;  // the bar is on the line now
     std::chrono::steady_clock::time_point start_;
 };
 

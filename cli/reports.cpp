@@ -1,6 +1,6 @@
 #include "cli/reports.h"
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 
@@ -23,31 +23,39 @@ CountReport countReport(const Layout& l)
     return r;
 }
 
+namespace {
+
+OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
+{
+    const OffsetRaster raster = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
+    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
+    OptimizeReport r;
+    r.layout = l;
+    r.layout.offsetXUm = raster.offsetXUm(found.candidate);
+    r.layout.offsetYUm = raster.offsetYUm(found.candidate);
+    r.best = found.best;
+    r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
+    r.candidates = raster.candidates();
+    r.effectiveWaferSize = w.sizeText;
+    r.effectiveWaferArea = w.areaText;
+    return r;
+}
+
+} // namespace
+
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress)
+                                            const SearchProgress& progress, const ReportDone& done)
 {
     std::vector<OffsetSearchInput> inputs;
     for (const Layout& l : layouts) {
         const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
         inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
     }
-    const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress);
+    SearchDone onResult;
+    if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
+    const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
     std::vector<OptimizeReport> reports;
-    for (size_t k = 0; k < layouts.size(); ++k) {
-        const Layout& l = layouts[k];
-        const OffsetRaster raster = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
-        const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
-        OptimizeReport r;
-        r.layout = l;
-        r.layout.offsetXUm = raster.offsetXUm(found[k].candidate);
-        r.layout.offsetYUm = raster.offsetYUm(found[k].candidate);
-        r.best = found[k].best;
-        r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
-        r.candidates = raster.candidates();
-        r.effectiveWaferSize = w.sizeText;
-        r.effectiveWaferArea = w.areaText;
-        reports.push_back(r);
-    }
+    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
     return reports;
 }
 

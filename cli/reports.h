@@ -1,6 +1,7 @@
 #pragma once
 // What count, optimize and sweep find for validated inputs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ struct OptimizeReport {
     std::string effectiveWaferSize, effectiveWaferArea;
 };
 
+// Each report in layout order, as soon as it and every one before it is known.
+using ReportDone = std::function<void(size_t index, const OptimizeReport& report)>;
+
 // One search per layout, over its steps, on `jobs` threads.
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress = {});
+                                            const SearchProgress& progress = {}, const ReportDone& done = {});
 
 } // namespace vantle::cli

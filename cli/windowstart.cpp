@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
+#include "engine/wafersizes.h"
+#include "platform/apppath.h"
 #include "platform/checked.h"
 #include "platform/numeric.h"
 
@@ -53,6 +55,11 @@ void selectWaferSize(TCalcState& s)
 }
 
 } // namespace
+
+std::string windowSettingsFile()
+{
+    return startingSettingsPath((std::filesystem::path(executablePath()).parent_path() / "vantle").string());
+}
 
 Layout windowStartLayout(const std::string& file)
 {

@@ -10,4 +10,7 @@ namespace vantle::cli {
 
 Layout windowStartLayout(const std::string& settingsFile);
 
+// The file the window program installed beside this one starts from.
+std::string windowSettingsFile();
+
 } // namespace vantle::cli

@@ -205,6 +205,8 @@ void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
 
     const MapBlock block = chipMapBlock(s.ChipMap);
     clearBlock(grid, block);
+    // The map is now the current grid's; a change from here on marks it stale again.
+    s.ClearPlot = false;
     WholeChipScanner scanner(grid);
     for (int32_t i = 1; i <= grid.cols; ++i) {
         // The radius is read per column: a handler run from the pump may have changed it.

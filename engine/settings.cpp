@@ -1,19 +1,32 @@
 #include "engine/settings.h"
 
+#include <filesystem>
+
 #include "engine/calcstate.h"
+#include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/checked.h"
 #include "platform/inifile.h"
 #include "platform/numeric.h"
+#include "platform/userfiles.h"
 
 namespace vantle {
 
-std::string settingsFilePath() { return changeFileExt(executablePath(), ".ini"); }
+std::string settingsFilePath(const std::string& program) { return programFilePath(".ini", UserFolder::Config, program); }
+
+std::string startingSettingsPath(const std::string& program)
+{
+    const std::string own = settingsFilePath(program);
+    const std::string shipped = besideProgram(".ini", program);
+    std::error_code ec;
+    if (own != shipped && !std::filesystem::exists(own, ec) && std::filesystem::exists(shipped, ec)) return shipped;
+    return own;
+}
 
 // Diameters go through the file in tenths of a millimetre.
 static int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
 
-void LoadSettings() { LoadSettings(settingsFilePath()); }
+void LoadSettings() { LoadSettings(startingSettingsPath()); }
 
 void LoadSettings(const std::string& fileName)
 {
@@ -48,12 +61,14 @@ void LoadSettings(const std::string& fileName)
 
 void SaveSettings()
 {
-    IniFile ini(settingsFilePath());
+    const std::string path = settingsFilePath();
+    makeParentFolders(path);
+    IniFile ini(path);
     const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
-    write("WaferSize", tenthsOfMm(s.WaferSize));
+    write("WaferSize", storedWaferSize(s.WaferSize));
     write("WaferSizeOther", tenthsOfMm(s.WaferSizeOther));
     write("Edgeloss", s.Edgeloss);
     write("OffsetX", s.OffsetX);

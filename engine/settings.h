@@ -1,12 +1,19 @@
 #pragma once
-// The inputs kept between runs, in the INI file beside the executable.
+// The inputs kept between runs, in the INI file beside the executable or,
+// where the program cannot write beside itself, in the user's.
 #include <string>
+
+#include "platform/apppath.h"
 
 namespace vantle {
 
 inline constexpr const char* kSettingsSection = "Settings";
 
-std::string settingsFilePath();
+// The file the settings are written to.
+std::string settingsFilePath(const std::string& program = executablePath());
+// The file the program starts from: its own, or on the first start of an
+// installed program the one shipped beside it, if there is one.
+std::string startingSettingsPath(const std::string& program = executablePath());
 
 // Reads the eleven input fields of CalcState and applies the corrections.
 void LoadSettings();

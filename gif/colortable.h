@@ -29,7 +29,7 @@ public:
 
     // The highest index holding the colour, or -1.
     int32_t IndexOfColor(uint32_t color) const;
-    // Up to the next GIF table size (4, 8, ..., 256); 2 or less and 256 or more stay.
+    // Up to the next GIF table size (2, 4, ..., 256); 0 or less, 2 and 256 or more stay.
     void RoundCountUp();
     void ColorsToEntries();
 };

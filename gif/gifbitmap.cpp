@@ -114,6 +114,7 @@ void SubImageToBmp(const TGifSubImage& image, MemoryStream& stream)
 
 void TGifBitmap::LoadFromStream(Stream& stream)
 {
+    const ProgressOperation operation;
     TGifFile file;
     file.LoadFromStream(stream);
     const TGifSubImage& image = file.GetSubImage(1);

@@ -5,6 +5,7 @@
 
 #include "gif/gifexception.h"
 #include "gif/gifmodel.h"
+#include "gif/progress.h"
 #include "platform/application.h"
 
 namespace vantle {
@@ -111,6 +112,7 @@ TSubBlocks ReadSubBlocks(Stream& stream)
 
 void TGifFile::LoadFromStream(Stream& stream)
 {
+    const ProgressOperation operation;
     ScreenCursorGuard busy(crHourGlass);
     stream.setPosition(0);
     int64_t lastPosition = 0;

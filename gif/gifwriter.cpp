@@ -2,6 +2,7 @@
 
 #include "gif/gifmodel.h"
 #include "gif/indexedcolor.h"
+#include "gif/progress.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
@@ -44,6 +45,7 @@ void TGifFile::SaveToFile(const std::string& fileName)
 
 void TGifFile::SaveToStream(Stream& stream)
 {
+    const ProgressOperation operation;
     ScreenCursorGuard busy(crHourGlass);
     GetSubImage(1);  // a file without images fails here, before anything is written
     if (std::any_of(SubImages.begin(), SubImages.end(), [](const auto& image) { return !image->Owner; }))

@@ -95,15 +95,15 @@ void LzwDecoder::Run()
     if (code == LzwCodeReader::kNoMoreData) return;
     if (code != clearCode_ && code != endCode_) {
         StartAfterClear(code);
-        code = NextCode();
+        code = reader_.Read(codeWidth_);
     }
     while (code != endCode_ && code != LzwCodeReader::kNoMoreData) {
         if (code == clearCode_) {
             Clear();
             do code = reader_.Read(codeWidth_);
             while (code == clearCode_);
-            if (code == LzwCodeReader::kNoMoreData) return;
-            if (code == endCode_) throw EGifException("Bad code");
+            // Encoders may close the data with a clear code before the end code.
+            if (code == LzwCodeReader::kNoMoreData || code == endCode_) return;
             StartAfterClear(code);
         } else if (code < nextCode_) {
             Emit(code);
@@ -116,18 +116,8 @@ void LzwDecoder::Run()
         } else {
             throw EGifException("Bad code");
         }
-        code = NextCode();
+        code = reader_.Read(codeWidth_);
     }
-}
-
-// A full dictionary must be followed by a clear code.
-inline int32_t LzwDecoder::NextCode()
-{
-    const int32_t code = reader_.Read(codeWidth_);
-    if (code == LzwCodeReader::kNoMoreData) return code;
-    if (tableFull_ && code != clearCode_) throw EGifException("Code size overflow");
-    tableFull_ = false;
-    return code;
 }
 
 // A code beyond the dictionary here stands for pixel 0.
@@ -138,21 +128,20 @@ void LzwDecoder::StartAfterClear(int32_t code)
     oldCode_ = code;
 }
 
+// A full dictionary stops growing: the codes stay 12 bits wide and the
+// entries they name stay valid until the encoder chooses to clear.
 inline void LzwDecoder::Add(uint16_t prefix, uint16_t firstPixel)
 {
+    if (nextCode_ == kTableSize) return;
     const auto entry = size_t(nextCode_);
     prefix_[entry] = prefix;
     suffix_[entry] = uint8_t(firstPixel);
     first_[entry] = first_[prefix];
     length_[entry] = uint16_t(length_[prefix] + 1);
     ++nextCode_;
-    if (nextCode_ >= limit_) {
-        if (codeWidth_ == 12) {
-            tableFull_ = true;
-        } else {
-            limit_ *= 2;
-            ++codeWidth_;
-        }
+    if (nextCode_ >= limit_ && codeWidth_ < 12) {
+        limit_ *= 2;
+        ++codeWidth_;
     }
 }
 

@@ -86,7 +86,6 @@ private:
 
     // The per-code steps, kept inline in the loop.
     void Clear();
-    [[gnu::always_inline]] int32_t NextCode();
     void StartAfterClear(int32_t code);
     [[gnu::always_inline]] void Add(uint16_t prefix, uint16_t firstPixel);
     [[gnu::always_inline]] void Emit(int32_t code);
@@ -101,7 +100,6 @@ private:
     int32_t nextCode_ = 0;
     int32_t limit_ = 0;
     int32_t oldCode_ = 0;
-    bool tableFull_ = false;
     std::array<uint16_t, kTableSize> prefix_;
     std::array<uint8_t, kTableSize> suffix_;
     std::array<uint16_t, kTableSize> first_;   // the literal that starts the code's string

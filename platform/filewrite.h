@@ -1,14 +1,49 @@
 #pragma once
-// Writing a named file in one piece.
+// Writing a named file so that a failure never costs its old content.
 #include <cstdint>
 #include <string>
 
 namespace vantle {
 
-// Creates or replaces fileName with the block. The block goes to a temporary
-// file beside it that replaces the file only once complete, so a failure
-// leaves an existing file as it was. Raises EFCreateError when the file
-// cannot be created, EWriteError when the block cannot be written.
+// Creates or replaces a file with what is written through it.
+// - A regular file (or a new one) is written to a temporary file beside it,
+//   which replaces it at commit.
+// - Where no temporary file can be made (a folder that takes no new entries),
+//   the file itself is written at commit, and its old content is put back
+//   when that fails.
+// - Anything else (a FIFO, a device, a terminal) is written directly and
+//   never replaced.
+// Without a commit, the target is left as it was.
+class FileReplacement {
+public:
+    // Raises EFCreateError when the file can be neither replaced nor written.
+    explicit FileReplacement(std::string fileName);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Raises EWriteError when the bytes cannot be written.
+    void write(const void* data, int64_t size);
+    // The file now holds exactly what was written, or EWriteError.
+    void commit();
+    // The file that giving up removes (the temporary file, or a new file
+    // written in place), for a caller that must remove it from a signal
+    // handler; empty when there is none.
+    const std::string& removedWhenDiscarded() const { return mode_ == Mode::NewInPlace ? target_ : temporary_; }
+
+private:
+    enum class Mode { Direct, Temporary, NewInPlace, InPlace };
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    std::string pending_;  // InPlace: everything, written at commit
+    Mode mode_ = Mode::Direct;
+    int fd_ = -1;
+    unsigned permissions_ = 0;  // of the file being replaced
+};
+
+// The whole block through a FileReplacement.
 void writeWholeFile(const std::string& fileName, const void* data, int64_t size);
 
 } // namespace vantle

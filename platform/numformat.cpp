@@ -46,7 +46,7 @@ std::string formatFixed(Extended v, int width, int decimals)
         digits.insert(0, decimals + 1 - digits.size(), '0');
     std::string text = digits.substr(0, digits.size() - decimals);
     if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
-    if (v < 0 && digits.find_first_not_of('0') != std::string::npos) text.insert(0, "-");
+    if (v < 0) text.insert(0, "-");  // also when it rounds to zero: "-0.00"
     if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
     return text;
 }

@@ -10,7 +10,7 @@
 #include "platform/designfont.h"
 #include "platform/numeric.h"
 #include "plot/imagebox.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle {
 
@@ -53,29 +53,40 @@ QSize TWaferForm::paintBoxSize() const { return PaintBoxWafer->size(); }
 
 void TWaferForm::invalidatePlot()
 {
+    inputsChanged_ = true;
     update();
     paintWhenIdle();
 }
 
-// Also while hidden: the stale-map flag is then used up by the same paint as
-// on the screen, and a calculation made meanwhile shows when the window does.
+// A paint nobody sees would use up the stale-map flag, and the window would
+// later show the old map's chips on the new grid.
+bool TWaferForm::seen() const { return isVisible() && !isMinimized(); }
+
 void TWaferForm::paintWhenIdle()
 {
-    if (!paintTimer_.isActive()) paintTimer_.start();
+    if (seen() && !paintTimer_.isActive()) paintTimer_.start();
+}
+
+void TWaferForm::paintIfInputsChanged()
+{
+    if (inputsChanged_) PaintBoxWaferPaint();
 }
 
 void TWaferForm::PaintBoxWaferPaint()
 {
+    if (!seen()) return;
     // The paint pumps messages between columns; a paint asked for meanwhile
     // runs after this one instead of inside it.
     if (painting_) {
         paintAgain_ = true;
         return;
     }
+    paintTimer_.stop();
     painting_ = true;
     struct Reset { bool& flag; ~Reset() { flag = false; } } reset{painting_};
     do {
         paintAgain_ = false;
+        inputsChanged_ = false;
         QImage image(PaintBoxWafer->size(), QImage::Format_RGB32);
         const QColor windowColor = palette().color(QPalette::Window);
         image.fill(windowColor);
@@ -110,7 +121,8 @@ void TWaferForm::FormResize()
     StatusBar->setGeometry(0, height() - StatusBar->height(), width(), StatusBar->height());
     PaintBoxWafer->setGeometry(half + 4, 1, height() - half + 1, height() - StatusBar->height() + 1);
     StatusBar->raise();
-    invalidatePlot();
+    update();
+    paintWhenIdle();
 }
 
 void TWaferForm::FormClose()
@@ -132,6 +144,12 @@ void TWaferForm::closeEvent(QCloseEvent* event)
 void TWaferForm::showEvent(QShowEvent*)
 {
     guarded([this] { paintWhenIdle(); });
+}
+
+void TWaferForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) guarded([this] { paintWhenIdle(); });
+    QWidget::changeEvent(event);
 }
 
 } // namespace vantle

@@ -27,13 +27,17 @@ public:
     std::string statusText() const;
 
     // The whole window is out of date; it repaints when the event loop next
-    // runs, shown or not.
+    // runs, or when it is next shown.
     void invalidatePlot();
     // The picture the paint box shows, as Save Plot takes it.
     const QImage& picture() const;
     QSize paintBoxSize() const;
+    // Paints now when the inputs have changed since the picture was drawn,
+    // so that it never shows an old map beside the current inputs.
+    void paintIfInputsChanged();
 
-    // Draws the plot afresh into a picture of the paint box's size and shows it.
+    // Draws the plot afresh into a picture of the paint box's size and shows
+    // it; only while the user can see the window.
     void PaintBoxWaferPaint();
     void FormResize();
     void FormClose();
@@ -42,8 +46,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    bool seen() const;
     void paintWhenIdle();
     QSize outerSize() const;
     void setOuterSize(int width, int height);
@@ -55,6 +61,7 @@ private:
     QTimer paintTimer_;
     bool painting_ = false;
     bool paintAgain_ = false;
+    bool inputsChanged_ = true;  // since the picture was drawn
     int32_t LastSideLength = 0;
 };
 

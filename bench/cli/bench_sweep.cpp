@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/chipsize.h"
+#include "calc/chipsizecalc.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "cli/parallelsearch.h"
@@ -25,13 +25,20 @@ std::vector<Layout> benchLayouts()
         Layout l;
         l.waferUm = 300000;
         l.edgeMm = 3;
-        const vantle::ChipSizes size = sweepChipSize(50, r.text());
+        const vantle::ChipSizes size = vantle::chipSizesForArea(50, r.text());
         l.chipXUm = size.x;
         l.chipYUm = size.y;
         l.stepXUm = l.stepYUm = 100;
         layouts.push_back(l);
     }
     return layouts;
+}
+
+std::string compactRow(const ResultItem& item)
+{
+    std::string row;
+    for (const std::string& field : item.csv) row += field + ",";
+    return row;
 }
 
 struct Timed {
@@ -49,7 +56,8 @@ Timed sweep(const std::vector<Layout>& layouts, int jobs)
         const auto start = std::chrono::steady_clock::now();
         const std::vector<OptimizeReport> reports = optimizeReports(layouts, jobs);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const std::string rows = sweepOutput(reports, {Format::Csv, false});
+        std::string rows;
+        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r)) + "\n";
         if (run > 0 && rows != best.rows) return {took.count(), "RUNS DIFFER"};
         best = {std::min(best.seconds, took.count()), rows};
     }

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "engine/count.h"
+#include "platform/inifile.h"
+#include "textfile.h"
 
 using namespace vantle;
 using vantle::test::kNavy;
@@ -104,15 +106,24 @@ TEST_F(MainWindow, SecondCalculateStopsTheCountWithThePartialCountInRed)
     EXPECT_EQ(CalcState.RunState, Idle);
 }
 
-TEST_F(MainWindow, PaintComputesTheUsableWaferOfThe3InchItem)
+TEST_F(MainWindow, The3InchItemIs76Point2MmAndStays768InTheSettingsFile)
 {
     start();
     pickWaferSize(1);
+    EXPECT_EQ(CalcState.WaferSize, 76200);
+    EXPECT_EQ(form->SEChipSizeX->MaxValue(), 76200);
     type(form->SEEdgeloss, "3");
-    EXPECT_EQ(static_cast<double>(CalcState.EffectiveWaferSize), static_cast<double>(Real48(70.8L)));
-    EXPECT_EQ(text(form->EWS), "71");
-    EXPECT_EQ(text(form->EWA), "3937");
-    EXPECT_EQ(CalcState.EffectiveWaferSizeText, "71");
+    EXPECT_EQ(static_cast<double>(CalcState.EffectiveWaferSize), static_cast<double>(Real48(70.2L)));
+    EXPECT_EQ(text(form->EWS), "70");
+    EXPECT_EQ(text(form->EWA), "3870");  // 35.1 x 35.1 x pi = 3870.4
+    EXPECT_EQ(CalcState.EffectiveWaferSizeText, "70");
+
+    form->ButtonCalc->click();
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(test::readFile(logPath()).substr(0, 3), "76,");
+    form->close();
+    EXPECT_EQ(IniFile(iniPath()).readString("Settings", "WaferSize", ""), "768");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, PlotWaferTogglesThePlotAndSavePlot)

@@ -1,67 +1,105 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <vector>
 
-#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 
 #include "app/helpopener.h"
+#include "platform/apppath.h"
+#include "platform/errors.h"
 #include "tempfolder.h"
+#include "textfile.h"
 
 using namespace vantle;
+namespace fs = std::filesystem;
 
 namespace {
 
-std::string waitForFile(const std::filesystem::path& path)
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened.push_back(url); }
+};
+
+// An installed program (prefix/bin/vantle with prefix/share/vantle) and a
+// working directory of the user's elsewhere.
+class HelpDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(bin());
+        fs::create_directories(data());
+        fs::create_directories(work());
+        setExecutablePathForTesting((bin() / "vantle").string());
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(work().string()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previousDir_);
+        setExecutablePathForTesting("");
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    fs::path bin() const { return folder.path() / "prefix" / "bin"; }
+    fs::path data() const { return folder.path() / "prefix" / "share" / "vantle"; }
+    fs::path work() const { return folder.path() / "work"; }
+    static void place(const fs::path& dir) { test::writeFile(dir / "vantle.rtf", "{\\rtf1 help}"); }
+    static QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+    test::TempFolder folder;
+
+private:
+    QString previousDir_;
+};
+
+TEST_F(HelpDocument, TheWorkingDirectoryComesFirstThenTheInstalledOneThenTheOneBesideTheProgram)
 {
-    for (int i = 0; i < 400 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    EXPECT_EQ(locateHelpDocument(), QString()) << "nowhere";
+    place(bin());
+    EXPECT_EQ(locateHelpDocument(), q(bin() / "vantle.rtf"));
+    place(data());
+    EXPECT_EQ(locateHelpDocument(), q(data() / "vantle.rtf"));
+    place(work());
+    EXPECT_EQ(locateHelpDocument(), q(work() / "vantle.rtf"));
+    fs::create_directory(folder.path() / "other");
+    QDir::setCurrent(q(folder.path() / "other"));
+    EXPECT_EQ(locateHelpDocument(), q(data() / "vantle.rtf"));
+}
+
+TEST_F(HelpDocument, IsHandedToTheDesktopAsAFile)
+{
+    place(data());
+    DesktopRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    openHelpDocument();
+    openHelpDocument();
+    const QUrl installed = QUrl::fromLocalFile(q(data() / "vantle.rtf"));
+    EXPECT_EQ(desktop.opened, (std::vector<QUrl>{installed, installed}));
+}
+
+TEST_F(HelpDocument, AMissingDocumentOrNoProgramForItIsReportedByName)
+{
+    try {
+        openHelpDocument();
+        ADD_FAILURE() << "no document";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "Cannot find the help document vantle.rtf");
+    }
+    // Without a GUI application the desktop has no program for any file.
+    place(bin());
+    try {
+        openHelpDocument();
+        ADD_FAILURE() << "no program";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "No program can open the help document " + (bin() / "vantle.rtf").string());
+    }
 }
 
 } // namespace
 
-// The opener starts its program and returns at once: the program here waits
-// for a file that the test writes only after the opener has returned.
-TEST(HelpOpener, StartsTheProgramWithTheDocumentAndDoesNotWait)
-{
-    int argc = 1;
-    char name[] = "helpopener";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    test::TempFolder folder;
-    const auto go = folder.path() / "go";
-    const auto seen = folder.path() / "seen";
-    const auto script = folder.path() / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "i=0; while [ ! -e '" << go.string() << "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-                          << "[ -e '" << go.string() << "' ] && echo \"$1\" > '" << seen.string() << ".tmp'\n"
-                          << "mv '" << seen.string() << ".tmp' '" << seen.string() << "'\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(folder.path().string()));
-    const DocumentOpener previous = setDocumentOpener(detachedOpener(QString::fromStdString(script.string())));
-    openDocument(kHelpDocument);
-    std::ofstream(go) << "go";
-    setDocumentOpener(previous);
-    QDir::setCurrent(previousDir);
-
-    EXPECT_EQ(waitForFile(seen), (folder.path() / "vantle.rtf").string() + "\n");
-}
-
-TEST(HelpOpener, IsReplaceable)
-{
-    QString opened;
-    const DocumentOpener previous = setDocumentOpener([&](const QString& document) { opened = document; });
-    openDocument(kHelpDocument);
-    EXPECT_EQ(opened, "vantle.rtf");
-    setDocumentOpener(previous);
-}
+#include "helpopener_test.moc"

@@ -1,7 +1,15 @@
+#include <functional>
+
+#include <QMessageBox>
+#include <QTimer>
+
 #include "mainwindow.h"
+#include "modaldriver.h"
+#include "ui/desktopservices.h"
 
 using namespace vantle;
 using vantle::test::MainWindow;
+using vantle::test::ModalDriver;
 
 TEST_F(MainWindow, TypingAChipSizeRunsTheHandlerOnEveryKey)
 {
@@ -44,7 +52,7 @@ TEST_F(MainWindow, EnablingFollowsTheGridOnAWaferSizePick)
     EXPECT_TRUE(commandsEnabled());
 }
 
-TEST_F(MainWindow, EdgelossChangesTheUsableWaferButNotTheEnabling)
+TEST_F(MainWindow, EdgelossChangesTheUsableWaferAndTheEnabling)
 {
     start();
     useChips(18, 18);  // 100 mm / 18 um: 5556 cells
@@ -55,7 +63,38 @@ TEST_F(MainWindow, EdgelossChangesTheUsableWaferButNotTheEnabling)
     EXPECT_EQ(text(form->EWS), "80");
     EXPECT_EQ(text(form->EWA), "5027");
     EXPECT_TRUE(CalcState.ClearPlot);
-    EXPECT_TRUE(commandsDisabled());  // 80 mm would fit; only chip sizes and picks decide
+    EXPECT_TRUE(commandsEnabled());  // 80 mm / 18 um: 4444 cells
+    type(form->SEEdgeloss, "0");
+    EXPECT_TRUE(commandsDisabled());
+}
+
+// A grid the map cannot hold would count 0 chips: such a count never starts,
+// so no 0 is shown and none can be logged.
+TEST_F(MainWindow, OtherSizeTooLargeForTheMapDisablesTheCommandsAndNoCountStarts)
+{
+    start();
+    pickWaferSize(7);  // the other-size field holds 100
+    useChips(20, 20);
+    ASSERT_TRUE(commandsEnabled());  // exactly 5000 cells
+    type(form->SEWaferSize, "300");
+    EXPECT_EQ(CalcState.WaferSize, 300000);
+    EXPECT_TRUE(commandsDisabled());
+
+    // Handlers reached some other way than the disabled buttons start nothing either.
+    form->ButtonCalculateClick();
+    form->ButtonOptimizeClick();
+    EXPECT_EQ(text(form->LabelCalcChips), "");
+    EXPECT_EQ(text(form->LabelOptChips), "");
+    EXPECT_EQ(CalcState.NumberOfChipsText, "");
+    EXPECT_EQ(CalcState.RunState, Idle);
+    EXPECT_FALSE(form->BitBtnWriteToLog->isEnabled());
+
+    type(form->SEWaferSize, "100");
+    EXPECT_TRUE(commandsEnabled());
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + CalcState.NumberOfChipsText);
+    EXPECT_GT(CalcState.NumberOfChips, 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, OtherWaferSizeSetsItsLimitsWhenPicked)
@@ -182,7 +221,7 @@ TEST_F(MainWindow, APaintThatKeepsFailingShowsItsErrorOnce)
     const size_t afterTyping = errors.size();
     ASSERT_GT(afterTyping, 0u);
     for (int i = 0; i < 3; ++i) form->repaint();
-    EXPECT_LE(errors.size(), afterTyping + 1);
+    EXPECT_EQ(errors.size(), afterTyping);  // the handlers showed it already
 
     type(form->SEEdgeloss, "3");
     form->repaint();
@@ -190,4 +229,37 @@ TEST_F(MainWindow, APaintThatKeepsFailingShowsItsErrorOnce)
     type(form->SEEdgeloss, "-30000");
     for (int i = 0; i < 3; ++i) form->repaint();
     EXPECT_GT(errors.size(), afterFixing);  // a new failure is shown again
+}
+
+// The error box lets paints through while it is open; they open no second box,
+// whether the failure came in a paint or in an input's handler.
+TEST_F(MainWindow, OneFailingPaintOpensOneErrorBox)
+{
+    start();
+    installErrorBox();
+    struct Case { const char* where; std::function<void()> fail; };
+    const Case cases[] = {
+        {"paint", [&] { CalcState.Edgeloss = -30000; form->repaint(); }},
+        {"handler", [&] { guarded([&] { form->SEEdgeloss->setText("-30000"); }); }},
+    };
+    for (const auto& c : cases) {
+        form->SEEdgeloss->setText("3");
+        form->repaint();
+        ModalDriver driver;
+        QStringList shown;
+        driver.then<QMessageBox>([&](QMessageBox* box) {
+            shown << box->text();
+            QTimer::singleShot(0, form.get(), [&] {
+                for (int i = 0; i < 3; ++i) form->repaint();
+            });
+            QTimer::singleShot(50, box, &QMessageBox::accept);
+        });
+        c.fail();
+        for (int i = 0; i < 3; ++i) form->repaint();  // and none after it closed
+        settle();
+        EXPECT_EQ(driver.pending(), 0) << c.where;
+        EXPECT_TRUE(driver.unexpected().empty()) << c.where << ": " << driver.unexpected().front();
+        EXPECT_EQ(shown.size(), 1) << c.where;
+        EXPECT_EQ(shown.value(0).toStdString(), "Range check error") << c.where;
+    }
 }

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "app/startup.h"
 #include "app/tlabel.h"
 #include "app/vantleform.h"

@@ -8,9 +8,13 @@
 #include <QWindow>
 
 #include "app/stayontop.h"
+#include "engine/calcstate.h"
 #include "gif/gifmodel.h"
 #include "gifcheck.h"
 #include "modaldriver.h"
+#include "platform/memorystream.h"
+#include "plotdraw/plotrender.h"
+#include "tests/gif/gifbuilder.h"
 #include "saveplotfixture.h"
 #include "ui/fmprogr.h"
 #include "ui/progress.h"
@@ -197,6 +201,25 @@ TEST_F(SavePlot, ANewFileIsWrittenWithoutAQuestionAndAnExistingOneOnlyAfterYes)
     EXPECT_TRUE(errors.empty());
 }
 
+// Grid lines at every pixel leave one colour on the whole picture.
+TEST_F(SavePlot, APictureOfOneColourIsSaved)
+{
+    writeSettings("ChipSizeX=100\r\nChipSizeY=100\r\nStepX=100\r\nStepY=100\r\n");
+    showPlot();
+    const QImage shown = plot->picture();
+    ASSERT_EQ(shown.convertToFormat(QImage::Format_RGB32), [&] {
+        QImage solid(shown.size(), QImage::Format_RGB32);
+        solid.fill(shown.pixel(0, 0));
+        return solid;
+    }());
+    const std::string name = inFolder("solid.gif");
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    test::expectGifShows(name, shown);
+    EXPECT_EQ(test::decodeWithGiflib(test::readFile(name)).globalColors.size(), 2u);
+}
+
 TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
 {
     settingsWith("");
@@ -332,6 +355,41 @@ TEST_F(SavePlot, TheProgressWindowFollowsTheConversionRowsAndThenTheEncoding)
     EXPECT_FALSE(ProgressForm->isVisible());
 }
 
+// The window has no buttons of its own: an operation that fails must not
+// leave it on the screen.
+TEST_F(SavePlot, TheProgressWindowHidesWhenAnOperationEndsByAnError)
+{
+    // 300 rows of 2 pixels, decoded with a report per row; a code beyond the
+    // table after row 250 ends it.
+    std::vector<std::pair<int, int>> codes = test::literalCodes(std::vector<uint8_t>(500, 1), 2);
+    const int width = codes.back().second;
+    codes.back() = {(1 << width) - 1, width};
+    test::GifBytes gif;
+    gif.header().screen(2, 300, 0x81).colors(test::rampColors(2)).descriptor(0, 0, 2, 300)
+        .data(2, test::packCodes(codes)).trailer();
+
+    const TProgressCallback saved = ProgressCallback;
+    std::vector<bool> shown;
+    ProgressCallback = [&](float fraction) {
+        DefaultProgressHandler(fraction);
+        shown.push_back(ProgressForm->isVisible());
+    };
+    MemoryStream stream;
+    stream.write(gif.bytes.data(), int64_t(gif.bytes.size()));
+    TGifFile file;
+    std::string error;
+    try {
+        file.LoadFromStream(stream);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    ProgressCallback = saved;
+    EXPECT_EQ(error, "Bad code");
+    ASSERT_GE(shown.size(), 250u);
+    EXPECT_TRUE(shown[249]);
+    EXPECT_FALSE(ProgressForm->isVisible());
+}
+
 TEST_F(SavePlot, ASecondSavePlotDuringASaveLeavesTheRunningOneItsOwnGifObject)
 {
     settingsWith("");
@@ -357,3 +415,75 @@ TEST_F(SavePlot, ASecondSavePlotDuringASaveLeavesTheRunningOneItsOwnGifObject)
 }
 
 } // namespace
+
+namespace {
+
+// What the plot of the current state and map draws in a box of this size.
+QImage currentPlot(const TWaferForm& plot)
+{
+    QImage image(plot.paintBoxSize(), QImage::Format_RGB32);
+    const QColor window = plot.palette().color(QPalette::Window);
+    image.fill(window);
+    TCalcState& s = CalcState;
+    const bool stale = s.ClearPlot;
+    paintWaferPlot(image, window, s, [] {});
+    s.ClearPlot = stale;
+    return image;
+}
+
+bool anyBlue(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(0, 0, 255)) return true;
+    return false;
+}
+
+} // namespace
+
+// The map of a count made while the plot was hidden belongs to the chip size
+// of that count: neither the window nor the file may show it on a new grid.
+TEST_F(SavePlot, AMapCountedWhileHiddenNeverShowsOnTheGridOfANewChipSize)
+{
+    settingsWith("");
+    start();
+    form->ButtonCalc->click();
+    settle();
+    form->SEChipSizeX->setValue(5000);
+    settle();
+    form->BitBtnWafer->click();
+    // Saved before the event loop has painted the shown window, and after.
+    for (const char* name : {"at-once.gif", "settled.gif"}) {
+        SCOPED_TRACE(name);
+        form->SaveDialog->answerNext(inFolder(name));
+        form->BitBtnSavePlot->click();
+        EXPECT_FALSE(CalcState.ClearPlot);
+        EXPECT_FALSE(anyBlue(plot->picture()));
+        test::expectGifShows(inFolder(name), plot->picture());
+        settle();
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePlot, ACountForTheCurrentGridMakesTheHiddenPlotCurrent)
+{
+    settingsWith("");
+    start();
+    form->SEChipSizeX->setValue(5000);  // stale while hidden ...
+    form->ButtonCalc->click();          // ... and current again
+    settle();
+    form->BitBtnWafer->click();
+    settle();
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+
+    // An offset moves the grid on the wafer: the old map no longer fits it.
+    form->SEOffsetX->setValue(2500);
+    settle();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    form->ButtonCalc->click();
+    settle();
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    EXPECT_TRUE(errors.empty());
+}

@@ -66,7 +66,7 @@ TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
     // The item is picked before the other-size field is set, so the limits follow the stored other size
     // (123.4 mm, radius 62) and not the whole millimetres of the field (123 mm, radius 61).
     const Case cases[] = {
-        {"WaferSize=768\r\n", 1, 76800, "77", 76800, 38},
+        {"WaferSize=768\r\n", 1, 76200, "76", 76200, 38},  // 3 inches, keyed 768 in the file
         {"WaferSize=1234\r\nWaferSizeOther=1500\r\n", 7, 150000, "150", 150000, 75},
         {"WaferSize=762\r\nWaferSizeOther=1250\r\n", 7, 125000, "125", 125000, 62},
         {"WaferSize=1234\r\nWaferSizeOther=1234\r\n", 7, 123000, "123", 123400, 62},
@@ -81,6 +81,15 @@ TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
         EXPECT_EQ(form->SEChipSizeX->MaxValue(), c.chipMax);
         EXPECT_EQ(form->SEEdgeloss->MaxValue(), c.edgeMax);
     }
+}
+
+TEST_F(MainWindow, EnablingIsJudgedOnTheWaferTheStoredStateGives)
+{
+    // 100.4 mm would be 5020 cells of 20 um; the other-size field makes it 100 mm, exactly 5000.
+    writeSettings("WaferSize=1004\r\nWaferSizeOther=1004\r\nChipSizeX=20\r\nChipSizeY=20\r\n");
+    start();
+    ASSERT_EQ(CalcState.WaferSize, 100000);
+    EXPECT_TRUE(commandsEnabled());
 }
 
 TEST_F(MainWindow, OverflowingWaferSizeIsReportedAndEndsStartUp)

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
 #include "app/helpopener.h"
 #include "textfile.h"
 
@@ -27,6 +31,12 @@ TEST_F(MainWindow, AreaAndRatioGiveTheChipSizes)
         {3000, 1000, nullptr, nullptr, 3002, 999},  // " 3.00" is no whole number; 0.333 is read
         {1000, 1000, "0.5", nullptr, 1000, 1000},
         {2000, 2000, "1", "1", 1000, 1000},
+        // Both typed: the typed ratio shapes the typed area, whatever the shape before.
+        {1000, 1000, "8", "2", 2000, 4000},
+        {1000, 1000, "8", "2.000", 2000, 4000},
+        {3000, 1000, "12", "1", 3464, 3464},
+        {1000, 2000, "8", "0.5", 4000, 2000},
+        {1000, 1000, "2000", "100", 100, 10000},  // the area does not fit: the typed ratio alone
         {3000, 1000, "12", nullptr, 6003, 1999},  // 6000 x 2000 from the area, then the ratio shown, 0.333
         {1000, 9000, "2000", "junk", 1000, 9000},  // Y of 134164 exceeds the wafer
         {9000, 1000, "2000", "junk", 9000, 1000},  // so does X
@@ -70,6 +80,33 @@ TEST_F(MainWindow, AreaOf2148OverflowsAndChangesNothing)
     EXPECT_EQ(CalcState.ChipSizeX, 1000);
     EXPECT_EQ(CalcState.ChipSizeY, 1000);
     EXPECT_EQ(text(form->EditArea), "2148");
+}
+
+// After the error the edits hold nothing of the previous size for the button
+// to read, and the rest of the window follows the new size.
+TEST_F(MainWindow, ChipAreaOverflowLeavesNoAreaOrRatioOfTheOldSize)
+{
+    start();
+    pickWaferSize(6);
+    form->SEChipSizeX->setValue(50000);
+    CalcState.ClearPlot = false;
+    type(form->SEChipSizeY, "50000");  // 2.5e9 square micrometres
+    ASSERT_EQ(errors, std::vector<std::string>{"Integer overflow"});
+    EXPECT_EQ(CalcState.ChipSizeY, 50000);
+    EXPECT_EQ(text(form->EditArea), "");
+    EXPECT_EQ(text(form->EditRatio), "");
+    EXPECT_TRUE(CalcState.ClearPlot);
+    EXPECT_EQ(text(form->LabelOptPoints), "251000");  // 501 x 501 - 1
+    EXPECT_TRUE(commandsEnabled());
+
+    form->BitBtnCalc->click();
+    EXPECT_EQ(CalcState.ChipSizeX, 50000);
+    EXPECT_EQ(CalcState.ChipSizeY, 50000);
+    EXPECT_EQ(errors.size(), 1u);
+
+    form->SEChipSizeY->setValue(2000);
+    EXPECT_EQ(text(form->EditArea), "100.00");
+    EXPECT_EQ(text(form->EditRatio), " 0.040");
 }
 
 TEST_F(MainWindow, AreaBeyondTheWaferIsNotTaken)
@@ -134,13 +171,39 @@ TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
     EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(MainWindow, HelpHandsTheDocumentToTheOpener)
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened.push_back(url); }
+};
+
+// Started from the menu the working directory is the user's, without the
+// document: Help opens the installed one, and says so when it cannot.
+TEST_F(MainWindow, HelpOpensTheInstalledDocumentOrSaysWhyNot)
 {
+    const std::filesystem::path prefix = folder.path() / "usr";
+    const std::filesystem::path data = prefix / "share" / "vantle";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory(folder.path() / "home");
+    test::writeFile(data / "vantle.rtf", "{\\rtf1 help}");
+    setExecutablePathForTesting((prefix / "bin" / "vantle").string());
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString((folder.path() / "home").string()));
     start();
-    std::vector<QString> opened;
-    const DocumentOpener previous = setDocumentOpener([&](const QString& d) { opened.push_back(d); });
+    DesktopRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
     form->BitBtnHELP->click();
     form->BitBtnHELP->click();
-    setDocumentOpener(previous);
-    EXPECT_EQ(opened, (std::vector<QString>{"vantle.rtf", "vantle.rtf"}));
+    std::filesystem::remove(data / "vantle.rtf");
+    form->BitBtnHELP->click();
+    QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(previousDir);
+
+    const QUrl installed = QUrl::fromLocalFile(QString::fromStdString((data / "vantle.rtf").string()));
+    EXPECT_EQ(desktop.opened, (std::vector<QUrl>{installed, installed}));
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot find the help document vantle.rtf"});
 }
+
+#include "tools_test.moc"

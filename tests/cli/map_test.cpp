@@ -7,7 +7,7 @@
 #include "cli/mapimage.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
-#include "plot/plotrender.h"
+#include "plotdraw/plotrender.h"
 #include "tests/engine/enginestate.h"
 #include "tests/gif/giftesthelpers.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/args.h"
-#include "cli/chipsize.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 
@@ -86,19 +85,6 @@ TEST(Numbers, ArgumentsAreOptionsTheCommandKnows)
         {{"--json=1"}, "--json takes no value"},
     };
     for (const auto& [args, message] : bad) EXPECT_EQ(usageMessage([&] { parseArgs(args, specs, "count"); }), message);
-}
-
-TEST(ChipSize, FromAreaAndRatioAsTheWindowsButton)
-{
-    const std::tuple<int32_t, const char*, ChipSizes> cases[] = {
-        {8, "2.000", {2000, 4000}},
-        {25, "1", {5000, 5000}},
-        {1, "1", {1000, 1000}},
-        {3, "0.333", {3002, 999}},  // sqrt(3000000 / 0.333) = 3001.501, sqrt(3000000 x 0.333) = 999.4999
-        {50, "0.50", {10000, 5000}},
-    };
-    for (const auto& [area, ratio, size] : cases) EXPECT_EQ(sweepChipSize(area, ratio), size) << area << " " << ratio;
-    EXPECT_THROW(sweepChipSize(2148, "1"), EIntOverflow);
 }
 
 } // namespace

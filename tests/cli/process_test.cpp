@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -87,7 +88,7 @@ TEST(Program, CountAgreesWithTheWindowInEveryFormat)
 
         const Ran csv = run(args + QStringList{"--csv"});
         ASSERT_EQ(csv.status, 0) << csv.err;
-        EXPECT_EQ(csv.out, e.record + "\r\n"s);
+        EXPECT_EQ(csv.out, e.record + "\n"s);
         EXPECT_TRUE(csv.err.empty()) << csv.err;
     }
 }
@@ -96,13 +97,13 @@ TEST(Program, CountShowsTheWindowsDerivedValues)
 {
     const Ran r = run(words("count --item 1 --edge 3 --chip 3000x1000 --offset 2500,0"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(textValue(r.out, "Wafer size"), "76.8 mm");
-    EXPECT_EQ(textValue(r.out, "Effective wafer size"), "71 mm");
-    EXPECT_EQ(textValue(r.out, "Effective wafer area"), "3937 mm2");
-    EXPECT_EQ(textValue(r.out, "Offset from center"), "(2900,400) um");
+    EXPECT_EQ(textValue(r.out, "Wafer size"), "76.2 mm");  // the 3-inch item, as the window computes it
+    EXPECT_EQ(textValue(r.out, "Effective wafer size"), "70 mm");
+    EXPECT_EQ(textValue(r.out, "Effective wafer area"), "3870 mm2");
+    EXPECT_EQ(textValue(r.out, "Offset from center"), "(2600,100) um");
     EXPECT_EQ(textValue(r.out, "Columns x rows"), "23 x 70");
     const QJsonObject o = jsonOf(run(words("count --item 1 --json")).out);
-    EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.8);
+    EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.2);
 }
 
 TEST(Program, OptimizeAgreesWithTheWindow)
@@ -125,7 +126,7 @@ TEST(Program, OptimizeAgreesWithTheWindow)
     }
     // The window's log after an Optimize: the best offset, the optimised result in the last field.
     const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
-    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\r\n");
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\n");
     EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
 }
 
@@ -133,7 +134,8 @@ TEST(Program, CsvGoesToAFileAsTheWindowsLog)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("vantle.log");
-    ASSERT_EQ(run({"count", "--csv", "--header", "--output", log}).status, 0);
+    ASSERT_EQ(run({"count", "--csv", "--crlf", "--header", "--output", log}).status, 0);
+    // Appending keeps the file's CR LF line ends.
     ASSERT_EQ(run({"count", "--csv", "--header", "--output", log, "--append"}).status, 0);
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -142,6 +144,31 @@ TEST(Program, CsvGoesToAFileAsTheWindowsLog)
         "Optimized Numberofchips";
     const std::string record = "100,1000,1000,0,100,0,0,100,7854,7644,";
     EXPECT_EQ(f.readAll().toStdString(), header + "\r\n" + record + "\r\n" + header + "\r\n" + record + "\r\n");
+}
+
+TEST(Program, OutputsGoToStandardOutputAndDevicesStayDevices)
+{
+    QTemporaryDir dir;
+    const QString gif = dir.filePath("map.gif");
+    const QStringList map{"map", "--chip", "10000", "--size", "50", "--gif"};
+    ASSERT_EQ(run(map + QStringList{gif}).status, 0);
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string bytes = f.readAll().toStdString();
+    for (const char* name : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        const Ran r = run(map + QStringList{name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, bytes);
+    }
+    EXPECT_EQ(run(map + QStringList{"/dev/null"}).status, 0);
+    EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+
+    const Ran direct = run({"count", "--csv"});
+    const Ran dash = run({"count", "--csv", "--output", "-"});
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    EXPECT_EQ(dash.out, direct.out);
+    EXPECT_FALSE(QFileInfo::exists("-"));
 }
 
 TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
@@ -154,20 +181,41 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
             "OffsetX=3000\r\nOffsetY=3000\r\nYield=150\r\nLogIncludeHeader=1\r\n");
     f.close();
     const Ran fromFile = run({"count", "--csv", "--settings", ini});
-    const Ran explicitly = run(words("count --csv --wafer 76.8 --chip 10000 --edge 3 --offset 3000,3000 --yield 100"));
+    const Ran explicitly = run(words("count --csv --wafer 76.2 --chip 10000 --edge 3 --offset 3000,3000 --yield 100"));
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, explicitly.out);
-    EXPECT_EQ(fromFile.out.substr(0, 24), "77,10000,10000,3,100,300");
+    EXPECT_EQ(fromFile.out.substr(0, 24), "76,10000,10000,3,100,300");
     // Options win over the file.
     const Ran overridden = run({"count", "--csv", "--settings", ini, "--offset", "0,0", "--wafer", "100"});
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
+}
+
+// Bare, --settings reads the window's own file: here the one beside a copy
+// of the programs in a folder of the user's.
+TEST(Program, SettingsWithoutAFileAreTheWindows)
+{
+    QTemporaryDir dir;
+    const QString cli = dir.filePath("vantle-cli");
+    ASSERT_TRUE(QFile::copy(VANTLE_CLI, cli));
+    QFile f(dir.filePath("vantle.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\r\nChipSizeX=10000\r\nChipSizeY=10000\r\nEdgeloss=3\r\n");
+    f.close();
+    for (const QStringList& args : {QStringList{"count", "--csv", "--settings"}, {"count", "--settings", "--csv"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(cli, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.readAllStandardOutput().toStdString().substr(0, 20), "100,10000,10000,3,10");
+    }
 }
 
 TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
 {
     const char* sweeps[] = {
         "sweep --wafer 150 --edge 3 --area 50 --ratio 0.5:2.0:0.05 --step 500",
-        "sweep --item 2 --chips 1000x2000,2000x1000,3000x3000,2540x2540 --step 100,250 --json",
+        "sweep --item 2 --chips 1000x2000,2000x1000,3000x3000,2540x2540 --step 100,250 --json-lines",
         "sweep --item 2 --area 8 --ratio 1:2:1 --step 200 --text",
     };
     for (const char* sweep : sweeps) {
@@ -179,7 +227,7 @@ TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
         EXPECT_FALSE(one.out.empty());
     }
     const Ran csv = run(words(sweeps[0]));
-    EXPECT_EQ(lines(csv.out, "\r\n").size(), 31u);
+    EXPECT_EQ(lines(csv.out).size(), 31u);
     const Ran json = run(words(sweeps[1]));
     const std::vector<std::string> rows = lines(json.out);
     ASSERT_EQ(rows.size(), 4u);
@@ -257,6 +305,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is out of range 10..32670 um"},
         {"map", 2, "map needs --gif FILE (see vantle-cli map --help)"},
         {"map --gif /nonexistent-dir/m.gif", 1, "Cannot create file /nonexistent-dir/m.gif"},
+        {"map --gif /dev/full", 1, "Stream write error"},
         {"map --gif m.gif --chip 99x1000", 2, "--chip: X 99 is out of range 100..32670 um for a map"},
         {"map --gif m.gif --size 5000", 2, "--size: 5000 is out of range 10..4096 pixels"},
         {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},

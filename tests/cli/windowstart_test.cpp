@@ -55,7 +55,7 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
         {"ChipSizeX=2000\nOffsetX=2500\n", &Layout::offsetXUm, 2000},
         {"ChipSizeX=100\nOffsetX=2500\n", &Layout::offsetXUm, 2500},  // 100 is the input's own value: no limit set
         {"Edgeloss=-3\n", &Layout::edgeMm, 0},
-        {"WaferSize=768\n", &Layout::waferUm, 76800},
+        {"WaferSize=768\n", &Layout::waferUm, 76200},  // the 3-inch item
         {"WaferSize=508\n", &Layout::waferUm, 50800},
         {"WaferSize=3000\n", &Layout::waferUm, 300000},
         {"WaferSize=0\n", &Layout::waferUm, 100000},

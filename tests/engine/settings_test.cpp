@@ -5,14 +5,18 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "engine/calcstate.h"
 #include "engine/settings.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "scopedenv.h"
 #include "tests/engine/enginestate.h"
 
 using namespace vantle;
@@ -26,6 +30,7 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         setExecutablePathForTesting(dir_.filePath("vantle.exe").toStdString());
+        config_.emplace("XDG_CONFIG_HOME", xdg_.filePath("config").toStdString());
         resetCalcState();
     }
     void TearDown() override
@@ -35,6 +40,7 @@ protected:
     }
 
     std::string iniPath() const { return dir_.filePath("vantle.ini").toStdString(); }
+    std::string userIni() const { return xdg_.filePath("config/vantle/vantle.ini").toStdString(); }
     void writeIni(const std::string& text) const { std::ofstream(iniPath(), std::ios::binary) << text; }
     std::string readIni() const
     {
@@ -45,6 +51,8 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QTemporaryDir xdg_;
+    std::optional<test::ScopedEnv> config_;
 };
 
 TEST_F(SettingsTest, TheFileSitsBesideTheProgram)
@@ -136,6 +144,16 @@ TEST_F(SettingsTest, DiametersGoThroughTheFileInTenthsOfAMillimetre)
     }
 }
 
+TEST_F(SettingsTest, The3InchItemIsStoredAs768)
+{
+    CalcState.WaferSize = 76200;
+    CalcState.WaferSizeOther = 76200;  // no item: plain tenths
+    SaveSettings();
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString("Settings", "WaferSize", ""), "768");
+    EXPECT_EQ(ini.readString("Settings", "WaferSizeOther", ""), "762");
+}
+
 TEST_F(SettingsTest, ADiameterTooLargeForMicrometresOverflows)
 {
     // The overflow ends the corrections: those after it are not applied.
@@ -176,21 +194,42 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFile)
     }
 }
 
-TEST_F(SettingsTest, AFailedWriteInAReadOnlyFolder)
+// Root writes into any folder, but no one can make a temporary file whose
+// name would be longer than the folder allows: the settings file is then
+// written in place.
+TEST_F(SettingsTest, AFolderWithoutRoomForATemporaryFileStillTakesTheSettings)
 {
+    const long nameMax = pathconf(dir_.path().toLocal8Bit().constData(), _PC_NAME_MAX);
+    const std::string base(size_t(nameMax) - 4, 'v');
+    setExecutablePathForTesting(dir_.filePath(QString::fromStdString(base + ".exe")).toStdString());
+    const std::string ini = dir_.filePath(QString::fromStdString(base + ".ini")).toStdString();
+    ASSERT_EQ(settingsFilePath(), ini);
+    std::ofstream(ini) << "[Settings]\nStepX=100\nExtra=kept\n";
     LoadSettings();
-    SaveSettings();
-    const auto folder = std::filesystem::path(dir_.path().toStdString());
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool stillWritable = QFile(QString::fromStdString((folder / "probe").string())).open(QIODevice::WriteOnly);
-    if (stillWritable) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "permissions do not bind this user";
-    }
     CalcState.StepX = 42;
-    EXPECT_THROW(SaveSettings(), EIniFileException);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "StepX", 0), 100) << "the old file is kept";
+    SaveSettings();
+    EXPECT_EQ(IniFile(ini).readInteger("Settings", "StepX", 0), 42);
+    EXPECT_EQ(IniFile(ini).readString("Settings", "Extra", ""), "kept");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+}
+
+// The installed program: the settings are the user's, in folders made when
+// first written, and read back from there.
+TEST_F(SettingsTest, TheUsersFileWhereTheProgramsFolderCannotBeWritten)
+{
+    writeIni("");
+    // Under a regular file no folder can be written, by root either.
+    setExecutablePathForTesting((iniPath() + "/bin/vantle").c_str());
+    EXPECT_EQ(settingsFilePath(), userIni());
+    EXPECT_EQ(startingSettingsPath(), userIni());
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 100);
+    CalcState.StepX = 42;
+    SaveSettings();
+    CalcState.StepX = 0;
+    LoadSettings();
+    EXPECT_EQ(CalcState.StepX, 42);
+    EXPECT_EQ(readIni(), "") << "nothing beside the program";
 }
 
 } // namespace

@@ -55,7 +55,7 @@ TEST(TColorTable, IndexOfColorSearchesDownwardOverAll32Bits)
 
 TEST(TColorTable, RoundCountUpToGifTableSizes)
 {
-    const std::pair<int, int> cases[] = {{-3, -3}, {0, 0},     {1, 1},     {2, 2},     {3, 4},     {5, 8},
+    const std::pair<int, int> cases[] = {{-3, -3}, {0, 0},     {1, 2},     {2, 2},     {3, 4},     {5, 8},
                                          {9, 16},  {17, 32},   {33, 64},   {64, 64},   {65, 128},  {128, 128},
                                          {129, 256}, {255, 256}, {256, 256}, {300, 300}};
     for (auto [before, after] : cases) {

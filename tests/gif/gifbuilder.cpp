@@ -1,5 +1,7 @@
 #include "gifbuilder.h"
 
+#include <map>
+
 #include <gif_lib.h>
 
 namespace vantle::test {
@@ -115,6 +117,39 @@ std::vector<std::pair<int, int>> literalCodes(const std::vector<uint8_t>& pixels
 std::vector<uint8_t> literalData(const std::vector<uint8_t>& pixels, int minCodeSize)
 {
     return packCodes(literalCodes(pixels, minCodeSize));
+}
+
+std::vector<std::pair<int, int>> neverClearingCodes(const std::vector<uint8_t>& pixels, int minCodeSize,
+                                                    LzwClose close)
+{
+    const int clear = 1 << minCodeSize;
+    std::vector<std::pair<int, int>> codes{{clear, minCodeSize + 1}};
+    // The width is the decoder's: its table lags one entry behind ours.
+    int width = minCodeSize + 1, decoderNext = clear + 2, next = clear + 2;
+    bool first = true;
+    auto emit = [&](int code) {
+        codes.push_back({code, width});
+        if (!first && decoderNext < 4096 && ++decoderNext == 1 << width && width < 12) ++width;
+        first = false;
+    };
+    std::map<std::pair<int, int>, int> table;
+    int current = pixels.at(0);
+    for (size_t i = 1; i < pixels.size(); ++i) {
+        if (const auto it = table.find({current, pixels[i]}); it != table.end()) {
+            current = it->second;
+            continue;
+        }
+        emit(current);
+        if (next < 4096) table[{current, pixels[i]}] = next++;
+        current = pixels[i];
+    }
+    emit(current);
+    if (close == LzwClose::ClearThenEnd) {
+        codes.push_back({clear, width});
+        width = minCodeSize + 1;
+    }
+    codes.push_back({clear + 1, width});
+    return codes;
 }
 
 std::vector<RGB> rampColors(int bits, uint8_t seed)

@@ -37,6 +37,13 @@ public:
 std::vector<std::pair<int, int>> literalCodes(const std::vector<uint8_t>& pixels, int minCodeSize);
 std::vector<uint8_t> literalData(const std::vector<uint8_t>& pixels, int minCodeSize);
 
+// Plain greedy LZW with one clear code first and none after it: once the
+// dictionary is full it stops growing and the codes go on at 12 bits. The data
+// closes with the end code, or with a clear code and then the end code.
+enum class LzwClose { End, ClearThenEnd };
+std::vector<std::pair<int, int>> neverClearingCodes(const std::vector<uint8_t>& pixels, int minCodeSize,
+                                                    LzwClose close = LzwClose::End);
+
 // 2^bits colours of a ramp that tells the entries apart.
 std::vector<RGB> rampColors(int bits, uint8_t seed = 0);
 

@@ -196,14 +196,32 @@ TEST(GifWriter, NoBitmapFailsAtOnceAndWritesNothing)
     EXPECT_EQ(Application::instance().screenCursor(), crDefault);
 }
 
-TEST(GifWriter, SingleColourBitmapIsRejectedAndLeavesTheFileAlone)
+TEST(GifWriter, SingleColourBitmapIsWrittenWithATwoEntryTable)
+{
+    auto blue = std::make_unique<Bitmap>(5, 3, pfDevice);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) blue->setPixel(x, y, kBlue);
+    const std::vector<uint8_t> bytes = savedBitmap(std::move(blue));
+    ASSERT_GE(bytes.size(), 30u);
+    const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 30);
+    EXPECT_EQ(head, (std::vector<uint8_t>{'G', 'I', 'F', '8', '7', 'a', 5, 0, 3, 0, 0x80, 0, 0,  // 1 table bit
+                                          0, 0, 255, 0, 0, 0,                                  // blue, black
+                                          0x2C, 0, 0, 0, 0, 5, 0, 3, 0, 0x00, 2}));
+    const vantle::test::DecodedGif gif = decodeWithGiflib(bytes);
+    ASSERT_EQ(gif.images.size(), 1u);
+    EXPECT_EQ(gif.images[0].pixels, std::vector<uint8_t>(15, 0));
+    ASSERT_EQ(gif.globalColors.size(), 2u);
+    EXPECT_EQ(gif.globalColors[0], (vantle::test::RGB{0, 0, 255}));
+}
+
+TEST(GifWriter, BitmapWithoutPixelsIsRejectedAndLeavesTheFileAlone)
 {
     QTemporaryDir dir;
     const std::string name = dir.filePath("old.gif").toStdString();
     writeFile(name, {1, 2, 3});
     TGifFile f;
-    f.AddBitmap(std::make_unique<Bitmap>(4, 4, pfDevice));
-    EXPECT_EQ(messageOf([&] { f.SaveToFile(name); }), "Number of colors (1) wrong; must be a power of 2");
+    f.AddBitmap(std::make_unique<Bitmap>(0, 0, pfDevice));
+    EXPECT_EQ(messageOf([&] { f.SaveToFile(name); }), "Number of colors (0) wrong; must be a power of 2");
     EXPECT_TRUE(f.SubImages.empty());
     EXPECT_EQ(readFile(name), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Application::instance().screenCursor(), crDefault);

@@ -54,7 +54,7 @@ TEST(ConvertBitmap, ColoursAreIndexedInOrderOfFirstOccurrence)
 
 TEST(ConvertBitmap, CountIsRoundedUpWithBlackEntries)
 {
-    const std::pair<int, int> cases[] = {{2, 2}, {3, 4}, {5, 8}, {17, 32}, {128, 128}, {129, 256}, {256, 256}};
+    const std::pair<int, int> cases[] = {{1, 2}, {2, 2}, {3, 4}, {5, 8}, {17, 32}, {128, 128}, {129, 256}, {256, 256}};
     for (auto [colors, tableSize] : cases) {
         auto bitmap = distinctColors(colors);
         const TIndexedPicture p = ConvertBitmap(*bitmap);
@@ -64,10 +64,8 @@ TEST(ConvertBitmap, CountIsRoundedUpWithBlackEntries)
     }
 }
 
-TEST(ConvertBitmap, SingleColourAndEmptyBitmapsKeepTheirCount)
+TEST(ConvertBitmap, EmptyBitmapKeepsAnEmptyTable)
 {
-    auto one = deviceBitmap(3, 2, std::vector<uint32_t>(6, kBlue));
-    EXPECT_EQ(ConvertBitmap(*one).ColorTable->Count, 1);
     Bitmap empty(0, 0, pfDevice);
     const TIndexedPicture p = ConvertBitmap(empty);
     EXPECT_EQ(p.ColorTable->Count, 0);

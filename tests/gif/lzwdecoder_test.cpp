@@ -121,8 +121,10 @@ TEST(LzwDecoder, MalformedCodeSequences)
         std::string error;
         std::vector<uint8_t> pixels;
     } cases[] = {
-        {"clear then end", {{4, 3}, {5, 3}}, "Bad code", {0, 0, 0}},
-        {"clears then end", {{4, 3}, {4, 3}, {4, 3}, {5, 3}}, "Bad code", {0, 0, 0}},
+        {"clear then end", {{4, 3}, {5, 3}}, "(no error)", {0, 0, 0}},
+        {"clears then end", {{4, 3}, {4, 3}, {4, 3}, {5, 3}}, "(no error)", {0, 0, 0}},
+        {"pixels, clear, end", {{4, 3}, {1, 3}, {2, 3}, {4, 3}, {5, 3}}, "(no error)", {1, 2, 0}},
+        {"pixels, clear, end, more", {{4, 3}, {1, 3}, {4, 3}, {5, 3}, {3, 3}}, "(no error)", {1, 0, 0}},
         {"code above the next free code", {{4, 3}, {1, 3}, {7, 3}, {5, 3}}, "Bad code", {1, 0, 0}},
         {"first code after a clear beyond the dictionary", {{4, 3}, {7, 3}, {2, 3}, {5, 3}}, "(no error)", {0, 2, 0}},
         {"first code beyond the dictionary without a clear", {{6, 3}, {3, 3}, {5, 3}}, "(no error)", {0, 3, 0}},
@@ -158,7 +160,7 @@ TEST(LzwDecoder, CodeSize8SwitchesTo10BitsAfter254Entries)
     EXPECT_EQ(decodeCodes(258, 1, 8, codes).pixels, pixels);
 }
 
-TEST(LzwDecoder, FullDictionaryMustBeFollowedByAClearCode)
+TEST(LzwDecoder, FullDictionaryStopsGrowingAndItsCodesStayValidUntilAClear)
 {
     std::vector<uint8_t> pixels;
     const Codes fill = literalsFillingTheDictionary(pixels);
@@ -166,11 +168,19 @@ TEST(LzwDecoder, FullDictionaryMustBeFollowedByAClearCode)
 
     Codes thenEnd = fill;
     thenEnd.push_back({257, 12});
-    EXPECT_EQ(decodeCodes(width, 1, 8, thenEnd).error, "Code size overflow");
+    const auto ended = decodeCodes(int(pixels.size()), 1, 8, thenEnd);
+    EXPECT_EQ(ended.error, "(no error)");
+    EXPECT_EQ(ended.pixels, pixels);
 
-    Codes thenLiteral = fill;
-    thenLiteral.push_back({9, 12});
-    EXPECT_EQ(decodeCodes(width, 1, 8, thenLiteral).error, "Code size overflow");
+    // 258 is (0, 1) and the last entry, 4095, is (253, 254); code 9 adds no
+    // entry, so 4095 still means what it meant.
+    Codes thenMore = fill;
+    thenMore.insert(thenMore.end(), {{9, 12}, {258, 12}, {4095, 12}, {9, 12}, {4095, 12}, {257, 12}});
+    std::vector<uint8_t> more = pixels;
+    more.insert(more.end(), {9, 0, 1, 253, 254, 9, 253, 254});
+    const auto goneOn = decodeCodes(int(more.size()), 1, 8, thenMore);
+    EXPECT_EQ(goneOn.error, "(no error)");
+    EXPECT_EQ(goneOn.pixels, more);
 
     Codes thenClear = fill;
     thenClear.insert(thenClear.end(), {{256, 12}, {3, 9}, {258, 9}, {257, 9}});

@@ -110,6 +110,7 @@ TEST(TGifBitmap, ImagesTheBmpReaderDoesNotTakeAreNoValidBitmap)
         MemoryStream stream = vantle::test::streamOf(b.bytes);
         TGifBitmap bitmap;
         EXPECT_EQ(messageOf([&] { bitmap.LoadFromStream(stream); }), "Bitmap image is not valid") << w << " x " << h;
-        EXPECT_TRUE(progress.values.empty()) << w << " x " << h;
+        // No row was converted; the failed load only makes its final report.
+        EXPECT_EQ(progress.values, std::vector<float>{1.0f}) << w << " x " << h;
     }
 }

@@ -232,3 +232,39 @@ TEST(ReadRoundTrip, LargeGiflibPicturesWithFullDictionaries)
                                             {{0, 0, c.width, c.height, c.interlaced, {}, pixels, -1, 0, ""}}));
     }
 }
+
+// Streams of other encoders: data closed by a clear code and the end code, and
+// data that goes on coding with a full dictionary and never clears.
+TEST(ReadRoundTrip, StreamsClosedByAClearOrCodingOnWithAFullDictionaryReadAsGiflibReadsThem)
+{
+    using vantle::test::LzwClose;
+    const struct {
+        int width, height, bits, maxRun;
+        LzwClose close;
+    } cases[] = {
+        {4, 3, 1, 1, LzwClose::ClearThenEnd},   {16, 11, 4, 2, LzwClose::ClearThenEnd},
+        {300, 200, 2, 3, LzwClose::End},        {300, 200, 2, 3, LzwClose::ClearThenEnd},
+        {250, 240, 8, 1, LzwClose::End},        {500, 400, 5, 4, LzwClose::ClearThenEnd},
+    };
+    unsigned seed = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.bits << " bits"
+                                        << (c.close == LzwClose::End ? "" : ", clear and end"));
+        const int minCodeSize = std::max(c.bits, 2);
+        const auto pixels = noise(size_t(c.width) * size_t(c.height), 1 << c.bits, seed++, c.maxRun);
+        const auto codes = vantle::test::neverClearingCodes(pixels, minCodeSize, c.close);
+        if (c.width > 100) {
+            ASSERT_GT(codes.size(), 4096u + 100) << "the dictionary fills and coding goes on";
+        }
+        const auto bytes = vantle::test::GifBytes()
+                               .header("GIF89a")
+                               .screen(uint16_t(c.width), uint16_t(c.height), uint8_t(0x80 | (c.bits - 1)))
+                               .colors(rampColors(c.bits))
+                               .descriptor(0, 0, uint16_t(c.width), uint16_t(c.height))
+                               .data(uint8_t(minCodeSize), vantle::test::packCodes(codes))
+                               .trailer()
+                               .bytes;
+        ASSERT_EQ(decodeWithGiflib(bytes).images.at(0).pixels, pixels);
+        expectSameAsGiflib(bytes);
+    }
+}

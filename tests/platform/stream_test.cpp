@@ -2,8 +2,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +35,42 @@ std::string messageOf(const std::function<void()>& action)
         return e.what();
     }
     return "(no error)";
+}
+
+// A limit that root meets too: writes beyond it fail with EFBIG.
+std::string underFileSizeLimit(rlim_t bytes, const std::function<void()>& action)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto* handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const std::string message = messageOf(action);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    return message;
+}
+
+size_t entriesIn(const QTemporaryDir& dir)
+{
+    const std::filesystem::directory_iterator entries(dir.path().toStdString());
+    return size_t(std::distance(begin(entries), end(entries)));
+}
+
+// A name as long as the folder allows: no temporary name, which must be
+// longer, fits beside it, while the file itself can be written.
+std::string longestName(const QTemporaryDir& dir)
+{
+    const long max = pathconf(dir.path().toLocal8Bit().constData(), _PC_NAME_MAX);
+    return dir.filePath(QString(int(max), QChar('n'))).toStdString();
+}
+
+ino_t inodeOf(const std::string& fileName)
+{
+    struct stat st {};
+    stat(fileName.c_str(), &st);
+    return st.st_ino;
 }
 
 } // namespace
@@ -89,20 +130,115 @@ TEST(WriteWholeFile, FailedWriteLeavesTheOldFileAndNoTemporaryBehind)
     const std::string name = dir.filePath("out.bin").toStdString();
     writeWholeFile(name, "old", 3);
     const std::string big(100000, 'n');
-    std::string message;
-    {
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto* handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tight = saved;
-        tight.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &tight);
-        message = messageOf([&] { writeWholeFile(name, big.data(), int64_t(big.size())); });
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, handler);
-    }
+    const std::string message =
+        underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); });
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(contentOf(name), "old");
-    const std::filesystem::directory_iterator entries(dir.path().toStdString());
-    EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(WriteWholeFile, WithoutRoomForATemporaryFileWritesTheFileItself)
+{
+    QTemporaryDir dir;
+    const std::string name = longestName(dir);
+    writeWholeFile(name, "created", 7);
+    EXPECT_EQ(contentOf(name), "created");
+    const ino_t inode = inodeOf(name);
+    chmod(name.c_str(), 0640);
+    for (const std::string& text : {std::string("longer than before"), std::string("short"), std::string()}) {
+        writeWholeFile(name, text.data(), int64_t(text.size()));
+        EXPECT_EQ(contentOf(name), text);
+    }
+    EXPECT_EQ(inodeOf(name), inode) << "written in place, not replaced";
+    struct stat st {};
+    stat(name.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(WriteWholeFile, AWriteThatFailsInPlaceTooKeepsTheOldContent)
+{
+    QTemporaryDir dir;
+    const std::string name = longestName(dir);
+    writeWholeFile(name, "old", 3);
+    const std::string big(100000, 'n');
+    EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
+              "Stream write error");
+    EXPECT_EQ(contentOf(name), "old");
+
+    // A new file that cannot be written completely is not left behind half done.
+    std::filesystem::remove(name);
+    EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
+              "Stream write error");
+    EXPECT_EQ(entriesIn(dir), 0u);
+}
+
+TEST(WriteWholeFile, ALinkKeepsPointingAtTheReplacedFile)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("file.gif").toStdString();
+    const std::string link = dir.filePath("link.gif").toStdString();
+    writeWholeFile(file, "old", 3);
+    std::filesystem::create_symlink(file, link);
+    writeWholeFile(link, "new", 3);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(contentOf(file), "new");
+}
+
+TEST(WriteWholeFile, AFifoIsWrittenNotReplaced)
+{
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("pipe").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end is open before the write, so that a writer that never
+    // comes shows as a timeout, not as a test that waits for ever.
+    const int in = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(in, 0);
+    const std::string block(200000, 'g');  // more than a pipe holds at once
+    std::string message;
+    std::thread writer([&] { message = messageOf([&] { writeWholeFile(fifo, block.data(), int64_t(block.size())); }); });
+    std::string received;
+    char buffer[65536];
+    for (pollfd ready{in, POLLIN, 0}; poll(&ready, 1, 10000) > 0;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n > 0) received.append(buffer, size_t(n));
+        else if (n == 0 || errno != EAGAIN) break;  // the writer has closed it
+    }
+    writer.join();
+    close(in);
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(received, block);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST(WriteWholeFile, DevicesAreWrittenNotReplaced)
+{
+    writeWholeFile("/dev/null", "x", 1);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(messageOf([] { writeWholeFile("/dev/full", "x", 1); }), "Stream write error");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST(FileReplacement, NothingChangesWithoutACommit)
+{
+    QTemporaryDir dir;
+    const std::string name = dir.filePath("out.csv").toStdString();
+    writeWholeFile(name, "old", 3);
+    for (const std::string& target : {name, longestName(dir)}) {
+        SCOPED_TRACE(target.size());
+        {
+            FileReplacement file(target);
+            file.write("part", 4);
+        }
+        EXPECT_EQ(std::filesystem::exists(target) ? contentOf(target) : "(none)",
+                  target == name ? "old" : "(none)");
+        EXPECT_EQ(entriesIn(dir), 1u);
+    }
+    FileReplacement file(name);
+    file.write("ne", 2);
+    file.write("w", 1);
+    EXPECT_EQ(contentOf(name), "old");
+    file.commit();
+    EXPECT_EQ(contentOf(name), "new");
 }

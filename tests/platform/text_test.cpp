@@ -19,7 +19,10 @@ TEST(FormatFixed, WidthsAndRounding)
         {-0.125L, 0, 2, "-0.13"},
         {2.675L, 0, 2, "2.68"},           // 18 digits first: 2.67500000000000000
         {0.0049L, 6, 2, "  0.00"},
-        {-0.001L, 0, 2, "0.00"},
+        {-0.001L, 0, 2, "-0.00"},         // a negative value that rounds to zero keeps its sign
+        {-0.001L, 6, 2, " -0.00"},
+        {-0.0049L, 0, 0, "-0"},
+        {-0.0L, 5, 1, "  0.0"},           // negative zero is not below zero
         {999.996L, 0, 2, "1000.00"},
         {123456789.0L, 4, 1, "123456789.0"},  // never cut
         {0.5L, 0, 0, "1"},

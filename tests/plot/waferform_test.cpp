@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "engine/calcstate.h"
-#include "plot/plotgeometry.h"
+#include "plotdraw/plotgeometry.h"
 #include "plot/waferform.h"
-#include "plotfixture.h"
+#include "tests/plotdraw/plotfixture.h"
 
 using namespace vantle;
 
@@ -72,21 +72,44 @@ TEST_F(WaferFormTest, PaintsThePlotIntoAPictureOfThePaintBoxSize)
     EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
 }
 
-TEST_F(WaferFormTest, HiddenWindowKeepsItsPictureCurrent)
+TEST_F(WaferFormTest, OnlyAPaintTheUserCanSeeUsesUpTheStaleMap)
 {
-    // A stale map is cleared away while hidden, so that a calculation made
-    // before the window is shown appears with it.
+    const auto chipShown = [this] {
+        const QSize box = form.paintBoxSize();
+        const CellRect chip = PlotGeometry(plotInputs(CalcState), box.width(), box.height()).cell(1, 1);
+        return form.picture().pixel((chip.left + chip.right) / 2, (chip.top + chip.bottom) / 2) == qRgb(0, 0, 255);
+    };
+    // Hidden: no paint runs, the flag waits for the window to be seen.
     CalcState.ClearPlot = true;
     form.invalidatePlot();
     settle();
+    form.PaintBoxWaferPaint();
+    EXPECT_TRUE(CalcState.ClearPlot);
+    EXPECT_TRUE(form.picture().isNull());
+
+    showAndSettle();
     EXPECT_FALSE(CalcState.ClearPlot);
     EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
+    EXPECT_FALSE(chipShown());
+
+    // Minimised counts as hidden too.
+    form.showMinimized();
+    settle();
+    if (form.isMinimized()) {
+        CalcState.ClearPlot = true;
+        form.invalidatePlot();
+        settle();
+        EXPECT_TRUE(CalcState.ClearPlot);
+        form.showNormal();
+        settle();
+        EXPECT_FALSE(CalcState.ClearPlot);
+    }
+
+    // Save Plot takes the picture of changed inputs only once it is drawn anew.
+    CalcState.ClearPlot = false;
     form.invalidatePlot();
-    showAndSettle();
-    EXPECT_EQ(form.picture().size(), form.paintBoxSize());
-    const QSize box = form.paintBoxSize();
-    const CellRect chip = PlotGeometry(plotInputs(CalcState), box.width(), box.height()).cell(1, 1);
-    EXPECT_EQ(form.picture().pixel((chip.left + chip.right) / 2, (chip.top + chip.bottom) / 2), qRgb(0, 0, 255));
+    form.paintIfInputsChanged();
+    EXPECT_TRUE(chipShown());
 }
 
 TEST_F(WaferFormTest, StaysSquareWhicheverSideIsDragged)

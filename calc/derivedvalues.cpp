@@ -1,0 +1,72 @@
+#include "calc/derivedvalues.h"
+
+#include "engine/calcstate.h"
+#include "engine/effectivewafer.h"
+#include "engine/offsetsearch.h"
+#include "platform/checked.h"
+#include "platform/numformat.h"
+
+namespace vantle {
+
+int32_t edgelossLimit(int32_t waferSizeUm) { return roundInt(waferSizeUm * kHalfMilli); }
+
+bool gridFitsChipMap(Extended effectiveWaferSize, int32_t chipSizeX, int32_t chipSizeY)
+{
+    if (chipSizeX == 0 || chipSizeY == 0) return false;
+    const Extended microns = effectiveWaferSize * 1000;
+    return !(microns / chipSizeX > kChipMapSize || microns / chipSizeY > kChipMapSize);
+}
+
+std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, int32_t stepX, int32_t stepY)
+{
+    if (stepX == 0 || stepY == 0) return std::nullopt;
+    return intToStr(checkedSub(offsetRaster(chipSizeX, chipSizeY, stepX, stepY).candidates(), 1));
+}
+
+std::string yieldedCountText(int32_t count, int32_t yield)
+{
+    return intToStr(truncInt(checkedMul(count, yield) * kCenti));
+}
+
+std::string chipAreaText(Extended areaUm2, int width, int decimals)
+{
+    return formatFixed(areaUm2 * kMicro, width, decimals);
+}
+
+std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY)
+{
+    if (chipSizeX == 0) return std::nullopt;
+    return Extended(chipSizeY) / chipSizeX;
+}
+
+UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
+{
+    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
+    UsableWafer w;
+    w.size = effective.size;
+    w.radius = effective.radius;
+    w.sizeText = intToStr(roundInt(w.size));
+    w.areaText = intToStr(roundInt((w.radius * w.radius) * kPi));
+    return w;
+}
+
+std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset)
+{
+    if (chipSize == 0) return std::nullopt;
+    const Extended half = waferSizeUm * Extended(0.5);
+    const Extended q = half / chipSize;
+    int32_t c = roundInt((q - intPart(q)) * chipSize - offset);
+    if (c < 0) c = checkedAdd(c, chipSize);
+    return c;
+}
+
+std::string centreOffsetText(int32_t waferSizeUm, int32_t chipSizeX, int32_t chipSizeY,
+                             int32_t offsetX, int32_t offsetY)
+{
+    const auto cx = centreOffset(waferSizeUm, chipSizeX, offsetX);
+    const auto cy = centreOffset(waferSizeUm, chipSizeY, offsetY);
+    if (!cx || !cy) return {};
+    return "(" + intToStr(*cx) + "," + intToStr(*cy) + ")";
+}
+
+} // namespace vantle

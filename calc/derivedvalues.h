@@ -1,0 +1,45 @@
+#pragma once
+// The main window's arithmetic: limits, counts and texts derived from the
+// inputs, as pure functions of the values they read.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/numeric.h"
+
+namespace vantle {
+
+// The edge-loss limit: the wafer radius in whole millimetres.
+int32_t edgelossLimit(int32_t waferSizeUm);
+
+// Whether the grid of the chip size on the usable wafer fits the chip map.
+bool gridFitsChipMap(Extended effectiveWaferSize, int32_t chipSizeX, int32_t chipSizeY);
+
+// One less than the number of offsets the search tries; none without steps.
+std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, int32_t stepX, int32_t stepY);
+
+// A count with the yield applied, as the result labels show it.
+std::string yieldedCountText(int32_t count, int32_t yield);
+inline const std::string kChipsCaption = "Number of chips = ";
+
+// The texts of the chip area and ratio edits.
+std::string chipAreaText(Extended areaUm2, int width, int decimals);
+// Y / X, or nothing when X is 0.
+std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY);
+
+struct UsableWafer {
+    Real48 size;     // millimetres
+    Real48 radius;
+    std::string sizeText;
+    std::string areaText;  // square millimetres
+};
+UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm);
+
+// The grid's offset from the wafer centre in one direction, micrometres;
+// nothing when the chip size is 0.
+std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset);
+// "(cx,cy)", or empty while a chip size is 0.
+std::string centreOffsetText(int32_t waferSizeUm, int32_t chipSizeX, int32_t chipSizeY,
+                             int32_t offsetX, int32_t offsetY);
+
+} // namespace vantle

@@ -1,0 +1,24 @@
+#pragma once
+// The dies of a count one by one, where they lie on the wafer: for a prober's
+// die list or a reticle plan.
+#include <cstdint>
+#include <functional>
+
+#include "cli/layout.h"
+
+namespace vantle::cli {
+
+// Lengths in half micrometres from the wafer centre, x to the right, y up,
+// so that every edge and centre is exact.
+struct Die {
+    int32_t column = 0, row = 0;  // the chip map's indices, from 1
+    int64_t left = 0, bottom = 0, right = 0, top = 0;
+    int64_t centreX() const { return (left + right) / 2; }
+    int64_t centreY() const { return (bottom + top) / 2; }
+};
+
+// Each whole die, exactly the cells the count counts, column by column and
+// upwards within a column; up to 25 million of them, so one at a time.
+void forEachWholeDie(const Layout& layout, const std::function<void(const Die&)>& visit);
+
+} // namespace vantle::cli

@@ -1,0 +1,125 @@
+#include "plotdraw/plotrender.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QPainter>
+
+#include "engine/calcstate.h"
+#include "plotdraw/plotgeometry.h"
+
+namespace vantle {
+
+namespace {
+
+// Direct pixel access; every fill is clipped to the image.
+class Pixels {
+public:
+    explicit Pixels(QImage& image) : image_(image), w_(image.width()), h_(image.height()) {}
+
+    void fill(int32_t left, int32_t top, int32_t right, int32_t bottom, QRgb colour)
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, w_);
+        bottom = std::min(bottom, h_);
+        if (right <= left) return;
+        for (int32_t y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            std::fill(row + left, row + right, colour);
+        }
+    }
+
+private:
+    QImage& image_;
+    int32_t w_, h_;
+};
+
+void drawCircle(QImage& image, const CircleBox& c, const QColor& brush)
+{
+    const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
+    const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+    if (right - left < 1 || bottom - top < 1) return;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(brush);
+    // The outline covers left..right-1 and top..bottom-1: the box's far edges stay out.
+    p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void drawGrid(Pixels& px, const PlotGeometry& g, int32_t w, int32_t h)
+{
+    const QRgb black = qRgb(0, 0, 0);
+    // A line leaves its end point unpainted: a vertical one covers rows 0..H-1.
+    for (int32_t k = 0; k <= g.gridColumns() + 1; ++k) {
+        const int32_t x = g.verticalLineX(k);
+        px.fill(x, 0, x + 1, h, black);
+    }
+    for (int32_t k = 0; k <= g.gridRows() + 1; ++k) {
+        const int32_t y = g.horizontalLineY(k);
+        px.fill(0, y, w, y + 1, black);
+    }
+}
+
+// The fill of each chip's cell, column by column. Rows of a column whose cells
+// are empty (narrower than a pixel) and columns whose cells are empty are
+// skipped without touching the map; runs of whole chips are filled together.
+void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump)
+{
+    const QRgb blue = kPlotChipBlue.rgb();
+    const int32_t rows = std::max(g.chipRows(), 0);
+    std::vector<int32_t> top(rows + 1), bottom(rows + 1);
+    for (int32_t j = 1; j <= rows; ++j) {
+        top[j] = g.cellTop(j);
+        bottom[j] = g.cellBottom(j);
+    }
+    for (int32_t i = 1; i <= g.chipColumns(); ++i) {
+        const int32_t left = g.cellLeft(i), right = g.cellRight(i);
+        if (right > left && rows > 0) {
+            const uint8_t* cells = map.column(i);
+            int32_t runTop = 0, runBottom = 0;  // empty
+            for (int32_t j = 1; j <= rows; ++j) {
+                if (cells[j - 1] != 1 || bottom[j] <= top[j]) continue;
+                // Higher rows lie above: a cell that reaches the run extends it.
+                if (runBottom > runTop && bottom[j] >= runTop) {
+                    runTop = std::min(runTop, top[j]);
+                    continue;
+                }
+                px.fill(left, runTop, right, runBottom, blue);
+                runTop = top[j];
+                runBottom = bottom[j];
+            }
+            px.fill(left, runTop, right, runBottom, blue);
+        }
+        pump();
+    }
+}
+
+} // namespace
+
+void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+                    const std::function<void()>& pump)
+{
+    const PlotInputs in = plotInputs(state);
+    if (in.chipSizeX < kSmallestPlottedChip || in.chipSizeY < kSmallestPlottedChip) return;
+    const int32_t w = image.width(), h = image.height();
+    const PlotGeometry g(in, w, h);
+    Pixels px(image);
+    QColor brush = windowColor;
+    if (state.ClearPlot) {
+        brush = kPlotSilver;
+        px.fill(0, 0, w, h, brush.rgb());
+    }
+    if (!g.hasGrid()) return;
+    drawCircle(image, g.circle(), brush);
+    if (!g.chipsFitMap()) return;
+    drawGrid(px, g, w, h);
+    if (state.ClearPlot) {
+        state.ClearPlot = false;
+        return;
+    }
+    drawChips(px, g, state.ChipMap, pump);
+}
+
+} // namespace vantle

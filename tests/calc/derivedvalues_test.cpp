@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "calc/derivedvalues.h"
+#include "platform/errors.h"
+
+using namespace vantle;
+
+TEST(DerivedValues, EdgelossLimitIsTheRadiusInExtendedPrecision)
+{
+    // 0.0005 lies just below its value: 61.5 and 1.5 round down, an exact 2.5 to even.
+    struct Case { int32_t um; int32_t limit; };
+    const Case cases[] = {{123000, 61}, {3000, 1}, {5000, 2}, {100000, 50}, {76200, 38}, {50800, 25}};
+    for (const auto& c : cases) EXPECT_EQ(edgelossLimit(c.um), c.limit) << c.um;
+}
+
+TEST(DerivedValues, GridFitsChipMapUpToExactly5000)
+{
+    EXPECT_TRUE(gridFitsChipMap(100, 20, 20));
+    EXPECT_FALSE(gridFitsChipMap(300, 20, 20));
+    EXPECT_FALSE(gridFitsChipMap(100, 2, 1000));
+    EXPECT_TRUE(gridFitsChipMap(100, 25, 25));
+    EXPECT_FALSE(gridFitsChipMap(100, 1000, 0));
+    EXPECT_FALSE(gridFitsChipMap(100, 0, 1000));
+    EXPECT_FALSE(gridFitsChipMap(100.0004L, 20, 20));  // any fraction above 5000
+}
+
+TEST(DerivedValues, OptPointsAreOneLessThanTheOffsetsTried)
+{
+    EXPECT_EQ(optPointsText(1000, 1000, 100, 100), "120");
+    EXPECT_EQ(optPointsText(1000, 1000, 300, 1000), "7");
+    EXPECT_EQ(optPointsText(1000, 1000, 2000, 2000), "0");
+    EXPECT_EQ(optPointsText(1000, 1000, 0, 100), std::nullopt);
+    EXPECT_EQ(optPointsText(1000, 1000, 100, 0), std::nullopt);
+}
+
+TEST(DerivedValues, YieldTruncatesTheCount)
+{
+    EXPECT_EQ(yieldedCountText(7644, 100), "7644");
+    EXPECT_EQ(yieldedCountText(60, 85), "51");
+    EXPECT_EQ(yieldedCountText(1234, 85), "1048");
+    EXPECT_EQ(yieldedCountText(7644, 0), "0");
+    EXPECT_THROW(yieldedCountText(25000000, 100), EIntOverflow);
+}
+
+TEST(DerivedValues, ChipAreaAndRatioTexts)
+{
+    EXPECT_EQ(chipAreaText(2000000, 6, 2), "  2.00");
+    EXPECT_EQ(chipAreaText(1000000, 6, 3), " 1.000");
+    EXPECT_EQ(chipRatio(1000, 2000), 2);
+    EXPECT_EQ(chipRatio(1000, 0), 0);
+    EXPECT_EQ(chipRatio(0, 1000), std::nullopt);
+}
+
+TEST(DerivedValues, UsableWaferSizeAndArea)
+{
+    struct Case { int32_t um, edgeloss; const char* size; const char* area; };
+    const Case cases[] = {{100000, 0, "100", "7854"}, {100000, 10, "80", "5027"}, {76800, 3, "71", "3937"},
+                          {100000, 60, "-20", "314"}};
+    for (const auto& c : cases) {
+        const UsableWafer w = usableWafer(c.um, c.edgeloss);
+        EXPECT_EQ(w.sizeText, c.size) << c.um << " " << c.edgeloss;
+        EXPECT_EQ(w.areaText, c.area) << c.um << " " << c.edgeloss;
+    }
+    EXPECT_THROW(usableWafer(100000, INT32_MAX), EIntOverflow);
+}
+
+TEST(DerivedValues, OffsetFromTheWaferCentre)
+{
+    EXPECT_EQ(centreOffset(100000, 3000, 0), 2000);
+    EXPECT_EQ(centreOffset(100000, 3000, 2500), 2500);  // -500 wraps by one pitch
+    EXPECT_EQ(centreOffset(100000, 1000, 0), 0);
+    EXPECT_EQ(centreOffset(100000, 0, 0), std::nullopt);
+    EXPECT_EQ(centreOffsetText(100000, 1000, 1000, 0, 0), "(0,0)");
+    EXPECT_EQ(centreOffsetText(100000, 3000, 1000, 2500, 300), "(2500,700)");
+    EXPECT_EQ(centreOffsetText(100000, 0, 1000, 0, 0), "");
+}

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""vantle-cli's outputs as scripts and spreadsheets read them: CSV, JSON,
+streamed sweep rows and output files that survive a failed run."""
+import csv
+import io
+import json
+import math
+import os
+import random
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+CLI = sys.argv.pop(1)
+
+SWEEP = ["sweep", "--wafer", "150", "--edge", "3", "--area", "50", "--ratio", "0.5:2.0:0.25", "--step", "500"]
+# A first row done in a moment, then rows that take minutes: 1 um steps over 30 mm chips.
+SLOW_SWEEP = ["sweep", "--wafer", "50", "--chips", "100x100,30000x30000,29999x29999,29998x29998", "--step", "1"]
+
+
+def run(*args, check=True):
+    p = subprocess.run([CLI, *args], capture_output=True, timeout=120)
+    if check and p.returncode != 0:
+        raise AssertionError(f"{args}: status {p.returncode}: {p.stderr.decode()}")
+    return p
+
+
+class Csv(unittest.TestCase):
+    def test_standard_output_has_lf_ends_and_imports(self):
+        for args, columns in [(["count", "--csv", "--header"], 11),
+                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 11),
+                              (SWEEP + ["--header"], 13)]:
+            with self.subTest(args=args):
+                out = run(*args).stdout
+                self.assertNotIn(b"\r", out)
+                self.assertTrue(out.endswith(b"\n"))
+                rows = list(csv.reader(io.StringIO(out.decode(), newline="")))
+                self.assertGreaterEqual(len(rows), 2)
+                self.assertTrue(all(len(r) == columns for r in rows), rows)
+                self.assertTrue(all(field.isdigit() or field == "" or "." in field for field in rows[1]), rows[1])
+
+    def test_sweep_columns(self):
+        out = run(*(SWEEP + ["--header"])).stdout.decode()
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(len(rows), 7)
+        as_json = json.loads(run(*(SWEEP + ["--json"])).stdout)
+        for row, obj in zip(rows, as_json):
+            self.assertEqual(row["Ratio"], obj["ratio"])
+            self.assertEqual(int(row["ChipSizeX"]), obj["chipSizeXUm"])
+            self.assertEqual(int(row["StepX"]), obj["stepXUm"])
+            self.assertEqual(int(row["Candidates"]), obj["candidates"])
+            self.assertEqual(int(row["BestOffsetX"]), obj["bestOffsetXUm"])
+            self.assertEqual(int(row["BestOffsetY"]), obj["bestOffsetYUm"])
+            self.assertEqual(int(row["WholeChips"]), obj["bestWholeChips"])
+
+    def test_crlf_on_request_and_when_appending_to_a_crlf_file(self):
+        out = run("count", "--csv", "--crlf").stdout
+        self.assertEqual(out, b"100,1000,1000,0,100,0,0,100,7854,7644,\r\n")
+        with tempfile.TemporaryDirectory() as d:
+            for first, ends in [(b"a,b\r\n", b"\r\n"), (b"a,b\n", b"\n"), (b"", b"\n")]:
+                path = os.path.join(d, "log.csv")
+                with open(path, "wb") as f:
+                    f.write(first)
+                run("count", "--csv", "--output", path, "--append")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), first + b"100,1000,1000,0,100,0,0,100,7854,7644," + ends)
+
+
+class Json(unittest.TestCase):
+    def test_one_document(self):
+        self.assertIsInstance(json.loads(run("count", "--json").stdout), dict)
+        self.assertIsInstance(json.loads(run("optimize", "--chip", "10000", "--step", "1000", "--json").stdout), dict)
+        rows = json.loads(run(*(SWEEP + ["--json"])).stdout)
+        self.assertIsInstance(rows, list)
+        self.assertEqual(len(rows), 7)
+        self.assertEqual([r["ratio"] for r in rows], ["0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00"])
+
+    def test_lines(self):
+        lines = run(*(SWEEP + ["--json-lines"])).stdout.decode().splitlines()
+        self.assertEqual(len(lines), 7)
+        rows = [json.loads(line) for line in lines]
+        self.assertEqual(rows, json.loads(run(*(SWEEP + ["--json"])).stdout))
+
+
+class Streaming(unittest.TestCase):
+    def first_row_while_running(self, args, head_lines):
+        with subprocess.Popen([CLI, *args], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL) as p:
+            try:
+                for _ in range(head_lines):
+                    p.stdout.readline()
+                line = p.stdout.readline()
+                still_running = p.poll() is None
+            finally:
+                p.kill()
+        return line, still_running
+
+    def test_first_row_arrives_while_the_sweep_runs(self):
+        for fmt, head_lines in [("--csv", 0), ("--json-lines", 0), ("--text", 6)]:
+            for jobs in ["1", "3"]:
+                with self.subTest(fmt=fmt, jobs=jobs):
+                    args = SLOW_SWEEP + [fmt, "--jobs", jobs]
+                    line, running = self.first_row_while_running(args, head_lines)
+                    self.assertTrue(running, "the sweep ended before its first row was read")
+                    self.assertTrue(line.endswith(b"\n"))
+                    if fmt == "--csv":
+                        self.assertEqual(line.split(b",")[4:6], [b"100", b"100"])
+                    if fmt == "--json-lines":
+                        self.assertEqual(json.loads(line)["chipSizeXUm"], 100)
+                    if fmt == "--text":
+                        self.assertEqual(line.split()[:3], [b"-", b"100", b"100"])
+
+
+class Dies(unittest.TestCase):
+    def test_whole_dies_are_the_counted_cells_on_random_geometries(self):
+        rng = random.Random(16)
+        eps = 1e-6  # mm; the count rounds as the window does
+        for _ in range(12):
+            wafer = rng.choice([50.8, 100, 150, 200, 300, rng.randint(20, 450)])
+            edge = rng.randint(0, 6)
+            cx, cy = rng.randint(900, 30000), rng.randint(900, 30000)
+            cx, cy = min(cx, int(wafer * 400)), min(cy, int(wafer * 400))
+            ox, oy = rng.randint(0, cx), rng.randint(0, cy)
+            args = ["--wafer", str(wafer), "--edge", str(edge), "--chip", f"{cx}x{cy}", "--offset", f"{ox},{oy}"]
+            with self.subTest(args=args):
+                count = json.loads(run("count", "--json", *args).stdout)
+                dies = json.loads(run("dies", "--json", *args).stdout)
+                self.assertEqual(len(dies), count["wholeChips"])
+                self.assertTrue(all(d["status"] == "whole" for d in dies))
+                radius = wafer / 2 - edge
+                # The grid's cells as the inputs place them: the grid starts at the corner of
+                # the usable circle's bounding square plus the offset, chip (1, 1) at the bottom left.
+                def corners(i, j):
+                    left, bottom = ox / 1000 + cx / 1000 * (i - 1) - radius, oy / 1000 + cy / 1000 * (j - 1) - radius
+                    return [(left, bottom), (left + cx / 1000, bottom), (left, bottom + cy / 1000),
+                            (left + cx / 1000, bottom + cy / 1000)]
+
+                def farthest(i, j):
+                    return max(math.hypot(x, y) for x, y in corners(i, j))
+
+                listed = {(d["column"], d["row"]) for d in dies}
+                self.assertEqual(len(listed), len(dies))
+                for d in dies:
+                    i, j = d["column"], d["row"]
+                    (l, b), _, _, (r, t) = corners(i, j)
+                    self.assertAlmostEqual(d["leftMm"], l, places=9)
+                    self.assertAlmostEqual(d["topMm"], t, places=9)
+                    self.assertAlmostEqual(d["centerXMm"], (l + r) / 2, places=9)
+                    self.assertLessEqual(farthest(i, j), radius + eps)
+                    for n in [(i - 1, j), (i + 1, j), (i, j - 1), (i, j + 1)]:
+                        if n not in listed and 1 <= n[0] <= count["columns"] and 1 <= n[1] <= count["rows"]:
+                            self.assertGreater(farthest(*n), radius - eps, n)
+
+    def test_csv_and_text_hold_the_same_dies(self):
+        args = ["--chip", "7000x3000", "--offset", "500,1500", "--edge", "3"]
+        rows = list(csv.DictReader(io.StringIO(run("dies", "--header", *args).stdout.decode())))
+        dies = json.loads(run("dies", "--json", *args).stdout)
+        self.assertEqual(len(rows), len(dies))
+        for row, d in zip(rows, dies):
+            self.assertEqual((int(row["Column"]), int(row["Row"])), (d["column"], d["row"]))
+            self.assertEqual(float(row["CenterX"]), d["centerXMm"])
+            self.assertEqual(float(row["Bottom"]), d["bottomMm"])
+        text = run("dies", "--text", *args).stdout.decode().splitlines()
+        self.assertEqual(len(text), len(dies) + 3)
+
+
+class OutputFiles(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.path = os.path.join(self.dir.name, "rows.csv")
+        with open(self.path, "wb") as f:
+            f.write(b"old\n")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def contents(self):
+        with open(self.path, "rb") as f:
+            return f.read()
+
+    def test_interrupted_run_leaves_the_old_file_and_nothing_else(self):
+        for sig in [signal.SIGINT, signal.SIGTERM]:
+            with self.subTest(sig=sig):
+                p = subprocess.Popen([CLI, *SLOW_SWEEP, "--output", self.path], stderr=subprocess.DEVNULL)
+                # The first row has gone to the temporary file by now.
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline:
+                    temporaries = [n for n in os.listdir(self.dir.name) if n != "rows.csv"]
+                    if temporaries and os.path.getsize(os.path.join(self.dir.name, temporaries[0])) > 0:
+                        break
+                    time.sleep(0.05)
+                else:
+                    self.fail("no rows written")
+                self.assertIsNone(p.poll())
+                p.send_signal(sig)
+                self.assertEqual(p.wait(30), -sig)
+                self.assertEqual(self.contents(), b"old\n")
+                self.assertEqual(os.listdir(self.dir.name), ["rows.csv"])
+
+    def test_failed_run_leaves_the_old_file(self):
+        p = run("sweep", "--chips", "1000x1000,10x10", "--output", self.path, check=False)
+        self.assertEqual(p.returncode, 2)
+        p = run("count", "--chip", "10x10", "--output", self.path, check=False)
+        self.assertEqual(p.returncode, 2)
+        self.assertEqual(self.contents(), b"old\n")
+        self.assertEqual(os.listdir(self.dir.name), ["rows.csv"])
+
+    def test_success_replaces_the_file_keeping_its_mode(self):
+        os.chmod(self.path, 0o640)
+        run("count", "--csv", "--output", self.path)
+        self.assertEqual(self.contents(), b"100,1000,1000,0,100,0,0,100,7854,7644,\n")
+        self.assertEqual(stat.S_IMODE(os.stat(self.path).st_mode), 0o640)
+
+    def test_fifo_receives_the_rows_and_stays_a_fifo(self):
+        fifo = os.path.join(self.dir.name, "rows.fifo")
+        os.mkfifo(fifo)
+        got = {}
+
+        def read():
+            with open(fifo, "rb") as f:
+                got["data"] = f.read()
+
+        reader = threading.Thread(target=read)
+        reader.start()
+        run(*(SWEEP + ["--json-lines", "--output", fifo]))
+        reader.join(30)
+        self.assertEqual(len(got["data"].splitlines()), 7)
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+        self.assertEqual(sorted(os.listdir(self.dir.name)), ["rows.csv", "rows.fifo"])
+
+    def test_dash_is_standard_output(self):
+        self.assertEqual(run("count", "--csv", "--output", "-").stdout, b"100,1000,1000,0,100,0,0,100,7854,7644,\n")
+
+    def test_unwritable_target_is_reported_before_the_work(self):
+        folder_file = os.path.join(self.path, "x.csv")  # under a regular file
+        for target, reason in [(folder_file, "Not a directory"), (self.dir.name, "Is a directory"),
+                               ("/dev/full", "No space left on device")]:
+            with self.subTest(target=target):
+                p = run("count", "--output", target, check=False)
+                self.assertEqual(p.returncode, 1)
+                self.assertEqual(p.stderr.decode(), f'vantle-cli: cannot write "{target}": {reason}\n')
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,93 @@
+// Plays a user inside the installed program, for the install test: loaded by
+// Qt as a generic plugin (QT_QPA_GENERIC_PLUGINS=vantledriver), it waits for
+// the main window and runs the steps of VANTLE_DRIVE, separated by ';':
+//   show NAME        prints NAME=<text of the input>
+//   type NAME TEXT   replaces the input's text, as typing does
+//   click NAME       clicks the button
+// Documents handed to the desktop are printed ("opened PATH") instead of
+// opened, and every message box is printed ("box TEXT") and closed.
+#include <cstdio>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGenericPlugin>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+class Driver : public QObject {
+    Q_OBJECT
+public:
+    Driver()
+    {
+        QDesktopServices::setUrlHandler("file", this, "open");
+        connect(&poll_, &QTimer::timeout, this, &Driver::tick);
+        poll_.start(20);
+    }
+    Q_INVOKABLE void open(const QUrl& url) { say("opened " + url.toLocalFile()); }
+
+private:
+    void tick()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            say("box " + box->text());
+            box->accept();
+            return;
+        }
+        if (started_) return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<QWidget*>("ButtonCalc")) {
+                started_ = true;
+                run(window);
+                return;
+            }
+    }
+
+    void run(QWidget* window)
+    {
+        const QStringList steps = qEnvironmentVariable("VANTLE_DRIVE").split(';', Qt::SkipEmptyParts);
+        for (const QString& step : steps) {
+            const QStringList words = step.trimmed().split(' ');
+            QWidget* target = words.size() > 1 ? window->findChild<QWidget*>(words[1]) : nullptr;
+            if (!target) {
+                say("no such step or control: " + step);
+                continue;
+            }
+            auto* edit = qobject_cast<QLineEdit*>(target);
+            auto* button = qobject_cast<QAbstractButton*>(target);
+            if (words[0] == "show" && edit) say(words[1] + "=" + edit->text());
+            else if (words[0] == "type" && edit && words.size() > 2) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, words[2]);
+            }
+            else if (words[0] == "click" && button) button->click();
+            else say("cannot: " + step);
+        }
+    }
+
+    QTimer poll_;
+    bool started_ = false;
+};
+
+class DriverPlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver.json")
+public:
+    QObject* create(const QString&, const QString&) override { return new Driver; }
+};
+
+} // namespace
+
+#include "driver.moc"
