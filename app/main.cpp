@@ -9,6 +9,8 @@ int main(int argc, char** argv)
 {
     vantle::InitialiseModules();
     QApplication app(argc, argv);
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vantle"));
     vantle::InitialiseApplication();
 
     vantle::TVantleForm VantleForm;

@@ -16,6 +16,8 @@
 #include "plotdraw/plotrender.h"
 #include "tests/gif/gifbuilder.h"
 #include "saveplotfixture.h"
+#include "scopedenv.h"
+#include "textfile.h"
 #include "ui/fmprogr.h"
 #include "ui/progress.h"
 
@@ -173,6 +175,22 @@ TEST_F(SavePlot, DirectoryComesFromTheSettingsAndIsStoredWithItsSeparatorForTheN
     EXPECT_TRUE(errors.empty());
 }
 
+// The installed program keeps the directory with the user's settings.
+TEST_F(SavePlot, WhereTheProgramsFolderCannotBeWrittenTheDirectoryGoesToTheUsersSettings)
+{
+    test::writeFile(folder.path() / "file", "");
+    setExecutablePathForTesting((folder.path() / "file" / "vantle").string());
+    const test::ScopedEnv config("XDG_CONFIG_HOME", (folder.path() / "config").string());
+    showPlot();
+    form->SaveDialog->answerNext(inFolder("a.gif"));
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fs::exists(folder.path() / "a.gif"));
+    EXPECT_EQ(IniFile((folder.path() / "config/vantle/vantle.ini").string())
+                  .readString("Settings", "Last directory for writing", "<none>"),
+              folderWithSeparator());
+}
+
 TEST_F(SavePlot, ANewFileIsWrittenWithoutAQuestionAndAnExistingOneOnlyAfterYes)
 {
     settingsWith("");
@@ -237,6 +255,37 @@ TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
     form->BitBtnSavePlot->click();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(fs::exists(inFolder("plot.gif")));
+}
+
+// Root writes into any folder, but no temporary name longer than the
+// folder allows fits beside such a file: it is written in place.
+TEST_F(SavePlot, AFileWithoutRoomForATemporaryOneBesideItIsReplacedInPlace)
+{
+    settingsWith("");
+    showPlot();
+    const long nameMax = pathconf(folder.path().c_str(), _PC_NAME_MAX);
+    const std::string name = inFolder(std::string(size_t(nameMax) - 4, 'p') + ".gif");
+    std::ofstream(name) << "stale";
+    confirmationAnswers().answers = {true};
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    test::expectGifShows(name, plot->picture());
+}
+
+TEST_F(SavePlot, AnUnreadableSettingsFileStaysAsItWasAndThePlotIsStillSaved)
+{
+    settingsWith("Last directory for writing=" + std::string(IniFile::kMaxLine + 1, 'd') + "\r\n");
+    const std::vector<uint8_t> stored = test::readFile(iniPath());
+    showPlot();
+    ASSERT_EQ(errors.size(), 1u);  // at start-up
+    const std::string name = inFolder("plot.gif");
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->SaveDialog->InitialDir, "");
+    test::expectGifShows(name, plot->picture());
+    EXPECT_EQ(test::readFile(iniPath()), stored);
 }
 
 TEST_F(SavePlot, EverySaveTakesTheCurrentPictureIntoANewGifObject)

@@ -1,0 +1,70 @@
+#pragma once
+// The count for production planning: dies with a scribe lane around them, a
+// keep-out line for a flat or notch, and the dies at the rim that are not
+// whole. With no scribe and no line it counts what the window's count counts.
+//
+// The grid is of pitch cells (die + scribe) laid from the usable square's
+// corner plus the offset, as the window lays its chip cells; the die sits
+// centred in its cell. Along one axis, with t = pitch x (k - 1):
+//   cell k: offset + t  ..  offset + (t + pitch)
+//   die k:  offset + (t + inset)  ..  offset + ((t + inset) + die)
+// A die is whole when its four corners pass the window's corner test against
+// the usable radius and its lower edge lies on or above the usable line. A
+// cell reaches a region when the point of the cell nearest the centre, with
+// the cell cut at the region's line, lies strictly inside the region's
+// circle (its 48-bit distance below the radius). A die is partial when its
+// cell reaches the usable region and it is not whole; it crosses the edge
+// when its cell reaches the wafer and does not lie wholly on it (corner test
+// against the wafer's radius, lower edge on or above the wafer's line).
+#include <cstdint>
+
+#include "engine/count.h"
+#include "engine/waferoutline.h"
+#include "platform/numeric.h"
+
+namespace vantle {
+
+struct DieCountInput {
+    int32_t dieXUm = 0, dieYUm = 0;
+    int32_t scribeXUm = 0, scribeYUm = 0;
+    int32_t offsetXUm = 0, offsetYUm = 0;  // of the pitch grid
+    WaferOutline wafer;
+};
+
+struct DieAxis {
+    Real48 pitch, inset, die, offset;
+};
+
+// Columns and rows as the window reckons them, with the pitch in place of the
+// chip size; the map holds cells 0..cols+1 and 0..rows+1, the cells the plot shows.
+struct DieGrid {
+    DieAxis x, y;
+    int32_t cols = 0, rows = 0;
+    Extended lineY = 0, waferLineY = 0;  // the lines as y coordinates; -infinity without
+    bool fitsChipMap() const { return cols <= kChipMapSize && rows <= kChipMapSize; }
+};
+
+DieGrid makeDieGrid(const DieCountInput& input);
+
+struct DieCounts {
+    int32_t whole = 0;
+    int32_t partial = 0;
+    int32_t edge = 0;  // cells across the wafer's physical edge
+    friend bool operator==(const DieCounts&, const DieCounts&) = default;
+};
+
+inline constexpr uint8_t kWholeDie = 1;
+inline constexpr uint8_t kPartialDie = 2;
+
+// WholeOnly leaves partial and edge at 0 and the map without partial dies,
+// for searches that compare whole counts alone.
+enum class DieTally { All, WholeOnly };
+
+// Cell (k, j) of the map, k in 0..cols+1 and j in 0..rows+1, at
+// block.column(k + 1)[j]: kWholeDie, kPartialDie or 0. Every cell of that
+// range is written. A grid larger than the chip map counts nothing and
+// leaves the block alone. Needs die sizes above 0, scribes of 0 or more and
+// offsets from 0 to the pitch.
+DieCounts countDies(const DieCountInput& input, const MapBlock* block = nullptr, DieTally tally = DieTally::All);
+
+} // namespace vantle

@@ -1,0 +1,30 @@
+#pragma once
+// The wafer as production planning sees it: the physical disc, the usable
+// disc inside the edge exclusion, and a keep-out line below the centre for a
+// flat or a notch. Lengths are millimetres; the usable disc is the window's
+// effective wafer whenever the edge exclusion is a whole number of millimetres.
+#include <cstdint>
+#include <optional>
+
+#include "platform/numeric.h"
+
+namespace vantle {
+
+enum class Keepout { None, Flat, Notch };
+
+struct WaferOutline {
+    Real48 usableSize;    // diameter inside the edge exclusion
+    Real48 usableRadius;
+    Real48 waferRadius;   // the physical rim
+    // How far below the centre the usable region and the wafer itself end
+    // (-Y); none when only the rim bounds them.
+    std::optional<Real48> usableLine, waferLine;
+};
+
+// flatOrDepthUm: the flat's chord length, or the notch keep-out's depth from
+// the bottom of the rim. The edge exclusion applies along a flat as along the
+// rim; a notch's keep-out is measured from the physical rim.
+WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout = Keepout::None,
+                          int32_t flatOrDepthUm = 0);
+
+} // namespace vantle

@@ -1,0 +1,230 @@
+// The planning count: with neutral inputs it is the window's count, and with
+// scribe, lines and offsets it is the cell-by-cell definition.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "engine/count.h"
+#include "engine/diecount.h"
+#include "engine/effectivewafer.h"
+#include "tests/engine/literalcount.h"
+
+using namespace vantle;
+
+namespace {
+
+struct Geometry {
+    int32_t waferUm = 100000, edgeUm = 0;
+    int32_t dieX = 1000, dieY = 1000, scribeX = 0, scribeY = 0, offX = 0, offY = 0;
+    Keepout keepout = Keepout::None;
+    int32_t keepoutUm = 0;
+
+    DieCountInput input() const
+    {
+        return {dieX, dieY, scribeX, scribeY, offX, offY, waferOutline(waferUm, edgeUm, keepout, keepoutUm)};
+    }
+    std::string text() const
+    {
+        std::ostringstream s;
+        s << "wafer " << waferUm << " edge " << edgeUm << " die " << dieX << "x" << dieY << " scribe " << scribeX
+          << "," << scribeY << " offset " << offX << "," << offY << " keepout " << int(keepout) << " " << keepoutUm;
+        return s.str();
+    }
+};
+
+struct Map {
+    explicit Map(const DieGrid& g) : rows(size_t(g.rows) + 2), cells(size_t(g.cols + 2) * rows, 7) {}
+    size_t rows;
+    std::vector<uint8_t> cells;  // 7: never written
+    MapBlock block() { return {cells.data(), rows}; }
+};
+
+// Counts and the whole map (every cell written) as the definition gives them.
+void expectSameAsLiteral(const Geometry& geometry)
+{
+    SCOPED_TRACE(geometry.text());
+    const DieCountInput in = geometry.input();
+    const DieGrid grid = makeDieGrid(in);
+    const auto reference = literal::makePlanningGrid(in);
+    ASSERT_EQ(grid.cols, reference.cols);
+    ASSERT_EQ(grid.rows, reference.rows);
+    ASSERT_TRUE(grid.fitsChipMap());
+    // Far enough past the rim on every side for the cells across it.
+    const int32_t pitch = std::min(geometry.dieX + geometry.scribeX, geometry.dieY + geometry.scribeY);
+    const int32_t margin = geometry.edgeUm / pitch + 4;
+    const int32_t lo = -margin, hi = std::max(grid.cols, grid.rows) + margin;
+    Map fast(grid), slow(grid);
+    const MapBlock fastBlock = fast.block(), slowBlock = slow.block();
+    const DieCounts expected = literal::countDies(in, lo, hi, &slowBlock);
+    ASSERT_EQ(countDies(in, &fastBlock), expected);
+    ASSERT_TRUE(fast.cells == slow.cells);
+
+    // Whole dies alone: the same, with the partial ones left out of the map.
+    Map wholeOnly(grid);
+    const MapBlock wholeBlock = wholeOnly.block();
+    ASSERT_EQ(countDies(in, &wholeBlock, DieTally::WholeOnly), (DieCounts{expected.whole, 0, 0}));
+    std::replace(slow.cells.begin(), slow.cells.end(), kPartialDie, uint8_t(0));
+    ASSERT_TRUE(wholeOnly.cells == slow.cells);
+}
+
+TEST(DieCount, UsableWaferIsTheWindowsForWholeMillimetres)
+{
+    std::mt19937_64 rng(17);
+    for (int n = 0; n < 2000; ++n) {
+        const int32_t waferUm = std::uniform_int_distribution<int32_t>(10, 4500)(rng) * 100;
+        const int32_t edgeMm = std::uniform_int_distribution<int32_t>(0, waferUm / 2000)(rng);
+        const EffectiveWafer window = effectiveWafer(waferUm, edgeMm);
+        const WaferOutline outline = waferOutline(waferUm, edgeMm * 1000);
+        ASSERT_EQ(Extended(outline.usableSize), Extended(window.size)) << waferUm << " " << edgeMm;
+        ASSERT_EQ(Extended(outline.usableRadius), Extended(window.radius)) << waferUm << " " << edgeMm;
+    }
+}
+
+// Without scribe, line or fractional edge the whole dies are the window's
+// chips: the same number and the same cells of the window's grid.
+void expectWindowsCount(const Geometry& g, int32_t edgeMm)
+{
+    SCOPED_TRACE(g.text());
+    const EffectiveWafer w = effectiveWafer(g.waferUm, edgeMm);
+    const CountInput window{g.dieX, g.dieY, g.offX, g.offY, w.size, w.radius};
+    const ChipGrid chipGrid = makeChipGrid(g.dieX, g.dieY, g.offX, g.offY, w.size);
+    const DieCountInput in = g.input();
+    const DieGrid grid = makeDieGrid(in);
+    ASSERT_EQ(grid.cols, chipGrid.cols);
+    ASSERT_EQ(grid.rows, chipGrid.rows);
+    std::vector<uint8_t> windowCells(size_t(std::max(chipGrid.cols, 1)) * size_t(std::max(chipGrid.rows, 1)));
+    const MapBlock windowBlock{windowCells.data(), size_t(std::max(chipGrid.rows, 1))};
+    Map map(grid);
+    const MapBlock block = map.block();
+    const int32_t whole = countWholeChips(window, &windowBlock);
+    ASSERT_EQ(countDies(in, &block).whole, whole);
+    for (int32_t i = 1; i <= chipGrid.cols; ++i)
+        for (int32_t j = 1; j <= chipGrid.rows; ++j)
+            ASSERT_EQ(block.column(i + 1)[j] == kWholeDie, windowBlock.column(i)[j - 1] == 1) << i << " " << j;
+}
+
+TEST(DieCount, NeutralInputsCountAsTheWindow)
+{
+    struct Example { Geometry g; int32_t whole; };
+    const Example examples[] = {
+        {{100000, 0, 1000, 1000}, 7644},
+        {{100000, 0, 10000, 10000}, 60},
+        {{100000, 3000, 10000, 10000}, 52},
+        {{50800, 0, 2540, 2540}, 272},
+    };
+    for (const Example& e : examples) {
+        EXPECT_EQ(countDies(e.g.input()).whole, e.whole) << e.g.text();
+        expectWindowsCount(e.g, e.g.edgeUm / 1000);
+    }
+
+    std::mt19937_64 rng(0x0dd5eed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto between = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    for (int n = 0; n < 1500; ++n) {
+        Geometry g;
+        g.waferUm = between(10, 3000) * 100;
+        const int32_t edgeMm = unit(rng) < 0.5 ? 0 : between(0, g.waferUm / 8000);
+        g.edgeUm = edgeMm * 1000;
+        const Extended usable = g.waferUm * kMilli - 2 * edgeMm;
+        const auto size = [&] {
+            const int32_t least = std::max(10, int32_t(usable * 1000 / 600) + 1);  // at most 600 cells a side
+            return int32_t(least + (32670 - least) * std::pow(unit(rng), 3.0));
+        };
+        g.dieX = size();
+        g.dieY = unit(rng) < 0.3 ? g.dieX : size();
+        g.offX = between(0, g.dieX);
+        g.offY = between(0, g.dieY);
+        expectWindowsCount(g, edgeMm);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(DieCount, HandCountedLinesAndRims)
+{
+    struct Case { Geometry g; DieCounts counts; };
+    const Case cases[] = {
+        // Four quadrant cells on a 20 mm wafer: none whole, all partial, all across the rim.
+        {{20000, 0, 10000, 10000}, {0, 4, 4}},
+        // With 1 mm edge loss the eight cells beside them reach the rim as well.
+        {{22000, 1000, 10000, 10000}, {0, 4, 12}},
+        // A 60 mm flat on 100 mm lies 40 mm below the centre: the second row's
+        // lower edge lies on it and still counts.
+        {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Flat, 60000}, {60, 0, 0}},
+        // An 80 mm flat lies 30 mm below: the six whole chips of the second row go.
+        {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Flat, 80000}, {54, 0, 0}},
+        // A notch keep-out of 10 mm ends on the same line as the 60 mm flat.
+        {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Notch, 10000}, {60, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const DieCounts counts = countDies(c.g.input());
+        EXPECT_EQ(counts.whole, c.counts.whole) << c.g.text();
+        if (c.counts.partial || c.counts.edge) {
+            EXPECT_EQ(counts.partial, c.counts.partial) << c.g.text();
+            EXPECT_EQ(counts.edge, c.counts.edge) << c.g.text();
+        }
+        expectSameAsLiteral(c.g);
+    }
+}
+
+TEST(DieCount, CornersOnTheCircleAndOnTheLine)
+{
+    // Radii of 5 mm multiples (3-4-5), flats whose line lies a whole number of
+    // pitches below the centre, dies whose edges meet those points.
+    for (const int32_t pitchUm : {10000, 5000, 2500, 1000}) {
+        for (const int32_t scribe : {0, 200, 1000}) {
+            if (scribe >= pitchUm) continue;
+            for (const int32_t chordUm : {60000, 80000, 96000}) {  // lines 40, 30 and 14 mm below
+                for (const int32_t offset : {0, scribe / 2, pitchUm / 2}) {
+                    Geometry g{100000, 0, pitchUm - scribe, pitchUm - scribe, scribe, scribe, offset, offset,
+                               Keepout::Flat, chordUm};
+                    expectSameAsLiteral(g);
+                    g.edgeUm = 5000;
+                    expectSameAsLiteral(g);
+                    g.keepout = Keepout::Notch;
+                    g.keepoutUm = chordUm / 8;
+                    expectSameAsLiteral(g);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+TEST(DieCount, RandomGeometries)
+{
+    std::mt19937_64 rng(0x5c21be);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto chance = [&](double p) { return unit(rng) < p; };
+    const auto between = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    for (int n = 0; n < 1500; ++n) {
+        Geometry g;
+        g.waferUm = between(10, 3000) * 100;
+        g.edgeUm = chance(0.3) ? 0 : between(0, g.waferUm / 6);
+        const double usableMm = (g.waferUm - 2.0 * g.edgeUm) / 1000;
+        // Up to about 60 cells across the wafer, so that the long way stays short.
+        const auto pitch = [&] { return std::max(20, int32_t(g.waferUm / 60.0 * (1 + 8 * unit(rng)))); };
+        const int32_t pitchX = pitch(), pitchY = chance(0.3) ? pitchX : pitch();
+        g.scribeX = chance(0.3) ? 0 : between(0, pitchX / 3);
+        g.scribeY = chance(0.5) ? g.scribeX : between(0, pitchY / 3);
+        g.dieX = std::max(10, pitchX - g.scribeX);
+        g.dieY = std::max(10, pitchY - g.scribeY);
+        g.offX = between(0, g.dieX + g.scribeX);
+        g.offY = between(0, g.dieY + g.scribeY);
+        if (chance(0.4)) {
+            g.keepout = Keepout::Flat;
+            g.keepoutUm = between(1, g.waferUm - 1);
+        } else if (chance(0.3)) {
+            g.keepout = Keepout::Notch;
+            g.keepoutUm = between(1, g.waferUm / 2);
+        }
+        if (usableMm <= 0) continue;
+        expectSameAsLiteral(g);
+        if (HasFatalFailure()) return;
+    }
+}
+
+} // namespace
