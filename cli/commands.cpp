@@ -101,7 +101,7 @@ void runDies(const std::vector<std::string>& argv)
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
-    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
     stream.finish();
 }
 
