@@ -181,8 +181,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
     if (type == "png") return MapFormat::Png;
     if (type == "svg") return MapFormat::Svg;
     if (type == "gif") return MapFormat::Gif;
-    if (std::string(from) == "--format") throw EUsage("--format: " + quoted(type) + " is not png, svg or gif");
-    throw EUsage("--out: " + quoted(file) + " does not end in .png, .svg or .gif (or give --format)");
+    if (std::string(from) == "--format") throw EUsage("--format: " + inQuotes(type) + " is not png, svg or gif");
+    throw EUsage("--out: " + inQuotes(file) + " does not end in .png, .svg or .gif (or give --format)");
 }
 
 std::string mapCaption(const Layout& l)

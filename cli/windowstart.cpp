@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "calc/derivedvalues.h"
+#include "cli/echo.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
 #include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/checked.h"
+#include "platform/inifile.h"
 #include "platform/numeric.h"
 
 namespace vantle::cli {
@@ -63,7 +66,7 @@ std::string windowSettingsFile()
 
 Layout windowStartLayout(const std::string& file)
 {
-    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read \"" + file + "\": " + why); };
+    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read " + inQuotes(file) + ": " + why); };
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw unreadable(std::strerror(EISDIR));
     if (!std::ifstream(file)) throw unreadable(std::strerror(errno));
@@ -81,7 +84,15 @@ Layout windowStartLayout(const std::string& file)
         s.Yield = std::clamp(s.Yield, 0, 100);
         selectWaferSize(s);
     } catch (const Exception& e) {
-        throw EUsage("--settings: \"" + file + "\": " + e.message());
+        // Only the diameters are scaled on loading; name the one that overflowed.
+        const IniFile ini(file);
+        for (const char* key : {"WaferSize", "WaferSizeOther"}) {
+            const int32_t tenths = ini.readInteger(kSettingsSection, key, 0);
+            if (tenths > INT32_MAX / 100)
+                throw EUsage("--settings: " + std::string(key) + " " + std::to_string(tenths) + " in " + inQuotes(file) +
+                             " is too large (" + e.message() + ")");
+        }
+        throw EUsage("--settings: " + inQuotes(file) + ": " + e.message());
     }
     return Layout{s.WaferSize, s.Edgeloss, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY,
                   s.StepX,     s.StepY,    s.Yield};
