@@ -295,6 +295,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --output /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
         {"count --settings /nonexistent-dir/v.ini", 2, "--settings: cannot read \"/nonexistent-dir/v.ini\": No such file or directory"},
         {"count --settings /", 2, "--settings: cannot read \"/\": Is a directory"},
+        {"count --settings /dev/zero", 2, "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes"},
         {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
         {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
         {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is too large (1..2147 mm2)"},
