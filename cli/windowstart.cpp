@@ -1,7 +1,6 @@
 #include "cli/windowstart.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include "engine/wafersizes.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
-#include "platform/inifile.h"
 #include "platform/numeric.h"
 
 namespace vantle::cli {
@@ -52,14 +50,6 @@ Layout windowStartLayout(const std::string& file)
     } catch (const EIniReadError& e) {
         throw unreadable(e.reason);
     } catch (const Exception& e) {
-        // Only the diameters are scaled on loading; name the one that overflowed.
-        const IniFile ini(file);
-        for (const char* key : {"WaferSize", "WaferSizeOther"}) {
-            const int32_t tenths = ini.readInteger(kSettingsSection, key, 0);
-            if (tenths > INT32_MAX / 100)
-                throw EUsage("--settings: " + std::string(key) + " " + std::to_string(tenths) + " in " + inQuotes(file) +
-                             " is too large (" + e.message() + ")");
-        }
         throw EUsage("--settings: " + inQuotes(file) + ": " + e.message());
     }
     return Layout{s.WaferSize, s.Edgeloss, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY,

@@ -329,21 +329,6 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
     }
 }
 
-TEST(Program, SettingsValueThatCannotBeLoadedIsNamedByItsKey)
-{
-    QTemporaryDir dir;
-    const QString ini = dir.filePath("vantle.ini");
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Settings]\r\nWaferSize=99999999\r\n");
-    f.close();
-    const Ran r = run({"count", "--settings", ini});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err.rfind("vantle-cli: --settings: WaferSize 99999999 in \"" + ini.toStdString() + "\" is too large (", 0),
-              0u)
-        << r.err;
-}
-
 TEST(Program, HelpForEveryCommand)
 {
     for (const char* command : {"count", "optimize", "sweep", "map", "dies"}) {
