@@ -164,6 +164,22 @@ TEST(Program, OutputsGoToStandardOutputAndDevicesStayDevices)
     EXPECT_EQ(run(map + QStringList{"/dev/null"}).status, 0);
     EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
 
+    // Standard output sent on to a file: the map goes on in that file.
+    const QString redirected = dir.filePath("redirected");
+    {
+        QFile out(redirected);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("before|");
+    }
+    QProcess p;
+    p.setStandardOutputFile(redirected, QIODevice::Append);
+    p.start(VANTLE_CLI, map + QStringList{"/dev/stdout"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile in(redirected);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll().toStdString(), "before|" + bytes);
+
     const Ran direct = run({"count", "--csv"});
     const Ran dash = run({"count", "--csv", "--output", "-"});
     EXPECT_EQ(dash.status, 0) << dash.err;
