@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/derivedvalues.h"
+#include "calc/derivedvalues.h"
 #include "platform/numformat.h"
 #include "ui/desktopservices.h"
 #include "ui/urllabel.h"
