@@ -101,7 +101,7 @@ void runDies(const std::vector<std::string>& argv)
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
-    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
     stream.finish();
 }
 
@@ -181,8 +181,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
     if (type == "png") return MapFormat::Png;
     if (type == "svg") return MapFormat::Svg;
     if (type == "gif") return MapFormat::Gif;
-    if (std::string(from) == "--format") throw EUsage("--format: " + quoted(type) + " is not png, svg or gif");
-    throw EUsage("--out: " + quoted(file) + " does not end in .png, .svg or .gif (or give --format)");
+    if (std::string(from) == "--format") throw EUsage("--format: " + inQuotes(type) + " is not png, svg or gif");
+    throw EUsage("--out: " + inQuotes(file) + " does not end in .png, .svg or .gif (or give --format)");
 }
 
 std::string mapCaption(const Layout& l)

@@ -131,12 +131,13 @@ std::string diesHelp()
 {
     return std::string(R"(Usage: vantle-cli dies [options]
 
-Lists every whole die of the count for one grid offset, exactly the cells
-count counts, column by column and upwards within a column: its column and
-row in the chip map (from 1, column 1 at the left, row 1 at the bottom), its
-status ("whole"), its centre and its corners as Left, Bottom, Right and Top,
-in millimetres from the wafer centre, x to the right and y up. The default
-output is CSV.
+Lists every die of the map for one grid offset, column by column and upwards
+within a column: its column and row in the chip map (from 1, column 1 at the
+left, row 1 at the bottom; 0 for a partial die left of or below column and
+row 1), its status, its centre and its corners as Left, Bottom, Right and
+Top, in millimetres from the wafer centre, x to the right and y up. The
+status is "whole" for exactly the dies count counts, "partial" for a die that
+lies on the usable wafer only in part. The default output is CSV.
 
 )") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
 }

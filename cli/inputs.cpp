@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/derivedvalues.h"
+#include "cli/echo.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
@@ -68,12 +69,12 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
     if (mm && item) throw EUsage("--wafer and --item exclude each other");
     if (mm) {
         const int32_t tenths = parseTenths(*mm, "--wafer");
-        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is out of range 1..32670 mm");
+        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is too large (1..32670 mm)");
         wafer = {tenths * 100, {"--wafer", "", ""}};
     }
     if (item) {
         const int32_t k = parseWhole(*item, "--item");
-        if (k < 0 || k > 6) throw EUsage("--item: " + *item + " is out of range 0..6");
+        if (k < 0 || k > 6) throw EUsage("--item: " + *item + (k < 0 ? " is too small" : " is too large") + " (0..6)");
         wafer = {*standardWaferSize(k), {"--item", "", ""}};
     }
 }
@@ -84,10 +85,12 @@ std::string millimetres(Extended mm)
     return text.ends_with(".0") ? text.substr(0, text.size() - 2) : text;
 }
 
-[[noreturn]] void outOfRange(const Tracked& t, const std::string& value, const std::string& range)
+// "too small" or "too large", and the range it misses.
+[[noreturn]] void outOfRange(const Tracked& t, bool below, const std::string& value, const std::string& range)
 {
     const Origin& o = t.origin;
-    throw EUsage(o.option + ": " + o.label + value + o.note + " is out of range " + range);
+    throw EUsage(o.option + ": " + o.label + value + o.note + (below ? " is too small" : " is too large") + " (" +
+                 range + ")");
 }
 
 } // namespace
@@ -104,7 +107,7 @@ Inputs readInputs(const ParsedArgs& args)
     Inputs in = fromLayout(Layout{}, [](const Field& f) { return Origin{f.option, f.axis, " (the default)"}; });
     if (args.has("--settings")) {
         const std::string file = args.value("--settings").value_or(windowSettingsFile());
-        const std::string note = " in \"" + file + "\"";
+        const std::string note = " in " + inQuotes(file);
         in = fromLayout(windowStartLayout(file),
                         [&](const Field& f) { return Origin{"--settings", std::string(f.key) + " ", note}; });
     }
@@ -120,7 +123,7 @@ Inputs readInputs(const ParsedArgs& args)
 void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit)
 {
     if (t.value < lo || t.value > hi)
-        outOfRange(t, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
+        outOfRange(t, t.value < lo, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
 }
 
 int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
@@ -128,7 +131,7 @@ int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
-    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
+    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
     checkRange(in.edgeMm, 0, edgelossLimit(w.value), "mm");
     const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");

@@ -253,7 +253,7 @@ ResultHead dieHead()
 
 ResultItem dieItem(const Die& d, Format format)
 {
-    const std::string status = "whole";
+    const std::string status = d.whole ? "whole" : "partial";
     ResultItem item;
     if (format == Format::Json || format == Format::JsonLines) {
         const auto mm = [](int64_t halves) { return double(halves) / 2000; };
