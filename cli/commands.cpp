@@ -118,11 +118,13 @@ void runOptimize(const std::vector<std::string>& argv)
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead());
+    // CR LF records are lines of the window's log, which has no plateau columns.
+    const bool logLine = style.crlf || out.endsInCrLf();
+    ResultStream stream(out, style, false, optimizeHead(logLine));
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    stream.add(optimizeItem(report, took.count()));
+    stream.add(optimizeItem(report, took.count(), logLine));
     stream.finish();
 }
 

@@ -74,6 +74,13 @@ first offset that reaches it (X offsets first, then Y), the number of offsets
 tried and the time taken. A progress bar appears on standard error when it is
 a terminal and the search takes more than a moment.
 
+The plateau of the best: how many offsets of the raster reach the best count,
+and the margin around the offset shown, in um: how far it moves along the
+raster in -X, +X, -Y and +Y while every offset passed still reaches the best.
+As the first best is shown, -X and -Y are 0. CSV gives these five in columns
+after the window's log record (not in CR LF records, which are lines of the
+window's log). Any step down to 1 um is searched in full.
+
 )") + kInputs + kChip + kStep + "\n" + kOutput + "\n" + kExit;
 }
 

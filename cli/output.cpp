@@ -61,6 +61,11 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     o["bestOffsetXUm"] = r.layout.offsetXUm;
     o["bestOffsetYUm"] = r.layout.offsetYUm;
     o["candidates"] = r.candidates;
+    o["candidatesAtBest"] = r.candidatesAtBest;
+    o["marginMinusXUm"] = r.margins.minusXUm;
+    o["marginPlusXUm"] = r.margins.plusXUm;
+    o["marginMinusYUm"] = r.margins.minusYUm;
+    o["marginPlusYUm"] = r.margins.plusYUm;
     o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
     o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
     return o;
@@ -153,6 +158,12 @@ void ResultStream::finish()
 
 ResultHead logHead() { return {oneField(kDataLogHeader), ""}; }
 
+ResultHead optimizeHead(bool logLine)
+{
+    if (logLine) return logHead();
+    return {{kDataLogHeader, "CandidatesAtBest", "MarginMinusX", "MarginPlusX", "MarginMinusY", "MarginPlusY"}, ""};
+}
+
 ResultItem countItem(const CountReport& r)
 {
     const Layout& l = r.layout;
@@ -182,13 +193,19 @@ ResultItem countItem(const CountReport& r)
     return item;
 }
 
-ResultItem optimizeItem(const OptimizeReport& r, double s)
+ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 {
     const Layout& l = r.layout;
     ResultItem item;
     // The window's log after an Optimize: the offsets are the best one, and
-    // only the optimised result is filled in.
-    item.csv = oneField(logRecord(l, "", r.numberOfChips));
+    // only the optimised result is filled in. The plateau follows in columns
+    // of its own, unless the record is to be a line of the window's log.
+    const OffsetMargins& m = r.margins;
+    item.csv = {logRecord(l, "", r.numberOfChips)};
+    if (!logLine)
+        item.csv.insert(item.csv.end(), {std::to_string(r.candidatesAtBest), std::to_string(m.minusXUm),
+                                         std::to_string(m.plusXUm), std::to_string(m.minusYUm),
+                                         std::to_string(m.plusYUm)});
     item.json = optimizeJson(r);
     item.json["seconds"] = s;
     Lines lines = inputLines(l);
@@ -197,6 +214,10 @@ ResultItem optimizeItem(const OptimizeReport& r, double s)
                                {"Number of chips", r.numberOfChips},
                                {"Best offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"},
                                {"Candidates", std::to_string(r.candidates)},
+                               {"Candidates at best", std::to_string(r.candidatesAtBest)},
+                               {"Margin", "-X " + std::to_string(m.minusXUm) + ", +X " + std::to_string(m.plusXUm) +
+                                              ", -Y " + std::to_string(m.minusYUm) + ", +Y " +
+                                              std::to_string(m.plusYUm) + " um"},
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
                                {"Time", seconds(s)}});

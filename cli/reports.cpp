@@ -1,5 +1,7 @@
 #include "cli/reports.h"
 
+#include <optional>
+
 #include "calc/derivedvalues.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
@@ -25,6 +27,12 @@ CountReport countReport(const Layout& l)
 
 namespace {
 
+OffsetSearchInput searchInput(const Layout& l)
+{
+    const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
+    return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius};
+}
+
 OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
 {
     const OffsetRaster raster = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
@@ -36,6 +44,8 @@ OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
     r.best = found.best;
     r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
+    r.candidatesAtBest = found.reaching;
+    r.margins = offsetMargins(searchInput(l), found);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
     return r;
@@ -47,15 +57,17 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
                                             const SearchProgress& progress, const ReportDone& done)
 {
     std::vector<OffsetSearchInput> inputs;
-    for (const Layout& l : layouts) {
-        const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
-        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
-    }
+    for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+    std::vector<std::optional<OptimizeReport>> made(layouts.size());
     SearchDone onResult;
-    if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
+    if (done)
+        onResult = [&](size_t k, const OffsetSearchResult& r) {
+            made[k] = optimizeReport(layouts[k], r);
+            done(k, *made[k]);
+        };
     const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
     std::vector<OptimizeReport> reports;
-    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
+    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
     return reports;
 }
 

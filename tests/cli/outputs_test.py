@@ -34,7 +34,7 @@ def run(*args, check=True):
 class Csv(unittest.TestCase):
     def test_standard_output_has_lf_ends_and_imports(self):
         for args, columns in [(["count", "--csv", "--header"], 11),
-                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 11),
+                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 16),
                               (SWEEP + ["--header"], 13)]:
             with self.subTest(args=args):
                 out = run(*args).stdout

@@ -124,9 +124,10 @@ TEST(Program, OptimizeAgreesWithTheWindow)
         EXPECT_EQ(o["candidates"].toInt(), 121);
         EXPECT_TRUE(o["seconds"].isDouble());
     }
-    // The window's log after an Optimize: the best offset, the optimised result in the last field.
+    // The window's log after an Optimize: the best offset, the optimised result in its last field; then
+    // the plateau: four candidates reach 62, none of them next to the first.
     const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
-    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\n");
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52,4,0,0,0,0\n");
     EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
 }
 
