@@ -15,7 +15,6 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
-#include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
@@ -41,14 +40,21 @@ void ensureFonts()
 
 } // namespace
 
-int defaultMapSize(const Layout& l)
+PlotGeometry mapGeometry(const Layout& l, int size)
 {
     PlotInputs in;
     in.chipSizeX = l.chipXUm;
     in.chipSizeY = l.chipYUm;
+    in.offsetX = l.offsetXUm;
+    in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
     in.edgeloss = l.edgeMm;
-    const PlotGeometry g(in, kDefaultMapSize, kDefaultMapSize);
+    return PlotGeometry(in, size, size);
+}
+
+int defaultMapSize(const Layout& l)
+{
+    const PlotGeometry g = mapGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
     return int(std::clamp<int64_t>(cells * kDefaultCellPixels + 1, kDefaultMapSize, kMaximumMapSize));
 }
