@@ -1,6 +1,7 @@
 #include "cli/mapimage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include <QBuffer>
@@ -30,8 +31,11 @@ void ensureFonts()
 {
     if (QGuiApplication::instance()) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's remarks on the session (no runtime folder, say) are no results of ours.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Qt's remarks on the session (no runtime folder, say) are no results of
+    // ours; only the reason for giving up is shown.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "vantle-cli: %s\n", qPrintable(message));
+    });
     static int argc = 1;
     static char name[] = "vantle-cli";
     static char* argv[] = {name, nullptr};
