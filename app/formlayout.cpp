@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/accelerators.h"
 #include "app/radiogroup.h"
 #include "app/tlabel.h"
 #include "platform/designfont.h"
@@ -252,6 +253,7 @@ void applyTabOrder(std::vector<std::pair<int, QWidget*>> tabbed)
         }
     }
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    shareAccelerators(chain);
 }
 
 // A control laid over a radio item's blanks ("covers": [group, item]) leaves
