@@ -228,8 +228,10 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 ResultHead sweepHead(const Layout& l)
 {
     ResultHead head;
-    head.csv = {"WaferSize", "Edgeloss",    "Yield",       "Ratio",       "ChipSizeX",  "ChipSizeY",     "StepX",
-                "StepY",     "Candidates", "BestOffsetX", "BestOffsetY", "WholeChips", "Numberofchips"};
+    head.csv = {"WaferSize",        "Edgeloss",     "Yield",       "Ratio",        "ChipSizeX",
+                "ChipSizeY",        "StepX",        "StepY",       "Candidates",   "BestOffsetX",
+                "BestOffsetY",      "WholeChips",   "Numberofchips", "CandidatesAtBest", "MarginMinusX",
+                "MarginPlusX",      "MarginMinusY", "MarginPlusY"};
     head.text = aligned({{"Wafer size", millimetres(l.waferUm) + " mm"},
                          {"Edge loss", std::to_string(l.edgeMm) + " mm"},
                          {"Steps", pair(l.stepXUm, l.stepYUm, ", ") + " um"},
@@ -250,7 +252,9 @@ ResultItem sweepItem(const OptimizeReport& r)
                 r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
                 std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
                 std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),
-                r.numberOfChips};
+                r.numberOfChips,               std::to_string(r.candidatesAtBest),
+                std::to_string(r.margins.minusXUm), std::to_string(r.margins.plusXUm),
+                std::to_string(r.margins.minusYUm), std::to_string(r.margins.plusYUm)};
     item.json = optimizeJson(r);
     char line[160];
     std::snprintf(line, sizeof line, kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
