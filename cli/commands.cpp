@@ -73,14 +73,14 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
 void runCount(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                outputOptions(), "count");
+                                                planningOptions() + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead());
+    ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
     stream.finish();
 }
@@ -104,7 +104,8 @@ void runDies(const std::vector<std::string>& argv)
 void runOptimize(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
-        argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + outputOptions(),
+        argv,
+        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + planningOptions() + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const int jobs = readJobs(args);
@@ -114,7 +115,7 @@ void runOptimize(const std::vector<std::string>& argv)
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead());
+    ResultStream stream(out, style, false, logHead(layout));
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -127,7 +128,7 @@ void runSweep(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(
         argv,
         inputOptions() + std::vector<OptionSpec>{{"--area"}, {"--ratio"}, {"--chips"}, {"--step"}, {"--jobs"}} +
-            outputOptions(),
+            planningOptions() + outputOptions(),
         "sweep");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const int jobs = readJobs(args);
@@ -157,7 +158,9 @@ void runSweep(const std::vector<std::string>& argv)
 void runMap(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
-        argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--gif"}, {"--size"}}, "map");
+        argv,
+        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--gif"}, {"--size"}} + planningOptions(),
+        "map");
     const auto file = args.value("--gif");
     if (!file) throw EUsage("map needs --gif FILE (see vantle-cli map --help)");
     Tracked size{400, {"--size", "", " (the default)"}};

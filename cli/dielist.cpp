@@ -7,12 +7,12 @@ namespace vantle::cli {
 
 void forEachWholeDie(const Layout& l, const std::function<void(const Die&)>& visit)
 {
-    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);  // as the count has it
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);  // as the count has it
     const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
     if (!grid.fitsChipMap()) return;
     // The grid starts at the corner of the usable circle's bounding square;
     // its centre, the wafer's, lies one usable radius further in.
-    const int64_t radius = int64_t(l.waferUm) - int64_t(l.edgeMm) * 2000;  // half micrometres
+    const int64_t radius = int64_t(l.waferUm) - int64_t(l.edgeUm) * 2;  // half micrometres
     const int64_t px = 2 * int64_t(l.chipXUm), py = 2 * int64_t(l.chipYUm);
     const int64_t ox = 2 * int64_t(l.offsetXUm) - radius, oy = 2 * int64_t(l.offsetYUm) - radius;
     WholeChipScanner scanner(grid);

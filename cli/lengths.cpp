@@ -69,8 +69,7 @@ std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::st
     const std::optional<LengthUnit> yUnit = unitOf(y);
     const std::optional<LengthUnit> xUnit = unitOf(x);
     const LengthUnit yu = yUnit.value_or(bare);
-    return {lengthIn(text.substr(0, at), x, xUnit.value_or(yUnit.value_or(bare)), option),
-            lengthIn(text.substr(at + 1), y, yu, option)};
+    return {lengthIn(text, x, xUnit.value_or(yUnit.value_or(bare)), option), lengthIn(text, y, yu, option)};
 }
 
 std::string millimetreText(int64_t um)

@@ -56,7 +56,8 @@ private:
 
 ResultItem countItem(const CountReport& report);
 ResultItem optimizeItem(const OptimizeReport& report, double seconds);
-ResultHead logHead();  // the window's log header, for count and optimize
+// The window's log header, for count and optimize, and the planning columns when they are in use.
+ResultHead logHead(const Layout& layout);
 ResultItem sweepItem(const OptimizeReport& report);
 ResultHead sweepHead(const Layout& first);
 // Only the form of `format` is filled in.
