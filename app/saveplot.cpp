@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <optional>
+
 #include "app/confirmbox.h"
 #include "app/filepath.h"
 #include "app/savedialog.h"
@@ -11,6 +13,7 @@
 #include "engine/settings.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/userfiles.h"
 #include "plot/waferform.h"
@@ -51,12 +54,19 @@ void TVantleForm::BitBtnSavePlotClick()
 
     const std::string settings = settingsFilePath();
     IniFile ini(settings);
-    SaveDialog->InitialDir = ini.readString(kSettingsSection, kLastDirectoryKey, "");
+    // A settings file that cannot be read was reported at start-up and is left as it is.
+    std::optional<std::string> lastDirectory;
+    try {
+        lastDirectory = ini.readString(kSettingsSection, kLastDirectoryKey, "");
+    } catch (const EIniReadError&) {
+    }
+    SaveDialog->InitialDir = lastDirectory.value_or("");
     if (!SaveDialog->Execute()) return;
     PlotFileName = SaveDialog->FileName;
     const std::string fileName = PlotFileName;
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
+    if (!lastDirectory) return;
     makeParentFolders(settings);
     ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <exception>
 #include <functional>
 
 #include "calc/derivedvalues.h"
+#include "calc/storedinputs.h"
 #include "app/radiogroup.h"
 #include "app/savedialog.h"
 #include "app/tlabel.h"
@@ -20,6 +22,7 @@
 #include "gif/gifmodel.h"
 #include "platform/application.h"
 #include "platform/checked.h"
+#include "platform/errors.h"
 #include "platform/numformat.h"
 #include "plot/waferform.h"
 #include "ui/gauge.h"
@@ -137,7 +140,14 @@ void TVantleForm::attachHandlers()
 void TVantleForm::FormShow()
 {
     auto& s = CalcState;
-    LoadSettings();
+    // A file that cannot be read is reported once the window stands, with the defaults.
+    std::exception_ptr unreadable;
+    try {
+        LoadSettings();
+    } catch (const EIniReadError&) {
+        unreadable = std::current_exception();
+    }
+    fitStoredInputs(s);
 
     SEChipSizeX->setValue(s.ChipSizeX);
     SEChipSizeY->setValue(s.ChipSizeY);
@@ -171,9 +181,27 @@ void TVantleForm::FormShow()
     // Inputs whose text matched the design fired nothing: judge the wafer as loaded.
     Repaint();
     UpdateCommandEnabling();
+    if (unreadable) std::rethrow_exception(unreadable);
 }
 
-void TVantleForm::FormClose() { SaveSettings(); }
+// What is saved is what the inputs show, within their limits: a value still
+// being typed counts as leaving its input would clamp it.
+void TVantleForm::FormClose()
+{
+    auto& s = CalcState;
+    const auto shown = [](const TOrvSpinEdit* edit) { return edit->ClampValue(edit->Value()); };
+    s.ChipSizeX = shown(SEChipSizeX);
+    s.ChipSizeY = shown(SEChipSizeY);
+    s.Edgeloss = shown(SEEdgeloss);
+    s.OffsetX = shown(SEOffsetX);
+    s.OffsetY = shown(SEOffsetY);
+    s.StepX = shown(SEStepX);
+    s.StepY = shown(SEStepY);
+    s.Yield = shown(SEYield);
+    s.WaferSizeOther = shown(SEWaferSize) * 1000;
+    if (RadioGroupWaferSize->ItemIndex() == kOtherWaferSizeItem) s.WaferSize = s.WaferSizeOther;
+    SaveSettings();
+}
 
 void TVantleForm::FormPaint()
 {

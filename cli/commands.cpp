@@ -1,11 +1,16 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "calc/chipsizecalc.h"
 #include "cli/commonoptions.h"
+#include "cli/echo.h"
 #include "cli/inputs.h"
+#include "cli/lengths.h"
 #include "cli/mapimage.h"
+#include "cli/mapsvg.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
 #include "cli/progressbar.h"
@@ -155,26 +160,81 @@ void runSweep(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+namespace {
+
+enum class MapFormat { Png, Svg, Gif };
+
+MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
+{
+    std::string type;
+    const char* from = "--format";
+    if (const auto given = args.value("--format")) {
+        type = *given;
+    } else if (args.has("--gif")) {
+        type = "gif";
+    } else if (file == "-") {
+        type = "png";
+    } else {
+        from = "--out";
+        const size_t dot = file.rfind('.');
+        if (dot != std::string::npos && file.find('/', dot) == std::string::npos) type = file.substr(dot + 1);
+        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    }
+    if (type == "png") return MapFormat::Png;
+    if (type == "svg") return MapFormat::Svg;
+    if (type == "gif") return MapFormat::Gif;
+    if (std::string(from) == "--format") throw EUsage("--format: " + quoted(type) + " is not png, svg or gif");
+    throw EUsage("--out: " + quoted(file) + " does not end in .png, .svg or .gif (or give --format)");
+}
+
+std::string mapCaption(const Layout& l)
+{
+    const CountReport r = countReport(l);
+    std::string text = "Wafer " + std::to_string(l.waferUm / 1000) +
+                       (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
+                       millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
+                       std::to_string(l.chipYUm) + " um, offset " + std::to_string(l.offsetXUm) + "," +
+                       std::to_string(l.offsetYUm) + " um: " + std::to_string(r.wholeChips) + " whole chips";
+    if (l.yieldPercent != 100) text += ", " + r.numberOfChips + " at " + std::to_string(l.yieldPercent) + " % yield";
+    return text;
+}
+
+} // namespace
+
 void runMap(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(
-        argv,
-        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--gif"}, {"--size"}} + planningOptions(),
-        "map");
-    const auto file = args.value("--gif");
-    if (!file) throw EUsage("map needs --gif FILE (see vantle-cli map --help)");
-    Tracked size{400, {"--size", "", " (the default)"}};
-    if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
-    checkRange(size, 10, 4096, "pixels");
+    const ParsedArgs args =
+        parseArgs(argv,
+                  inputOptions() + std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--out"},
+                                                           {"--gif"},    {"--format"}, {"--size"},
+                                                           {"--caption", false}} +
+                      planningOptions(),
+                  "map");
+    const auto out = args.value("--out"), gif = args.value("--gif");
+    if (out && gif) throw EUsage("--out and --gif exclude each other");
+    if (!out && !gif) throw EUsage("map needs --out FILE (see vantle-cli map --help)");
+    const std::string file = out ? *out : *gif;
+    const MapFormat format = mapFormat(args, file);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);
-    // The plot leaves smaller chips out, and a picture of one colour makes no GIF.
-    const int32_t chipMax = chipSizeMax(inputs.waferUm.value);
-    checkRange(inputs.chipXUm, kSmallestPlottedChip, chipMax, "um for a map");
-    checkRange(inputs.chipYUm, kSmallestPlottedChip, chipMax, "um for a map");
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
-    writeMapGif(drawMap(layout, size.value), *file);
+    if (format == MapFormat::Svg && !layout.windowsGeometry())
+        throw EUsage("an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF");
+    Tracked size{defaultMapSize(layout), {"--size", "", " (the default)"}};
+    if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
+    checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");
+    const std::string caption = args.has("--caption") ? mapCaption(layout) : "";
+
+    OutputFile target(file, false);
+    if (format == MapFormat::Svg) {
+        target.write(mapSvg(layout, size.value, caption));
+    } else {
+        QImage picture = drawMap(layout, size.value);
+        if (!caption.empty()) picture = withCaption(picture, caption);
+        target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
+    }
+    target.commit();
 }
 
 } // namespace vantle::cli

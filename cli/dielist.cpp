@@ -5,30 +5,55 @@
 
 namespace vantle::cli {
 
-void forEachWholeDie(const Layout& l, const std::function<void(const Die&)>& visit)
+namespace {
+
+class DiePlaces {
+public:
+    explicit DiePlaces(const Layout& l)
+        // The grid starts at the corner of the usable circle's bounding square;
+        // its centre, the wafer's, lies one usable radius further in.
+        : radius_(int64_t(l.waferUm) - int64_t(l.edgeUm) * 2),
+          px_(2 * int64_t(l.chipXUm)), py_(2 * int64_t(l.chipYUm)),
+          ox_(2 * int64_t(l.offsetXUm) - radius_), oy_(2 * int64_t(l.offsetYUm) - radius_)
+    {
+    }
+    Die at(int32_t i, int32_t j) const
+    {
+        Die d;
+        d.column = i;
+        d.row = j;
+        d.left = ox_ + px_ * (i - 1);
+        d.right = d.left + px_;
+        d.bottom = oy_ + py_ * (j - 1);
+        d.top = d.bottom + py_;
+        return d;
+    }
+
+private:
+    int64_t radius_, px_, py_, ox_, oy_;  // half micrometres
+};
+
+} // namespace
+
+void forEachWholeRun(const Layout& l, const std::function<void(const DieRun&)>& visit)
 {
     const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);  // as the count has it
     const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
     if (!grid.fitsChipMap()) return;
-    // The grid starts at the corner of the usable circle's bounding square;
-    // its centre, the wafer's, lies one usable radius further in.
-    const int64_t radius = int64_t(l.waferUm) - int64_t(l.edgeUm) * 2;  // half micrometres
-    const int64_t px = 2 * int64_t(l.chipXUm), py = 2 * int64_t(l.chipYUm);
-    const int64_t ox = 2 * int64_t(l.offsetXUm) - radius, oy = 2 * int64_t(l.offsetYUm) - radius;
+    const DiePlaces places(l);
     WholeChipScanner scanner(grid);
     for (int32_t i = 1; i <= grid.cols; ++i) {
         const RowRun run = scanner.column(i, w.radius);
-        for (int32_t j = run.first; j <= run.last; ++j) {
-            Die d;
-            d.column = i;
-            d.row = j;
-            d.left = ox + px * (i - 1);
-            d.right = d.left + px;
-            d.bottom = oy + py * (j - 1);
-            d.top = d.bottom + py;
-            visit(d);
-        }
+        if (!run.empty()) visit({places.at(i, run.first), places.at(i, run.last)});
     }
+}
+
+void forEachWholeDie(const Layout& l, const std::function<void(const Die&)>& visit)
+{
+    const DiePlaces places(l);
+    forEachWholeRun(l, [&](const DieRun& run) {
+        for (int32_t j = run.first.row; j <= run.last.row; ++j) visit(places.at(run.first.column, j));
+    });
 }
 
 } // namespace vantle::cli

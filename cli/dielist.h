@@ -1,6 +1,6 @@
 #pragma once
 // The dies of a count one by one, where they lie on the wafer: for a prober's
-// die list or a reticle plan.
+// die list, a reticle plan or a vector map.
 #include <cstdint>
 #include <functional>
 
@@ -17,8 +17,14 @@ struct Die {
     int64_t centreY() const { return (bottom + top) / 2; }
 };
 
-// Each whole die, exactly the cells the count counts, column by column and
-// upwards within a column; up to 25 million of them, so one at a time.
+// The whole dies of one column: rows first..last, and the dies at both ends.
+struct DieRun {
+    Die first, last;
+};
+
+// Exactly the cells the count counts, column by column and upwards within a
+// column; up to 25 million dies, so one at a time.
+void forEachWholeRun(const Layout& layout, const std::function<void(const DieRun&)>& visit);
 void forEachWholeDie(const Layout& layout, const std::function<void(const Die&)>& visit);
 
 } // namespace vantle::cli

@@ -103,20 +103,42 @@ the window's chip-size limits.
 
 std::string mapHelp()
 {
-    return std::string(R"(Usage: vantle-cli map --gif FILE [--size N] [options]
+    return std::string(R"(Usage: vantle-cli map --out FILE [--size N] [--caption] [options]
 
 Counts the chips for one grid offset, as count does, and draws the wafer map
-with the plot window's own drawing code into a picture of N x N pixels (the
+with the plot window's own drawing code into a picture of N x N pixels: the
 usable circle, the grid and every whole chip, on the window's colour
-240,240,240), then writes it with the program's GIF writer as Save Plot does.
+240,240,240. Where the dies are too small for grid lines (under 2 pixels a
+cell) the lines are left out and each die fills its cell, so a map never
+comes out blank.
 
-  --gif FILE        the GIF file to write (replaced if it exists; "-" for
-                    standard output)
-  --size N          the picture's side in pixels, 10 to 4096 (default 400)
+  --out FILE        the picture to write, its kind by its name: .png (through
+                    Qt), .svg (a vector drawing, one rectangle per column's
+                    run of dies) or .gif (the program's own writer, as Save
+                    Plot writes it); "-" for standard output (PNG unless
+                    --format says otherwise). A file is replaced only once
+                    the picture is complete.
+  --format KIND     png, svg or gif, whatever the name
+  --gif FILE        the same as --out FILE --format gif
+  --size N          the picture's side in pixels, 10 to 4096; by default 4
+                    pixels a grid cell, at least 400 and at most 4096
+  --caption         a line under the map with the inputs and the count
 
-)") + kInputs + R"(  --chip XxY        chip size in micrometres (100, the smallest size the plot
-                    draws, to 32670 and at most the wafer diameter)
-)" + kOffset + "\n" + kExit;
+)") + kInputs + kChip + kOffset + "\n" + kExit;
+}
+
+std::string diesHelp()
+{
+    return std::string(R"(Usage: vantle-cli dies [options]
+
+Lists every whole die of the count for one grid offset, exactly the cells
+count counts, column by column and upwards within a column: its column and
+row in the chip map (from 1, column 1 at the left, row 1 at the bottom), its
+status ("whole"), its centre and its corners as Left, Bottom, Right and Top,
+in millimetres from the wafer centre, x to the right and y up. The default
+output is CSV.
+
+)") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace
@@ -132,9 +154,11 @@ Commands:
   count      whole chips for one grid offset (the window's Calculate)
   optimize   the grid offset with the most whole chips (the window's Optimize)
   sweep      the best count for each of a series of chip sizes
-  map        the wafer map as a GIF picture (the window's plot and Save Plot)
+  dies       every whole die with its position on the wafer
+  map        the wafer map as a PNG, SVG or GIF picture (the window's plot)
 
-Run vantle-cli COMMAND --help for the options of a command.
+Run vantle-cli help COMMAND or vantle-cli COMMAND --help for the options of
+a command, vantle-cli --version for the version.
 )";
 }
 
@@ -144,6 +168,7 @@ std::string commandHelp(const std::string& command)
     if (command == "optimize") return optimizeHelp();
     if (command == "sweep") return sweepHelp();
     if (command == "map") return mapHelp();
+    if (command == "dies") return diesHelp();
     return {};
 }
 

@@ -1,43 +1,181 @@
 #include "cli/mapimage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
+
+#include <QBuffer>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
 
 #include "cli/layoutstate.h"
-#include "cli/outputfile.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "engine/diecount.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
+#include "platform/errors.h"
 #include "platform/memorystream.h"
+#include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
+namespace {
+
+constexpr int kDefaultCellPixels = 4;  // a grid line and three pixels of die
+constexpr int kDefaultMapSize = 400;  // the most a map gets without asking, unless its dies need more
+
+// Text needs the font database, which needs a GUI application; none is made
+// for a map without a caption.
+void ensureFonts()
+{
+    if (QGuiApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's remarks on the session (no runtime folder, say) are no results of ours.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static int argc = 1;
+    static char name[] = "vantle-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+} // namespace
+
+int defaultMapSize(const Layout& l)
+{
+    PlotInputs in;
+    in.chipSizeX = l.pitchXUm();
+    in.chipSizeY = l.pitchYUm();
+    in.waferSize = l.waferUm;
+    in.edgeloss = l.edgeUm / 1000;
+    const PlotGeometry g(in, kDefaultMapSize, kDefaultMapSize);
+    const int64_t cells = std::max(g.gridColumns(), g.gridRows());
+    return int(std::clamp<int64_t>(cells * kDefaultCellPixels + 1, kDefaultMapSize, kMaximumMapSize));
+}
+
+namespace {
+
+// Fills the cells of the planning map that the window's chip map cannot
+// show: the partial dies, and whole dies in the plot's outer cells.
+void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<uint8_t>& cells, int32_t mapRows,
+                       const WaferOutline& outline)
+{
+    const bool edgeToEdge = (image.width() - 1) / g.gridColumns() < kSmallestGridCell ||
+                            (image.height() - 1) / g.gridRows() < kSmallestGridCell;
+    QPainter p(&image);
+    QRegion partial;
+    const int32_t cols = g.chipColumns(), rows = g.chipRows();
+    for (int32_t k = 0; k <= cols + 1; ++k)
+        for (int32_t j = 0; j <= rows + 1; ++j) {
+            const uint8_t cell = cells[size_t(k) * size_t(mapRows) + size_t(j)];
+            const bool inWindowsMap = k >= 1 && k <= cols && j >= 1 && j <= rows;
+            if (cell == 0 || (cell == kWholeDie && inWindowsMap)) continue;
+            CellRect r = g.cell(k, j);
+            if (edgeToEdge) {
+                r.left -= 1;
+                r.right = std::max(r.right, r.left + 1);
+                r.bottom = std::max(r.bottom + 1, r.top + 1);
+            }
+            if (r.right <= r.left || r.bottom <= r.top) continue;
+            const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            p.fillRect(rect, cell == kWholeDie ? kPlotChipBlue : kMapPartialColor);
+            if (cell == kPartialDie) partial += rect;
+        }
+    // The rim stays visible across the partial dies, drawn as the plot draws it.
+    const CircleBox c = g.circle();
+    const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
+    const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+    if (right - left < 1 || bottom - top < 1) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    if (!partial.isEmpty()) {
+        p.setClipRegion(partial);
+        p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+        p.setClipping(false);
+    }
+    // The keep-out line of a flat or notch, as a chord of the usable circle.
+    const Extended r = outline.usableRadius;
+    if (!outline.usableLine || !(std::fabs(Extended(*outline.usableLine)) < r)) return;
+    const Extended h = *outline.usableLine;
+    const Extended halfChord = std::sqrt(r * r - h * h);
+    const auto px = [&](Extended x) { return int(std::lround(double(left + (right - left) * (x / (2 * r))))); };
+    const int y = int(std::lround(double(bottom - (bottom - top) * ((r - h) / (2 * r)))));
+    p.drawLine(px(r - halfChord), y, px(r + halfChord), y);
+}
+
+} // namespace
+
 QImage drawMap(const Layout& l, int size)
 {
-    loadIntoCalcState(l);
+    // The plot's grid is the pitch grid; its cells hold the dies.
+    Layout pitchGrid = l;
+    pitchGrid.chipXUm = l.pitchXUm();
+    pitchGrid.chipYUm = l.pitchYUm();
+    loadIntoCalcState(pitchGrid);
     TCalcState& s = CalcState;
-    const MapBlock block = chipMapBlock(s.ChipMap);
-    s.NumberOfChips = countWholeChips(
-        {l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, s.EffectiveWaferSize, s.EffectiveWaferRadius}, &block);
+    const WaferOutline outline = l.outline();
+    s.EffectiveWaferSize = outline.usableSize;
+    s.EffectiveWaferRadius = outline.usableRadius;
+    const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.offsetXUm, l.offsetYUm, outline};
+    const DieGrid grid = makeDieGrid(in);
+    const int32_t mapRows = grid.rows + 2;
+    std::vector<uint8_t> cells(size_t(grid.cols + 2) * size_t(mapRows));
+    const MapBlock dies{cells.data(), size_t(mapRows)};
+    s.NumberOfChips = countDies(in, &dies).whole;
+    // The window's chip map holds the whole dies of cells 1..cols by 1..rows.
+    for (int32_t k = 1; k <= grid.cols; ++k)
+        for (int32_t j = 1; j <= grid.rows; ++j) s.ChipMap(k, j) = dies.column(k + 1)[j] == kWholeDie;
     s.ClearPlot = false;
 
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
-    paintWaferPlot(image, kMapWindowColor, s, [] {});
+    paintWaferMap(image, kMapWindowColor, s);
+    const PlotGeometry g(plotInputs(s), size, size);
+    if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, outline);
     return image;
 }
 
-void writeMapGif(const QImage& picture, const std::string& fileName)
+QImage withCaption(const QImage& map, const std::string& caption)
+{
+    ensureFonts();
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::clamp(map.width() / 40, 11, 48));
+    // Two colours only, so the GIF's table stays small and the PNG sharp.
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    const int line = metrics.height() + metrics.height() / 2;
+    QImage image(map.width(), map.height() + line, QImage::Format_RGB32);
+    image.fill(kMapWindowColor);
+    QPainter p(&image);
+    p.drawImage(0, 0, map);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QString text = metrics.elidedText(QString::fromStdString(caption), Qt::ElideRight, map.width() - 4);
+    p.drawText(QRect(2, map.height(), map.width() - 4, line), Qt::AlignCenter, text);
+    return image;
+}
+
+std::string gifBytes(const QImage& picture)
 {
     TGifFile gif;
     gif.AddBitmap(std::make_unique<Bitmap>(Bitmap::fromScreen(picture)));
-    if (fileName != "-") return gif.SaveToFile(fileName);
     MemoryStream bytes;
     gif.SaveToStream(bytes);
-    OutputFile out(fileName, false);
-    out.write(std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size())));
-    out.commit();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size()));
+}
+
+std::string pngBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) throw Exception("the PNG picture could not be made");
+    return bytes.toStdString();
 }
 
 } // namespace vantle::cli

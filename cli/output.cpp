@@ -30,6 +30,15 @@ std::string decimalText(Extended v, int decimals)
     return text;
 }
 
+// Up to 9 decimals, without trailing zeros: as a decimal option was given.
+std::string shortText(Extended v)
+{
+    std::string text = decimalText(v, 9);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::string pair(int32_t x, int32_t y, const char* separator) { return std::to_string(x) + separator + std::to_string(y); }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -56,14 +65,14 @@ Lines inputLines(const Layout& l)
                    {"Edge loss", millimetreText(l.edgeUm) + " mm"},
                    {"Chip size", chipSizeText(l)},
                    {"Yield", std::to_string(l.yieldPercent) + " %"}};
-    if (l.scribeXUm || l.scribeYUm) lines.insert(lines.begin() + 3, {"Scribe lane", pair(l.scribeXUm, l.scribeYUm, ", ") + " um"});
-    if (l.keepout == Keepout::Flat) lines.insert(lines.begin() + 2, {"Flat", millimetreText(l.keepoutUm) + " mm"});
-    if (l.keepout == Keepout::Notch)
-        lines.insert(lines.begin() + 2, {"Notch keep-out", millimetreText(l.keepoutUm) + " mm"});
+    // The window's inputs keep their places; the planning inputs follow.
+    if (l.scribeXUm || l.scribeYUm) lines.push_back({"Scribe lane", pair(l.scribeXUm, l.scribeYUm, ", ") + " um"});
+    if (l.keepout == Keepout::Flat) lines.push_back({"Flat", millimetreText(l.keepoutUm) + " mm"});
+    if (l.keepout == Keepout::Notch) lines.push_back({"Notch keep-out", millimetreText(l.keepoutUm) + " mm"});
     if (l.defects) {
         std::string model = yieldModelName(l.defects->model);
-        if (l.defects->model == YieldModel::NegativeBinomial) model += ", cluster " + decimalText(l.defects->cluster, 3);
-        lines.push_back({"Defect density", decimalText(l.defects->defectsPerCm2, 4) + " per cm2 (" + model + ")"});
+        if (l.defects->model == YieldModel::NegativeBinomial) model += ", cluster " + shortText(l.defects->cluster);
+        lines.push_back({"Defect density", shortText(l.defects->defectsPerCm2) + " per cm2 (" + model + ")"});
     }
     if (l.waferCost) lines.push_back({"Wafer cost", decimalText(*l.waferCost, 2)});
     return lines;

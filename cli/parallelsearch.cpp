@@ -6,31 +6,37 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vantle::cli {
 
 namespace {
 
-// Small enough to keep every thread busy to the end, large enough that
-// taking a piece costs nothing next to its counts.
-constexpr int32_t kPieceCandidates = 64;
+// Each raster is cut into about this many pieces per thread, so that every
+// thread stays busy to the end. A piece is a run of whole lines, each of
+// which the search counts at once.
+constexpr int64_t kPiecesPerJob = 8;
 
 struct Piece {
     size_t input;
-    int32_t first, last;
+    int32_t firstLine, lastLine;
 };
 
 class Pieces {
 public:
-    explicit Pieces(const std::vector<OffsetSearchInput>& inputs)
+    Pieces(const std::vector<OffsetSearchInput>& inputs, int jobs)
     {
         int64_t pieces = 0;
         for (const OffsetSearchInput& in : inputs) {
-            const int32_t n = offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm).candidates();
-            candidates_.push_back(n);
-            total_ += n;
-            pieces += (n + kPieceCandidates - 1) / kPieceCandidates;
+            const OffsetLineSearch search(in);
+            const int32_t lines = search.lines();
+            const auto perPiece = int32_t(std::max<int64_t>(1, (lines + kPiecesPerJob * jobs - 1) / (kPiecesPerJob * jobs)));
+            lines_.push_back(lines);
+            linesPerPiece_.push_back(perPiece);
+            candidatesPerLine_.push_back(search.candidatesPerLine());
+            total_ += int64_t(lines) * search.candidatesPerLine();
+            pieces += (lines + perPiece - 1) / perPiece;
             firstPieceAfter_.push_back(pieces);
         }
     }
@@ -41,17 +47,18 @@ public:
     }
     int64_t count() const { return firstPieceAfter_.empty() ? 0 : firstPieceAfter_.back(); }
     int64_t totalCandidates() const { return total_; }
+    int64_t candidates(const Piece& p) const { return int64_t(p.lastLine - p.firstLine) * candidatesPerLine_[p.input]; }
     Piece operator[](int64_t p) const
     {
         const size_t input = size_t(std::upper_bound(firstPieceAfter_.begin(), firstPieceAfter_.end(), p) -
                                     firstPieceAfter_.begin());
         const int64_t firstOfInput = input == 0 ? 0 : firstPieceAfter_[input - 1];
-        const auto first = int32_t((p - firstOfInput) * kPieceCandidates);
-        return {input, first, std::min(candidates_[input], first + kPieceCandidates)};
+        const auto first = int32_t((p - firstOfInput) * linesPerPiece_[input]);
+        return {input, first, std::min(lines_[input], first + linesPerPiece_[input])};
     }
 
 private:
-    std::vector<int32_t> candidates_;
+    std::vector<int32_t> lines_, linesPerPiece_, candidatesPerLine_;
     std::vector<int64_t> firstPieceAfter_;
     int64_t total_ = 0;
 };
@@ -63,7 +70,8 @@ int defaultJobs() { return int(std::max(1u, std::thread::hardware_concurrency())
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
                                           const SearchProgress& progress, const SearchDone& done)
 {
-    const Pieces pieces(inputs);
+    const int threadsWanted = std::max(1, jobs);
+    const Pieces pieces(inputs, threadsWanted);
     std::vector<OffsetSearchResult> results(inputs.size());
     std::vector<bool> started(inputs.size(), false);
     std::vector<int64_t> piecesLeft(inputs.size());
@@ -81,9 +89,16 @@ std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& 
 
     const auto work = [&] {
         try {
+            // Lines of one input share what the search prepares for them.
+            std::optional<OffsetLineSearch> search;
+            size_t searching = 0;
             for (int64_t p; !failed && (p = nextPiece++) < pieces.count();) {
                 const Piece piece = pieces[p];
-                const OffsetSearchResult r = searchOffsets(inputs[piece.input], piece.first, piece.last);
+                if (!search || searching != piece.input) {
+                    search.emplace(inputs[piece.input]);
+                    searching = piece.input;
+                }
+                const OffsetSearchResult r = search->search(piece.firstLine, piece.lastLine);
                 bool inputDone;
                 {
                     const std::lock_guard lock(resultsMutex);
@@ -92,7 +107,7 @@ std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& 
                     started[piece.input] = true;
                     inputDone = --piecesLeft[piece.input] == 0;
                 }
-                candidatesDone += piece.last - piece.first;
+                candidatesDone += pieces.candidates(piece);
                 if (inputDone && done) {
                     const std::lock_guard lock(doneMutex);
                     doneSignal.notify_all();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/cornertest.h"
 #include "engine/host.h"
 #include "engine/runsearch.h"
 #include "engine/withinradius.h"
@@ -50,28 +51,6 @@ static void writeColumn(const MapBlock& block, int32_t column, int32_t rows, Row
     std::memset(cells + (run.first - 1), 1, size_t(run.size()));
     std::memset(cells + run.last, 0, size_t(rows - run.last));
 }
-
-namespace {
-
-// How far the farther edge of cell k lies from the centre along one axis:
-// the larger of |R - near| and |R - far|, each formed as the corner test forms it.
-Extended edgeReach(Extended pitch, Extended offset, int32_t k, Extended radius)
-{
-    const Extended t = pitch * Extended(k - 1);
-    const Extended nearEdge = offset + t;
-    const Extended farEdge = offset + (t + pitch);
-    return std::max(std::fabs(radius - nearEdge), std::fabs(radius - farEdge));
-}
-
-// The corner test. Every step is monotone, so the distance never falls when
-// either reach grows: the cell's farthest corner decides for all four.
-// (The sum of squares is never negative, so the root needs no fault check.)
-bool cornerInside(Extended reachX, Extended reachY, const WithinRadius& within)
-{
-    return within.squared(reachX * reachX + reachY * reachY);
-}
-
-} // namespace
 
 // What depends on the radius alone. The row whose farther edge lies nearest
 // the centre: along the rows the near edge's R - y falls and the far edge's

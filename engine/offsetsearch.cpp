@@ -1,5 +1,9 @@
 #include "engine/offsetsearch.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/count.h"
 #include "platform/checked.h"
 
@@ -15,16 +19,51 @@ int32_t OffsetRaster::candidates() const { return checkedMul(nX, nY); }
 int32_t OffsetRaster::offsetXUm(int32_t candidate) const { return checkedMul(candidate / nY, stepXUm); }
 int32_t OffsetRaster::offsetYUm(int32_t candidate) const { return checkedMul(candidate % nY, stepYUm); }
 
+namespace {
+
+OffsetLineInput linesOfX(const OffsetSearchInput& in, const OffsetRaster& r)  // one X offset each
+{
+    return {in.chipSizeXUm, in.chipSizeYUm, in.stepYUm, r.nY, in.effectiveWaferSize, in.effectiveWaferRadius};
+}
+
+OffsetLineInput linesOfY(const OffsetSearchInput& in, const OffsetRaster& r)  // one Y offset each
+{
+    return {in.chipSizeYUm, in.chipSizeXUm, in.stepXUm, r.nX, in.effectiveWaferSize, in.effectiveWaferRadius};
+}
+
+// The work of counting a raster in lines: each line searches every grid
+// column across it for the ends of its runs, then adds up its candidates.
+double lineWork(int32_t lines, int32_t perLine, int32_t chipAcrossUm, Extended effectiveWaferSize)
+{
+    const double columns = std::max(truncInt(fdiv(effectiveWaferSize, Real48(chipAcrossUm * kMilli))), 0);
+    return double(lines) * (columns * (12.0 + 2.0 * std::log2(double(perLine) + 1.0)) + double(perLine));
+}
+
+bool cheaperAlongX(const OffsetSearchInput& in, const OffsetRaster& r)
+{
+    return lineWork(r.nY, r.nX, in.chipSizeYUm, in.effectiveWaferSize) <
+           lineWork(r.nX, r.nY, in.chipSizeXUm, in.effectiveWaferSize);
+}
+
+// Folds candidate (count n, index c) into the first best so far; c only grows.
+void take(OffsetSearchResult& r, int32_t n, int32_t c)
+{
+    if (r.best < n) r = {n, c, 1};
+    else if (r.best == n) ++r.reaching;
+}
+
+} // namespace
+
 OffsetSearchResult searchOffsets(const OffsetSearchInput& in, int32_t first, int32_t last)
 {
     const OffsetRaster raster = offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
-    CountInput count{in.chipSizeXUm, in.chipSizeYUm, 0, 0, in.effectiveWaferSize, in.effectiveWaferRadius};
-    OffsetSearchResult result{0, first};
-    for (int32_t c = first; c < last; ++c) {
-        count.offsetXUm = raster.offsetXUm(c);
-        count.offsetYUm = raster.offsetYUm(c);
-        const int32_t n = countWholeChips(count);
-        if (result.best < n) result = {n, c};
+    OffsetSearchResult result{0, first, 0};
+    if (first >= last) return result;
+    OffsetLineCounter counter(linesOfX(in, raster));
+    for (int32_t c = first; c < last;) {
+        const std::vector<int32_t>& counts = counter.count(raster.offsetXUm(c));
+        const int32_t lineEnd = std::min(last, (c / raster.nY + 1) * raster.nY);
+        for (; c < lineEnd; ++c) take(result, counts[size_t(c % raster.nY)], c);
     }
     return result;
 }
@@ -32,13 +71,67 @@ OffsetSearchResult searchOffsets(const OffsetSearchInput& in, int32_t first, int
 OffsetSearchResult firstBestOf(const OffsetSearchResult& a, const OffsetSearchResult& b)
 {
     if (a.best != b.best) return a.best > b.best ? a : b;
-    return a.candidate <= b.candidate ? a : b;
+    OffsetSearchResult r = a.candidate <= b.candidate ? a : b;
+    r.reaching = checkedAdd(a.reaching, b.reaching);
+    return r;
+}
+
+OffsetLineSearch::OffsetLineSearch(const OffsetSearchInput& in)
+    : raster_(offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm)),
+      alongX_(cheaperAlongX(in, raster_)),
+      counter_(alongX_ ? linesOfY(in, raster_) : linesOfX(in, raster_))
+{
+    raster_.candidates();  // the candidate numbers must hold in 32 bits
+}
+
+OffsetSearchResult OffsetLineSearch::search(int32_t firstLine, int32_t lastLine)
+{
+    const int32_t nY = raster_.nY;
+    OffsetSearchResult result;
+    bool any = false;
+    for (int32_t line = firstLine; line < lastLine; ++line) {
+        const int32_t step = alongX_ ? raster_.stepYUm : raster_.stepXUm;
+        const std::vector<int32_t>& counts = counter_.count(checkedMul(line, step));
+        // Along X the candidates of a line lie nY apart, still in the search's order.
+        const int32_t first = alongX_ ? line : line * nY;
+        const int32_t stride = alongX_ ? nY : 1;
+        OffsetSearchResult r{0, first, 0};
+        for (size_t k = 0; k < counts.size(); ++k) take(r, counts[k], first + int32_t(k) * stride);
+        result = any ? firstBestOf(result, r) : r;
+        any = true;
+    }
+    return result;
 }
 
 OffsetSearchResult optimizeOffsetPure(const OffsetSearchInput& in)
 {
+    OffsetLineSearch search(in);
+    return search.search(0, search.lines());
+}
+
+OffsetMargins offsetMargins(const OffsetSearchInput& in, const OffsetSearchResult& whole)
+{
     const OffsetRaster raster = offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
-    return searchOffsets(in, 0, raster.candidates());
+    const int32_t i = whole.candidate / raster.nY;
+    const int32_t j = whole.candidate % raster.nY;
+    // Steps from index k each way along a line that stay at the best.
+    const auto reach = [&](const std::vector<int32_t>& counts, int32_t k, int32_t direction) {
+        int32_t steps = 0;
+        for (int32_t m = k + direction; m >= 0 && m < int32_t(counts.size()) && counts[size_t(m)] == whole.best;
+             m += direction)
+            ++steps;
+        return steps;
+    };
+    OffsetMargins m;
+    OffsetLineCounter alongY(linesOfX(in, raster));
+    const std::vector<int32_t>& ys = alongY.count(raster.offsetXUm(whole.candidate));
+    m.minusYUm = checkedMul(reach(ys, j, -1), in.stepYUm);
+    m.plusYUm = checkedMul(reach(ys, j, +1), in.stepYUm);
+    OffsetLineCounter alongX(linesOfY(in, raster));
+    const std::vector<int32_t>& xs = alongX.count(raster.offsetYUm(whole.candidate));
+    m.minusXUm = checkedMul(reach(xs, i, -1), in.stepXUm);
+    m.plusXUm = checkedMul(reach(xs, i, +1), in.stepXUm);
+    return m;
 }
 
 } // namespace vantle

@@ -4,6 +4,7 @@
 // touching no shared state, so that pieces of it can run on several threads.
 #include <cstdint>
 
+#include "engine/offsetline.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -35,6 +36,7 @@ OffsetRaster offsetRaster(int32_t chipSizeXUm, int32_t chipSizeYUm, int32_t step
 struct OffsetSearchResult {
     int32_t best = 0;       // whole chips at the best candidate
     int32_t candidate = 0;  // the first candidate that reaches it (0 when nothing counts)
+    int32_t reaching = 0;   // how many of the candidates searched reach it
 };
 
 // The first best among candidates first..last - 1 (the first of them when all count 0).
@@ -44,7 +46,31 @@ OffsetSearchResult searchOffsets(const OffsetSearchInput& input, int32_t first, 
 // tie goes to the earlier candidate, as in one search through both pieces.
 OffsetSearchResult firstBestOf(const OffsetSearchResult& a, const OffsetSearchResult& b);
 
+// The raster as lines, each counted at once: lines of one X offset, or of one
+// Y offset, whichever costs less. Every candidate lies on exactly one line.
+class OffsetLineSearch {
+public:
+    explicit OffsetLineSearch(const OffsetSearchInput& input);
+    int32_t lines() const { return alongX_ ? raster_.nY : raster_.nX; }
+    int32_t candidatesPerLine() const { return alongX_ ? raster_.nX : raster_.nY; }
+    // The first best among the candidates of lines first..last - 1.
+    OffsetSearchResult search(int32_t firstLine, int32_t lastLine);
+
+private:
+    OffsetRaster raster_;
+    bool alongX_;
+    OffsetLineCounter counter_;
+};
+
 // The whole raster: OptimizeOffset's best and the offset it writes back.
 OffsetSearchResult optimizeOffsetPure(const OffsetSearchInput& input);
+
+// Around the first best: how far its offset moves along the raster, each way,
+// with every candidate passed still at the best.
+struct OffsetMargins {
+    int32_t minusXUm = 0, plusXUm = 0, minusYUm = 0, plusYUm = 0;
+};
+
+OffsetMargins offsetMargins(const OffsetSearchInput& input, const OffsetSearchResult& whole);
 
 } // namespace vantle

@@ -1,8 +1,12 @@
 #include "engine/optimize.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/host.h"
+#include "engine/offsetline.h"
 #include "engine/offsetsearch.h"
 #include "platform/checked.h"
 #include "platform/numeric.h"
@@ -31,9 +35,47 @@ void showProvisionalBest(int32_t best)
     if (EngineHost* host = engineHost()) host->showProvisionalBest(CalcState.OptNumberOfChipsText);
 }
 
-} // namespace
+// The share of the raster done, in per cent. The product is 64 bits wide: a
+// raster may hold more candidates than 100 x k leaves room for in 32. The
+// percentage is worked out again only where it changes.
+class OptGauge {
+public:
+    explicit OptGauge(int64_t candidates) : candidates_(candidates) {}
+    void show(int64_t done)
+    {
+        if (done < next_) return;
+        const int32_t shown = percent(done);
+        if (EngineHost* host = engineHost()) host->setOptGauge(shown);
+        int64_t same = done, other = candidates_ + 1;  // the next candidate that shows another percentage
+        while (other - same > 1) {
+            const int64_t mid = same + (other - same) / 2;
+            (percent(mid) == shown ? same : other) = mid;
+        }
+        next_ = other;
+    }
+    // A handler run from the pump may have set the gauge meanwhile.
+    void forget() { next_ = 0; }
 
-void OptimizeOffset(int32_t& Best)
+private:
+    int32_t percent(int64_t done) const { return roundInt(fdiv(Extended(100 * done), Extended(candidates_))); }
+    int64_t candidates_;
+    int64_t next_ = 0;
+};
+
+// What a line's counts depend on; a handler may change any of it.
+struct LineGeometry {
+    int32_t chipSizeX, chipSizeY, stepY;
+    Extended size, radius;
+    bool operator==(const LineGeometry&) const = default;
+};
+
+LineGeometry currentGeometry()
+{
+    const TCalcState& s = CalcState;
+    return {s.ChipSizeX, s.ChipSizeY, s.StepY, s.EffectiveWaferSize, s.EffectiveWaferRadius};
+}
+
+void search(int32_t& Best)
 {
     TCalcState& s = CalcState;
     Best = 0;
@@ -42,12 +84,26 @@ void OptimizeOffset(int32_t& Best)
     const OffsetRaster raster = offsetRaster(s.ChipSizeX, s.ChipSizeY, s.StepX, s.StepY);
     const int32_t nX = raster.nX;
     const int32_t nY = raster.nY;
-    const int32_t candidates = raster.candidates();
+    OptGauge gauge(int64_t(nX) * nY);
 
-    int32_t scratch = 0;
+    // Each line of one X offset is counted at once with the geometry of its
+    // start; its last candidate pumps the messages, as the counts of the
+    // candidates did, so what a handler changes there applies from the next
+    // candidate on, and a stop ends the search after it.
+    std::optional<OffsetLineCounter> lines;
+    LineGeometry geometry{};
     for (int32_t i = 1; i <= nX; ++i) {
+        if (const LineGeometry now = currentGeometry(); !lines || now != geometry) {
+            geometry = now;
+            lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
+        }
+        const std::vector<int32_t>& counts = lines->count(checkedMul(i - 1, s.StepX));
         for (int32_t j = 1; j <= nY; ++j) {
-            CountWholeChips(checkedMul(i - 1, s.StepX), checkedMul(j - 1, s.StepY), scratch);
+            if (j == nY) {
+                if (EngineHost* host = engineHost()) host->processMessages();
+                gauge.forget();
+            }
+            const int32_t scratch = counts[size_t(j - 1)];
             if (Best < scratch) {
                 Best = scratch;
                 s.OptStepIndexX = i - 1;
@@ -55,9 +111,7 @@ void OptimizeOffset(int32_t& Best)
                 setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
                 showProvisionalBest(Best);
             }
-            const int32_t done = checkedAdd(checkedMul(i - 1, nY), j);
-            if (EngineHost* host = engineHost())
-                host->setOptGauge(roundInt(fdiv(checkedMul(100, done), candidates)));
+            gauge.show(int64_t(i - 1) * nY + j);
             if (s.RunState == Idle) return;
         }
     }
@@ -66,7 +120,21 @@ void OptimizeOffset(int32_t& Best)
     s.OffsetY = checkedMul(s.OptStepIndexY, s.StepY);
     setOffsetInputs(s.OffsetX, s.OffsetY);
     s.RunState = OptimizeDone;
+    int32_t scratch = 0;
     CountWholeChips(s.OffsetX, s.OffsetY, scratch);
+}
+
+} // namespace
+
+void OptimizeOffset(int32_t& Best)
+{
+    try {
+        search(Best);
+    } catch (...) {
+        // A failed search is over: the next click starts one, not stops it.
+        if (CalcState.RunState == Optimizing) CalcState.RunState = Idle;
+        throw;
+    }
 }
 
 } // namespace vantle

@@ -1,11 +1,13 @@
 #include "engine/settings.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "engine/calcstate.h"
 #include "engine/wafersizes.h"
 #include "platform/apppath.h"
-#include "platform/checked.h"
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/numeric.h"
 #include "platform/userfiles.h"
@@ -23,15 +25,25 @@ std::string startingSettingsPath(const std::string& program)
     return own;
 }
 
+namespace {
+
+// A file the last LoadSettings could not read: close leaves it as it was.
+std::string unreadableFile;
+
 // Diameters go through the file in tenths of a millimetre.
-static int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
+int32_t tenthsOfMm(int32_t micrometres) { return truncInt(micrometres * kCenti); }
 
-void LoadSettings() { LoadSettings(startingSettingsPath()); }
-
-void LoadSettings(const std::string& fileName)
+// A diameter too large for micrometres cannot be used: as text that is not
+// a number, the default applies.
+int32_t micrometresOr(int32_t tenths, int32_t defaultTenths)
 {
-    const IniFile ini(fileName);
-    const auto read = [&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); };
+    return tenths <= INT32_MAX / 100 ? tenths * 100 : defaultTenths * 100;
+}
+
+using ReadKey = std::function<int32_t(const char* key, int32_t def)>;
+
+void loadInputs(const ReadKey& read)
+{
     TCalcState& s = CalcState;
     s.ChipSizeX = read("ChipSizeX", 1000);
     s.ChipSizeY = read("ChipSizeY", 1000);
@@ -48,9 +60,9 @@ void LoadSettings(const std::string& fileName)
     if (s.ChipSizeX < 1) s.ChipSizeX = 1000;
     if (s.ChipSizeY < 1) s.ChipSizeY = 1000;
     if (s.WaferSize < 1) s.WaferSize = 1000;
-    s.WaferSize = checkedMul(s.WaferSize, 100);
+    s.WaferSize = micrometresOr(s.WaferSize, 1000);
     if (s.WaferSizeOther < 0) s.WaferSizeOther = 1000;
-    s.WaferSizeOther = checkedMul(s.WaferSizeOther, 100);
+    s.WaferSizeOther = micrometresOr(s.WaferSizeOther, 1000);
     if (s.Edgeloss < 0) s.Edgeloss = 0;
     if (s.OffsetX < 0) s.OffsetX = 0;
     if (s.OffsetY < 0) s.OffsetY = 0;
@@ -59,9 +71,27 @@ void LoadSettings(const std::string& fileName)
     if (s.Yield < 0 || s.Yield > 100) s.Yield = 100;
 }
 
+} // namespace
+
+void LoadSettings() { LoadSettings(startingSettingsPath()); }
+
+void LoadSettings(const std::string& fileName)
+{
+    const IniFile ini(fileName);
+    try {
+        loadInputs([&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); });
+        unreadableFile.clear();
+    } catch (const EIniReadError&) {
+        loadInputs([](const char*, int32_t def) { return def; });
+        unreadableFile = fileName;
+        throw;
+    }
+}
+
 void SaveSettings()
 {
     const std::string path = settingsFilePath();
+    if (path == unreadableFile) return;
     makeParentFolders(path);
     IniFile ini(path);
     const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };

@@ -15,11 +15,14 @@ std::string settingsFilePath(const std::string& program = executablePath());
 // installed program the one shipped beside it, if there is one.
 std::string startingSettingsPath(const std::string& program = executablePath());
 
-// Reads the eleven input fields of CalcState and applies the corrections.
+// Reads the eleven input fields of CalcState and applies the corrections; a
+// stored diameter too large to be held counts as malformed. A file that is
+// there but cannot be read leaves the defaults and raises EIniReadError.
 void LoadSettings();
 // The same from another settings file (the command-line program reads the window's).
 void LoadSettings(const std::string& fileName);
 // Writes the eleven keys; a failed write raises "Unable to write to <path>".
+// After a file that could not be read, nothing is written: it stays as it was.
 void SaveSettings();
 
 } // namespace vantle

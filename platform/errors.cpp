@@ -16,6 +16,9 @@ EFOpenError::EFOpenError(const std::string& fileName)
 EIniFileException::EIniFileException(const std::string& fileName)
     : Exception("Unable to write to " + fileName) {}
 
+EIniReadError::EIniReadError(const std::string& fileName, const std::string& reason)
+    : Exception("Unable to read " + fileName + ": " + reason), reason(reason) {}
+
 static std::string inOutMessage(int code)
 {
     switch (code) {

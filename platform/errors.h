@@ -37,5 +37,10 @@ struct EInOutError : Exception {
 };
 
 struct EIniFileException : Exception { explicit EIniFileException(const std::string& fileName); };
+// A settings file that is there but cannot be read, or is no INI file.
+struct EIniReadError : Exception {
+    EIniReadError(const std::string& fileName, const std::string& reason);
+    std::string reason;
+};
 
 } // namespace vantle

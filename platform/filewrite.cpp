@@ -45,6 +45,13 @@ bool readAllAt(int fd, char* data, int64_t size, int64_t at)
     return whole(data, size, [=](char* p, size_t n, int64_t done) { return ::pread(fd, p, n, off_t(at + done)); });
 }
 
+// The names of descriptors the program already has open.
+bool namesOpenDescriptor(const std::string& name)
+{
+    if (name == "/dev/stdout" || name == "/dev/stderr") return true;
+    return name.rfind("/dev/fd/", 0) == 0 || name.rfind("/proc/self/fd/", 0) == 0;
+}
+
 // A link to a file is kept: the file it names is the one replaced.
 std::string resolved(const std::string& fileName)
 {
@@ -78,10 +85,14 @@ FileReplacement::FileReplacement(std::string fileName) : target_(std::move(fileN
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) throw EFCreateError(target_);
     if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(target_);
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A FIFO or device: what is written goes to it as it comes.
+    const bool descriptor = namesOpenDescriptor(target_);
+    if (exists && (!S_ISREG(st.st_mode) || descriptor)) {
+        // A FIFO or device: what is written goes to it as it comes. A file
+        // behind an open descriptor (a redirected standard output) goes on
+        // at its end, as the descriptor would.
         mode_ = Mode::Direct;
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int append = S_ISREG(st.st_mode) ? O_APPEND : 0;
+        fd_ = ::open(target_.c_str(), O_WRONLY | append | O_NOCTTY | O_CLOEXEC);
         if (fd_ < 0) throw EFCreateError(target_);
         return;
     }

@@ -12,7 +12,8 @@ namespace vantle {
 //   the file itself is written at commit, and its old content is put back
 //   when that fails.
 // - Anything else (a FIFO, a device, a terminal) is written directly and
-//   never replaced.
+//   never replaced; so is whatever an open descriptor's name (/dev/stdout,
+//   /dev/fd/N) leads to, a regular file at its end.
 // Without a commit, the target is left as it was.
 class FileReplacement {
 public:

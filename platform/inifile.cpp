@@ -2,8 +2,12 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -34,19 +38,66 @@ bool sameName(const std::string& a, const std::string& b)
 struct Lines {
     std::vector<std::string> items;
     bool crlf = false;
+    bool byteOrderMark = false;
 };
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string tooLong() { return "a line is longer than " + std::to_string(IniFile::kMaxLine) + " bytes"; }
+
+// The whole file, or nothing when there is none; bounded, as the name may
+// stand for an endless source.
+std::string readText(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        throw EIniReadError(fileName, std::strerror(errno));
+    }
+    std::string text;
+    std::string reason;
+    char buffer[65536];
+    for (size_t lineStart = 0;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+        const auto newline = text.rfind('\n');
+        if (newline != std::string::npos && newline >= lineStart) lineStart = newline + 1;
+        if (int64_t(text.size() - lineStart) > IniFile::kMaxLine) {
+            reason = tooLong();
+            break;
+        }
+        if (int64_t(text.size()) > IniFile::kMaxSize) {
+            reason = "the file is larger than " + std::to_string(IniFile::kMaxSize) + " bytes";
+            break;
+        }
+    }
+    ::close(fd);
+    if (!reason.empty()) throw EIniReadError(fileName, reason);
+    return text;
+}
 
 Lines readLines(const std::string& fileName)
 {
     Lines lines;
-    std::ifstream in(fileName, std::ios::binary);
+    std::istringstream in(readText(fileName));
     std::string line;
     while (std::getline(in, line)) {
+        if (int64_t(line.size()) > IniFile::kMaxLine) throw EIniReadError(fileName, tooLong());
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
             lines.crlf = true;
         }
         lines.items.push_back(line);
+    }
+    if (!lines.items.empty() && lines.items.front().rfind(kByteOrderMark, 0) == 0) {
+        lines.items.front().erase(0, kByteOrderMark.size());
+        lines.byteOrderMark = true;
     }
     return lines;
 }
@@ -126,7 +177,12 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable())) throw EIniFileException(fileName_);
 
-    Lines lines = readLines(fileName_);
+    Lines lines;
+    try {
+        lines = readLines(fileName_);
+    } catch (const EIniReadError&) {
+        throw EIniFileException(fileName_);
+    }
     const Place place = locate(lines, section, key);
     const std::string entry = key + "=" + value;
     if (place.key) {
@@ -140,6 +196,7 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     }
 
     std::ostringstream text;
+    if (lines.byteOrderMark) text << kByteOrderMark;
     for (const auto& line : lines.items) text << line << (lines.crlf ? "\r\n" : "\n");
     const std::string bytes = text.str();
 

@@ -36,7 +36,7 @@ struct CellRect {
 
 class PlotGeometry {
 public:
-    // Requires chip sizes of at least kSmallestPlottedChip.
+    // Requires chip sizes above 0.
     PlotGeometry(const PlotInputs& in, int32_t width, int32_t height);
 
     Extended usableDiameter() const { return usableDiameter_; }

@@ -65,7 +65,10 @@ void drawGrid(Pixels& px, const PlotGeometry& g, int32_t w, int32_t h)
 // The fill of each chip's cell, column by column. Rows of a column whose cells
 // are empty (narrower than a pixel) and columns whose cells are empty are
 // skipped without touching the map; runs of whole chips are filled together.
-void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump)
+// Edge to edge, a cell also covers the grid line at its left and below it,
+// and takes at least one pixel each way.
+void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump,
+               bool edgeToEdge = false)
 {
     const QRgb blue = kPlotChipBlue.rgb();
     const int32_t rows = std::max(g.chipRows(), 0);
@@ -73,9 +76,14 @@ void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std
     for (int32_t j = 1; j <= rows; ++j) {
         top[j] = g.cellTop(j);
         bottom[j] = g.cellBottom(j);
+        if (edgeToEdge) bottom[j] = std::max(bottom[j] + 1, top[j] + 1);
     }
     for (int32_t i = 1; i <= g.chipColumns(); ++i) {
-        const int32_t left = g.cellLeft(i), right = g.cellRight(i);
+        int32_t left = g.cellLeft(i), right = g.cellRight(i);
+        if (edgeToEdge) {
+            left -= 1;
+            right = std::max(right, left + 1);
+        }
         if (right > left && rows > 0) {
             const uint8_t* cells = map.column(i);
             int32_t runTop = 0, runBottom = 0;  // empty
@@ -98,11 +106,17 @@ void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std
 
 } // namespace
 
-void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
-                    const std::function<void()>& pump)
+namespace {
+
+enum class Rules { Window, OwnPicture };
+
+void paint(QImage& image, const QColor& windowColor, TCalcState& state, const std::function<void()>& pump,
+           Rules rules)
 {
     const PlotInputs in = plotInputs(state);
-    if (in.chipSizeX < kSmallestPlottedChip || in.chipSizeY < kSmallestPlottedChip) return;
+    const bool own = rules == Rules::OwnPicture;
+    if (!own && (in.chipSizeX < kSmallestPlottedChip || in.chipSizeY < kSmallestPlottedChip)) return;
+    if (in.chipSizeX <= 0 || in.chipSizeY <= 0) return;
     const int32_t w = image.width(), h = image.height();
     const PlotGeometry g(in, w, h);
     Pixels px(image);
@@ -114,12 +128,26 @@ void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
     if (!g.hasGrid()) return;
     drawCircle(image, g.circle(), brush);
     if (!g.chipsFitMap()) return;
-    drawGrid(px, g, w, h);
+    const bool fine = own && ((w - 1) / g.gridColumns() < kSmallestGridCell || (h - 1) / g.gridRows() < kSmallestGridCell);
+    if (!fine) drawGrid(px, g, w, h);
     if (state.ClearPlot) {
         state.ClearPlot = false;
         return;
     }
-    drawChips(px, g, state.ChipMap, pump);
+    drawChips(px, g, state.ChipMap, pump, fine);
+}
+
+} // namespace
+
+void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+                    const std::function<void()>& pump)
+{
+    paint(image, windowColor, state, pump, Rules::Window);
+}
+
+void paintWaferMap(QImage& image, const QColor& windowColor, TCalcState& state)
+{
+    paint(image, windowColor, state, [] {}, Rules::OwnPicture);
 }
 
 } // namespace vantle

@@ -19,4 +19,13 @@ inline const QColor kPlotChipBlue{0, 0, 255};
 void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
                     const std::function<void()>& pump);
 
+// Cells narrower or lower than this leave no room for a grid line and a die.
+inline constexpr int32_t kSmallestGridCell = 2;
+
+// A map picture of its own, never one that comes out blank: as the plot,
+// except that chips below the plot's smallest size are drawn too, and where
+// the cells are smaller than kSmallestGridCell pixels the grid lines are left
+// out and every whole chip fills its cell edge to edge, at least one pixel.
+void paintWaferMap(QImage& image, const QColor& windowColor, TCalcState& state);
+
 } // namespace vantle

@@ -11,6 +11,8 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/effectivewafer.h"
+#include "engine/offsetline.h"
+#include "engine/offsetsearch.h"
 #include "engine/optimize.h"
 #include "tests/engine/literalcount.h"
 
@@ -150,6 +152,81 @@ void benchWindowCount(const char* what, int32_t waferUm, int32_t chipUm)
     s.RunState = Idle;
 }
 
+// The per-candidate count on an even sample of a raster's candidates, scaled
+// to the whole raster; also checks the line counts at those candidates.
+struct Sampled {
+    double wholeRasterMs;
+    bool same;
+};
+
+Sampled perCandidateRate(const OffsetSearchInput& in, int32_t samples)
+{
+    const OffsetRaster raster = offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
+    const int64_t n = int64_t(raster.nX) * raster.nY;
+    std::vector<int32_t> picked, counted;
+    for (int32_t k = 0; k < samples; ++k) picked.push_back(int32_t(n * (2 * k + 1) / (2 * int64_t(samples))));
+    const double ms = millisecondsOf([&] {
+        for (const int32_t c : picked)
+            counted.push_back(countWholeChips({in.chipSizeXUm, in.chipSizeYUm, raster.offsetXUm(c), raster.offsetYUm(c),
+                                               in.effectiveWaferSize, in.effectiveWaferRadius}));
+    });
+    OffsetLineCounter lines({in.chipSizeXUm, in.chipSizeYUm, in.stepYUm, raster.nY, in.effectiveWaferSize,
+                             in.effectiveWaferRadius});
+    bool same = true;
+    for (size_t k = 0; k < picked.size(); ++k)
+        same = same && lines.count(raster.offsetXUm(picked[k]))[size_t(picked[k] % raster.nY)] == counted[k];
+    return {ms * double(n) / samples, same};
+}
+
+OffsetSearchInput searchInput(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t step)
+{
+    const EffectiveWafer w = effectiveWafer(waferUm, edgeMm);
+    return {chipUm, chipUm, step, step, w.size, w.radius};
+}
+
+void printRatio(const char* what, double fastMs, const Sampled& slow, double target)
+{
+    const double ratio = slow.wholeRasterMs / fastMs;
+    std::printf("%-44s %10.1f ms   per candidate %10.0f ms (scaled)   ratio %7.0fx (target %.0fx)   %s\n", what,
+                fastMs, slow.wholeRasterMs, ratio, target, slow.same ? "same counts on the sample" : "COUNTS DIFFER");
+}
+
+// The pure search over every offset of a 1 um raster, on one core.
+void benchPureSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t step, double target)
+{
+    const OffsetSearchInput in = searchInput(waferUm, edgeMm, chipUm, step);
+    const OffsetRaster raster = offsetRaster(chipUm, chipUm, step, step);
+    std::printf("Search: %d mm wafer, %d mm edge loss, %d um chips, %d um steps: %lld candidates\n", waferUm / 1000,
+                edgeMm, chipUm, step, static_cast<long long>(int64_t(raster.nX) * raster.nY));
+    OffsetSearchResult found;
+    const double ms = bestOf(3, [&] { found = optimizeOffsetPure(in); });
+    printRatio("  pure search", ms, perCandidateRate(in, 20000), target);
+    std::printf("  best %d whole chips at (%d, %d) um, reached by %d candidates\n", found.best,
+                raster.offsetXUm(found.candidate), raster.offsetYUm(found.candidate), found.reaching);
+}
+
+// The window's search without a window.
+void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t step, double target)
+{
+    TCalcState& s = CalcState;
+    s.WaferSize = waferUm;
+    s.Edgeloss = edgeMm;
+    s.ChipSizeX = s.ChipSizeY = chipUm;
+    s.StepX = s.StepY = step;
+    s.Yield = 100;
+    updateEffectiveWafer();
+    const OffsetRaster raster = offsetRaster(chipUm, chipUm, step, step);
+    std::printf("OptimizeOffset: %d mm wafer, %d mm edge loss, %d um chips, %d um steps: %d candidates and the refill\n",
+                waferUm / 1000, edgeMm, chipUm, step, raster.candidates());
+    const double ms = bestOf(3, [&] {
+        s.RunState = Optimizing;
+        OptimizeOffset(s.OptNumberOfChips);
+    });
+    const OffsetSearchInput in = searchInput(waferUm, edgeMm, chipUm, step);
+    printRatio("  OptimizeOffset", ms, perCandidateRate(in, 500), target);
+    std::printf("  best %d whole chips at (%d, %d) um\n", s.OptNumberOfChips, s.OffsetX, s.OffsetY);
+}
+
 // The planning count with a scribe lane and a flat against the window's count
 // on the same pitch: both fill a map of the full size.
 void benchPlanningCount()
@@ -205,5 +282,9 @@ int main()
     benchOptimize(300000, 1000, 50);
     std::printf("\n");
     benchWindowCount("The window's count, 300 mm / 60 um, no pump", 300000, 60);
+    std::printf("\n");
+    benchPureSearch(300000, 3, 10000, 10, 300);
+    benchPureSearch(300000, 3, 10000, 1, 300);
+    benchWindowSearch(300000, 3, 100, 1, 100);
     return 0;
 }

@@ -226,7 +226,7 @@ TEST_F(MainWindow, SecondOptimizeStopsWithTheBestSoFarInRed)
 {
     start();
     useChips(10000, 1000);
-    DuringRun second(150, [&] { form->ButtonOptimize->click(); });
+    DuringRun second(5, [&] { form->ButtonOptimize->click(); });
     form->ButtonOptimize->click();
     EXPECT_TRUE(second.done());
     EXPECT_EQ(CalcState.RunState, Idle);
@@ -245,7 +245,7 @@ TEST_F(MainWindow, CalculateDuringASearchStopsIt)
     start();
     useChips(10000, 1000);
     int32_t offsetX = -1, offsetY = -1;
-    DuringRun calculate(150, [&] {
+    DuringRun calculate(5, [&] {
         offsetX = CalcState.OffsetX;
         offsetY = CalcState.OffsetY;
         form->ButtonCalc->click();
@@ -260,6 +260,25 @@ TEST_F(MainWindow, CalculateDuringASearchStopsIt)
     CalcState.RunState = Idle;
     EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + std::to_string(expected));
     EXPECT_EQ(colour(form->LabelOptChips), kRed);
+}
+
+TEST_F(MainWindow, OptimizeRunsRastersOfMoreCandidatesThanAPercentageOf32BitsHolds)
+{
+    start();
+    pickWaferSize(6);  // 300 mm
+    form->SEChipSizeX->setValue(32670);
+    form->SEChipSizeY->setValue(700);
+    form->SEStepX->setValue(1);
+    form->SEStepY->setValue(1);
+    ASSERT_EQ(text(form->LabelOptPoints), std::to_string(32671 * 701 - 1));
+    for (int run = 0; run < 2; ++run) {  // the second click starts a search again
+        form->ButtonOptimize->click();
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(CalcState.RunState, OptimizeDone);
+        EXPECT_EQ(colour(form->LabelOptChips), kNavy);
+        EXPECT_GT(CalcState.OptNumberOfChips, 0);
+        EXPECT_EQ(form->GaugeprogressOpt->Progress(), 0);
+    }
 }
 
 TEST_F(MainWindow, OptimizeDuringACountRunsAWholeSearch)

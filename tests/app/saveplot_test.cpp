@@ -257,6 +257,37 @@ TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
     EXPECT_TRUE(fs::exists(inFolder("plot.gif")));
 }
 
+// Root writes into any folder, but no temporary name longer than the
+// folder allows fits beside such a file: it is written in place.
+TEST_F(SavePlot, AFileWithoutRoomForATemporaryOneBesideItIsReplacedInPlace)
+{
+    settingsWith("");
+    showPlot();
+    const long nameMax = pathconf(folder.path().c_str(), _PC_NAME_MAX);
+    const std::string name = inFolder(std::string(size_t(nameMax) - 4, 'p') + ".gif");
+    std::ofstream(name) << "stale";
+    confirmationAnswers().answers = {true};
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    test::expectGifShows(name, plot->picture());
+}
+
+TEST_F(SavePlot, AnUnreadableSettingsFileStaysAsItWasAndThePlotIsStillSaved)
+{
+    settingsWith("Last directory for writing=" + std::string(IniFile::kMaxLine + 1, 'd') + "\r\n");
+    const std::vector<uint8_t> stored = test::readFile(iniPath());
+    showPlot();
+    ASSERT_EQ(errors.size(), 1u);  // at start-up
+    const std::string name = inFolder("plot.gif");
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->SaveDialog->InitialDir, "");
+    test::expectGifShows(name, plot->picture());
+    EXPECT_EQ(test::readFile(iniPath()), stored);
+}
+
 TEST_F(SavePlot, EverySaveTakesTheCurrentPictureIntoANewGifObject)
 {
     settingsWith("");

@@ -3,6 +3,10 @@
 #include "platform/designfont.h"
 #include "platform/inifile.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 using namespace vantle;
 using vantle::test::MainWindow;
 
@@ -92,16 +96,129 @@ TEST_F(MainWindow, EnablingIsJudgedOnTheWaferTheStoredStateGives)
     EXPECT_TRUE(commandsEnabled());
 }
 
-TEST_F(MainWindow, OverflowingWaferSizeIsReportedAndEndsStartUp)
+namespace {
+
+struct Input {
+    const char* key;
+    TOrvSpinEdit* TVantleForm::*edit;
+    int32_t TCalcState::*field;
+};
+const Input kInputs[] = {
+    {"ChipSizeX", &TVantleForm::SEChipSizeX, &TCalcState::ChipSizeX},
+    {"ChipSizeY", &TVantleForm::SEChipSizeY, &TCalcState::ChipSizeY},
+    {"Edgeloss", &TVantleForm::SEEdgeloss, &TCalcState::Edgeloss},
+    {"OffsetX", &TVantleForm::SEOffsetX, &TCalcState::OffsetX},
+    {"OffsetY", &TVantleForm::SEOffsetY, &TCalcState::OffsetY},
+    {"StepX", &TVantleForm::SEStepX, &TCalcState::StepX},
+    {"StepY", &TVantleForm::SEStepY, &TCalcState::StepY},
+    {"Yield", &TVantleForm::SEYield, &TCalcState::Yield},
+};
+
+} // namespace
+
+// Whatever a file holds, the window starts without an error, every input
+// shows what the program computes with and accepts it, and close saves that;
+// the next start from the saved file is the same again.
+TEST_F(MainWindow, StartsCleanlyFromAnyStoredValuesAndSavesWhatItShows)
 {
-    writeSettings("WaferSize=30000000\r\nLogIncludeHeader=1\r\n");
+    struct Case {
+        const char* stored;
+        const char* key;  // one value that shows the correction
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Too large to hold in micrometres: the default; the rest still loads and is corrected.
+        {"WaferSize=30000000\r\nWaferSizeOther=1500\r\nChipSizeX=2000\r\nEdgeloss=-4\r\nStepX=-5\r\nYield=150\r\n",
+         "SEWaferSize", "150"},
+        {"StepX=0\r\nStepY=0\r\n", "StepX", "1"},
+        {"WaferSize=999\r\nWaferSizeOther=0\r\n", "SEWaferSize", "1"},
+        {"WaferSize=999\r\nWaferSizeOther=14\r\n", "SEWaferSize", "1"},
+        {"Edgeloss=30000\r\n", "Edgeloss", "50"},
+        {"WaferSize=3000\r\nEdgeloss=32670\r\n", "Edgeloss", "150"},
+        {"ChipSizeX=100\r\nOffsetX=2500\r\nStepX=2500\r\n", "OffsetX", "100"},
+        {"WaferSize=999\r\nWaferSizeOther=50\r\nChipSizeX=9000\r\n", "ChipSizeX", "5000"},
+        {"WaferSize=20000000\r\nWaferSizeOther=400000\r\nEdgeloss=32000\r\n", "Edgeloss", "16335"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(c.stored);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "from the crafted file" : "from the file it saved");
+            errors.clear();
+            start();
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_GE(form->RadioGroupWaferSize->ItemIndex(), 0);
+            EXPECT_NE(text(form->EWS), "EWS");
+            EXPECT_NE(text(form->OffsetCenterXY), "OffsetCenterXY");
+            for (const Input& in : kInputs) {
+                const TOrvSpinEdit* edit = form.get()->*in.edit;
+                EXPECT_EQ(text(edit), std::to_string(CalcState.*in.field)) << in.key;
+                EXPECT_EQ(edit->ClampValue(edit->Value()), edit->Value()) << in.key;
+                if (std::string(c.key) == in.key) {
+                    EXPECT_EQ(text(edit), c.shown);
+                }
+            }
+            EXPECT_EQ(std::to_string(CalcState.WaferSizeOther / 1000), text(form->SEWaferSize));
+            if (std::string(c.key) == "SEWaferSize") {
+                EXPECT_EQ(text(form->SEWaferSize), c.shown);
+            }
+            std::map<std::string, std::string> shown;
+            for (const Input& in : kInputs) shown[in.key] = text(form.get()->*in.edit);
+            const int32_t wafer = CalcState.WaferSize;
+
+            ASSERT_TRUE(form->close());
+            const IniFile ini(iniPath());
+            for (const Input& in : kInputs) EXPECT_EQ(ini.readString("Settings", in.key, ""), shown[in.key]) << in.key;
+            EXPECT_EQ(ini.readInteger("Settings", "WaferSizeOther", 0), CalcState.WaferSizeOther / 100);
+            EXPECT_EQ(ini.readInteger("Settings", "WaferSize", 0), wafer / 100);
+            form.reset();
+            plot.reset();
+            vantle::test::resetWholeCalcState();
+        }
+    }
+}
+
+TEST_F(MainWindow, ATypedValueBeyondItsLimitIsSavedAsTheInputAcceptsIt)
+{
+    start();
+    type(form->SEEdgeloss, "30000");  // on a 100 mm wafer, still being typed
+    ASSERT_EQ(text(form->SEEdgeloss), "30000");
+    type(form->SEYield, "150");
+    ASSERT_TRUE(form->close());
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.readInteger("Settings", "Edgeloss", -1), 50);
+    EXPECT_EQ(ini.readInteger("Settings", "Yield", -1), 100);
+}
+
+TEST_F(MainWindow, AnUnreadableSettingsFileIsReportedAndLeftAsItWas)
+{
+    const std::string stored = "[Settings]\r\nYield=" + std::string(IniFile::kMaxLine + 1, '5') + "\r\n";
+    std::ofstream(iniPath(), std::ios::binary) << stored;
     start();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Integer overflow");
-    EXPECT_EQ(text(form->SEChipSizeX), "100");  // the design value: the inputs were never set
-    EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), -1);
-    EXPECT_FALSE(form->CBHeader->isChecked());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(errors[0].rfind("Unable to read " + iniPath() + ": a line is longer", 0), 0u) << errors[0];
+    EXPECT_EQ(text(form->SEChipSizeX), "1000");
+    EXPECT_EQ(text(form->SEYield), "100");
+    EXPECT_EQ(form->RadioGroupWaferSize->ItemIndex(), 2);
+    EXPECT_EQ(text(form->EWS), "100");
+    form->SEYield->setValue(85);
+    ASSERT_TRUE(form->close());
+    std::ifstream in(iniPath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+}
+
+TEST_F(MainWindow, ASettingsFileWithAByteOrderMarkIsReadAndKeepsOneSection)
+{
+    std::ofstream(iniPath(), std::ios::binary) << "\xEF\xBB\xBF[Settings]\r\nYield=50\r\nChipSizeX=2000\r\n";
+    start();
+    EXPECT_EQ(text(form->SEYield), "50");
+    EXPECT_EQ(text(form->SEChipSizeX), "2000");
+    ASSERT_TRUE(form->close());
+    std::ifstream in(iniPath(), std::ios::binary);
+    const std::string saved(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF[Settings]\r\n", 0), 0u);
+    EXPECT_EQ(saved.find("[Settings]", 4), std::string::npos) << saved;
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "Yield", 0), 50);
 }
 
 TEST_F(MainWindow, StoredHeaderOptionChecksTheDisabledBox)

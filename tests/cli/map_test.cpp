@@ -1,6 +1,8 @@
 // The map command's GIF against the plot window's drawing of the same inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -12,6 +14,7 @@
 #include "tests/gif/giftesthelpers.h"
 
 using namespace vantle;
+using vantle::cli::Layout;
 
 namespace {
 
@@ -71,20 +74,29 @@ TEST(Map, GifHoldsThePlotWindowsPixels)
         ASSERT_EQ(image.height, c.size);
         const std::vector<test::RGB>& colors = image.localColors.empty() ? gif.globalColors : image.localColors;
 
+        // Every pixel is the window's, but where a partial die fills a cell
+        // the window leaves without a chip.
         const QImage expected = windowPlot(c);
-        int blue = 0;
+        const QColor partialColor = cli::kMapPartialColor;
+        const test::RGB partial{uint8_t(partialColor.red()), uint8_t(partialColor.green()), uint8_t(partialColor.blue())};
+        int blue = 0, partials = 0;
         for (int y = 0; y < c.size; ++y) {
             for (int x = 0; x < c.size; ++x) {
                 const uint8_t index = image.pixels[size_t(y) * c.size + x];
                 ASSERT_LT(index, colors.size());
                 const QColor want = expected.pixelColor(x, y);
                 const test::RGB got = colors[index];
+                blue += want == QColor(0, 0, 255);
+                if (got == partial && want != QColor(0, 0, 255)) {
+                    ++partials;
+                    continue;
+                }
                 ASSERT_EQ(got, (test::RGB{uint8_t(want.red()), uint8_t(want.green()), uint8_t(want.blue())}))
                     << "pixel " << x << "," << y;
-                blue += want == QColor(0, 0, 255);
             }
         }
         EXPECT_GT(blue, c.size * c.size / 8);  // the chips are there, not only circle and grid
+        EXPECT_GT(partials, 0);
     }
 }
 
@@ -99,6 +111,87 @@ TEST(Map, ChipsFillTheirCellsInsideTheGridLines)
     EXPECT_EQ(image.pixelColor(108, 95), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(25, 170), cli::kMapWindowColor);
     EXPECT_EQ(CalcState.NumberOfChips, 60);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<QRgb> pixels;
+};
+
+Picture decodedGif(const std::string& file)
+{
+    const test::DecodedGif gif = test::decodeWithGiflib(test::readFile(file));
+    EXPECT_EQ(gif.images.size(), 1u);
+    if (gif.images.empty()) return {};
+    const test::DecodedImage& image = gif.images[0];
+    const std::vector<test::RGB>& colors = image.localColors.empty() ? gif.globalColors : image.localColors;
+    Picture p{image.width, image.height, {}};
+    for (const uint8_t index : image.pixels) {
+        EXPECT_LT(index, colors.size());
+        const test::RGB c = index < colors.size() ? colors[index] : test::RGB{};
+        p.pixels.push_back(qRgb(c.r, c.g, c.b));
+    }
+    return p;
+}
+
+Picture decodedPng(const QString& file)
+{
+    QImage image;
+    EXPECT_TRUE(image.load(file, "PNG")) << file.toStdString();
+    image = image.convertToFormat(QImage::Format_RGB32);
+    Picture p{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) p.pixels.push_back(image.pixel(x, y) | 0xff000000u);
+    return p;
+}
+
+int runCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(VANTLE_CLI, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    return p.exitCode();
+}
+
+TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
+{
+    // The last ones have dies under a pixel at the default size, which once wrote no map at all.
+    const char* const inputs[] = {
+        "--item 6 --edge 3 --chip 7071 --offset 3000,2000 --size 333",
+        "--item 2 --chip 3000x1000 --offset 2500,0 --caption",
+        "--item 6 --chip 500",
+        "--item 6 --chip 100",
+        "--wafer 120 --chip 40x60",
+    };
+    QTemporaryDir dir;
+    for (const char* in : inputs) {
+        SCOPED_TRACE(in);
+        const QStringList args = QString(in).split(' ');
+        ASSERT_EQ(runCli(QStringList{"map", "--out", dir.filePath("m.png")} + args), 0);
+        ASSERT_EQ(runCli(QStringList{"map", "--out", dir.filePath("m.gif")} + args), 0);
+        const Picture png = decodedPng(dir.filePath("m.png"));
+        const Picture gif = decodedGif(dir.filePath("m.gif").toStdString());
+        ASSERT_EQ(png.width, gif.width);
+        ASSERT_EQ(png.height, gif.height);
+        ASSERT_GE(png.width, 333);
+        ASSERT_LE(png.width, 4096);
+        ASSERT_TRUE(png.pixels == gif.pixels);
+        const auto count = [&](QRgb c) { return std::count(png.pixels.begin(), png.pixels.end(), c); };
+        EXPECT_GT(count(qRgb(0, 0, 255)), png.width * png.width / 4);  // the dies
+        EXPECT_GT(count(qRgb(0, 0, 0)), png.width);                    // the circle at least
+        EXPECT_GT(count(qRgb(240, 240, 240)), png.width);              // the window's colour around it
+    }
+}
+
+TEST(Map, DefaultSizeGivesEveryGridCellFourPixelsWithinLimits)
+{
+    Layout l;
+    l.waferUm = 300000;
+    for (const auto& [chip, size] : {std::pair{10000, 400}, {1000, 4 * 302 + 1}, {500, 4 * 602 + 1}, {100, 4096}}) {
+        l.chipXUm = l.chipYUm = chip;
+        EXPECT_EQ(cli::defaultMapSize(l), size) << chip;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@ import tempfile
 import threading
 import time
 import unittest
+from xml.etree import ElementTree
 
 CLI = sys.argv.pop(1)
 
@@ -166,6 +167,39 @@ class Dies(unittest.TestCase):
             self.assertEqual(float(row["Bottom"]), d["bottomMm"])
         text = run("dies", "--text", *args).stdout.decode().splitlines()
         self.assertEqual(len(text), len(dies) + 3)
+
+
+class Maps(unittest.TestCase):
+    SVG = "{http://www.w3.org/2000/svg}"
+
+    def test_svg_holds_the_counted_dies(self):
+        for args in [["--item", "6", "--edge", "3", "--chip", "7071", "--offset", "3000,2000"],
+                     ["--item", "2", "--chip", "3000x1000", "--caption"],
+                     ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"]]:
+            with self.subTest(args=args):
+                root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args).stdout)
+                runs = [r for g in root.iter(self.SVG + "g") if g.get("class") == "dies" for r in g]
+                dies = sum(int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1 for r in runs)
+                count = json.loads(run("count", "--json", *[a for a in args if a != "--caption"]).stdout)
+                self.assertEqual(dies, count["wholeChips"])
+                pitch_y = count["chipSizeYUm"] / 1000
+                for r in runs:
+                    rows = int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1
+                    self.assertAlmostEqual(float(r.get("height")), rows * pitch_y, places=3)
+                self.assertEqual(len(list(root.iter(self.SVG + "circle"))), 1)
+                self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
+
+    def test_format_follows_the_name_or_the_option(self):
+        with tempfile.TemporaryDirectory() as d:
+            for name, start in [("m.PNG", b"\x89PNG"), ("m.gif", b"GIF87a"), ("m.svg", b"<?xml")]:
+                run("map", "--out", os.path.join(d, name), "--size", "40")
+                with open(os.path.join(d, name), "rb") as f:
+                    self.assertTrue(f.read().startswith(start), name)
+        self.assertTrue(run("map", "--out", "-", "--size", "40").stdout.startswith(b"\x89PNG"))
+        self.assertTrue(run("map", "--out", "-", "--format", "gif").stdout.startswith(b"GIF87a"))
+        p = run("map", "--out", "m.bmp", check=False)
+        self.assertEqual(p.returncode, 2)
+        self.assertEqual(p.stderr, b'vantle-cli: --out: "m.bmp" does not end in .png, .svg or .gif (or give --format)\n')
 
 
 class OutputFiles(unittest.TestCase):

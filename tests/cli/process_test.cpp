@@ -164,6 +164,22 @@ TEST(Program, OutputsGoToStandardOutputAndDevicesStayDevices)
     EXPECT_EQ(run(map + QStringList{"/dev/null"}).status, 0);
     EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
 
+    // Standard output sent on to a file: the map goes on in that file.
+    const QString redirected = dir.filePath("redirected");
+    {
+        QFile out(redirected);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("before|");
+    }
+    QProcess p;
+    p.setStandardOutputFile(redirected, QIODevice::Append);
+    p.start(VANTLE_CLI, map + QStringList{"/dev/stdout"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile in(redirected);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll().toStdString(), "before|" + bytes);
+
     const Ran direct = run({"count", "--csv"});
     const Ran dash = run({"count", "--csv", "--output", "-"});
     EXPECT_EQ(dash.status, 0) << dash.err;
@@ -295,6 +311,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --output /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
         {"count --settings /nonexistent-dir/v.ini", 2, "--settings: cannot read \"/nonexistent-dir/v.ini\": No such file or directory"},
         {"count --settings /", 2, "--settings: cannot read \"/\": Is a directory"},
+        {"count --settings /dev/zero", 2, "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes"},
         {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
         {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
         {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is out of range 1..2147 mm2"},
@@ -303,10 +320,12 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"sweep --area 50 --ratio 2:1:0.1", 2, "--ratio: the range ends before it starts"},
         {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip X 44721 from ratio 0.5 is out of range 10..32670 um"},
         {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is out of range 10..32670 um"},
-        {"map", 2, "map needs --gif FILE (see vantle-cli map --help)"},
-        {"map --gif /nonexistent-dir/m.gif", 1, "Cannot create file /nonexistent-dir/m.gif"},
-        {"map --gif /dev/full", 1, "Stream write error"},
-        {"map --gif m.gif --chip 99x1000", 2, "--chip: X 99 is out of range 100..32670 um for a map"},
+        {"map", 2, "map needs --out FILE (see vantle-cli map --help)"},
+        {"map --gif /nonexistent-dir/m.gif", 1, "cannot write \"/nonexistent-dir/m.gif\": No such file or directory"},
+        {"map --gif /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
+        {"map --out /dev/full --format svg", 1, "cannot write \"/dev/full\": No space left on device"},
+        {"map --out m.gif --gif m.gif", 2, "--out and --gif exclude each other"},
+        {"map --out m --format jpeg", 2, "--format: \"jpeg\" is not png, svg or gif"},
         {"map --gif m.gif --size 5000", 2, "--size: 5000 is out of range 10..4096 pixels"},
         {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},
         {"sweep --chips 1000x2000,1000", 2, "--chips: \"1000\" is not a chip size XxY"},
@@ -323,7 +342,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
 
 TEST(Program, HelpForEveryCommand)
 {
-    for (const char* command : {"count", "optimize", "sweep", "map"}) {
+    for (const char* command : {"count", "optimize", "sweep", "map", "dies"}) {
         const Ran r = run({command, "--help"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind("Usage: vantle-cli "s + command, 0), 0u) << r.out;

@@ -45,7 +45,7 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
     };
     const Row rows[] = {
         {"StepX=-5\n", &Layout::stepXUm, 10},
-        {"StepX=0\n", &Layout::stepXUm, 0},  // the input shows 1 without firing its handler
+        {"StepX=0\n", &Layout::stepXUm, 1},  // what the input shows
         {"StepY=5000\n", &Layout::stepYUm, 1000},
         {"Yield=150\n", &Layout::yieldPercent, 100},
         {"Yield=0\n", &Layout::yieldPercent, 0},
@@ -53,7 +53,9 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
         {"ChipSizeX=5\n", &Layout::chipXUm, 10},
         {"ChipSizeX=0x3E8\n", &Layout::chipXUm, 1000},
         {"ChipSizeX=2000\nOffsetX=2500\n", &Layout::offsetXUm, 2000},
-        {"ChipSizeX=100\nOffsetX=2500\n", &Layout::offsetXUm, 2500},  // 100 is the input's own value: no limit set
+        {"ChipSizeX=100\nOffsetX=2500\n", &Layout::offsetXUm, 100},
+        {"Edgeloss=30000\n", &Layout::edgeUm, 50000},  // the radius of the 100 mm wafer
+        {"WaferSize=999\nWaferSizeOther=50\nChipSizeX=9000\n", &Layout::chipXUm, 5000},
         {"Edgeloss=-3\n", &Layout::edgeUm, 0},
         {"WaferSize=768\n", &Layout::waferUm, 76200},  // the 3-inch item
         {"WaferSize=508\n", &Layout::waferUm, 50800},
@@ -61,8 +63,12 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
         {"WaferSize=0\n", &Layout::waferUm, 100000},
         // No item matches: the other size, in whole millimetres.
         {"WaferSize=762\nWaferSizeOther=1234\n", &Layout::waferUm, 123000},
-        {"WaferSize=999\nWaferSizeOther=0\n", &Layout::waferUm, 0},
-        {"WaferSize=999\nWaferSizeOther=14\n", &Layout::waferUm, 1400},  // 1 mm is the field's own value
+        {"WaferSize=999\nWaferSizeOther=0\n", &Layout::waferUm, 1000},  // the field shows 1 mm
+        {"WaferSize=999\nWaferSizeOther=14\n", &Layout::waferUm, 1000},
+        {"WaferSize=999\nWaferSizeOther=400000\n", &Layout::waferUm, 32670000},
+        // Too large to hold: the default, and the other keys still load.
+        {"WaferSize=30000000\nWaferSizeOther=1500\n", &Layout::waferUm, 100000},
+        {"WaferSize=30000000\nStepX=-5\n", &Layout::stepXUm, 10},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.keys);
@@ -70,14 +76,14 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
     }
 }
 
-TEST_F(WindowStart, UnreadableOrOverflowingFilesAreUsageErrors)
+TEST_F(WindowStart, MissingOrUnreadableFilesAreUsageErrors)
 {
     EXPECT_THROW(windowStartLayout(dir.filePath("missing.ini").toStdString()), EUsage);
     try {
-        start("WaferSize=30000000\n");
+        windowStartLayout("/dev/zero");
         FAIL();
     } catch (const EUsage& e) {
-        EXPECT_NE(e.message().find("Integer overflow"), std::string::npos) << e.message();
+        EXPECT_EQ(e.message(), "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes");
     }
 }
 

@@ -290,3 +290,33 @@ TEST_F(CountTest, AZeroChipSizeIsAFloatingPointFault)
 }
 
 } // namespace
+
+// The map a count fills belongs to the grid the count started with: the plot
+// may show it, unless something changed while the count ran.
+TEST_F(CountTest, ACountMakesTheMapCurrentUnlessTheInputsChangeMeanwhile)
+{
+    FakeHost host;
+    setGeometry(100000, 0, 10000, 10000);
+    int32_t chips = 0;
+
+    CalcState.ClearPlot = true;
+    CountWholeChips(0, 0, chips);
+    EXPECT_EQ(chips, 60);
+    EXPECT_FALSE(CalcState.ClearPlot);
+
+    startCalculate();
+    setGeometry(100000, 0, 10000, 10000);
+    host.pumps = 0;
+    host.onPump = [](int pump) {
+        if (pump == 3) CalcState.ClearPlot = true;  // a chip size typed during the count
+    };
+    CountWholeChips(0, 0, chips);
+    EXPECT_TRUE(CalcState.ClearPlot);
+
+    // A grid the map cannot hold fills nothing: the old map stays stale.
+    host.onPump = nullptr;
+    setGeometry(100000, 0, 10, 10);
+    CountWholeChips(0, 0, chips);
+    EXPECT_EQ(chips, 0);
+    EXPECT_TRUE(CalcState.ClearPlot);
+}

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "engine/offsetsearch.h"
 #include "engine/optimize.h"
 #include "tests/engine/enginestate.h"
 #include "tests/engine/fakehost.h"
@@ -11,6 +17,81 @@ using namespace vantle;
 using namespace vantle::testing;
 
 namespace {
+
+// Each candidate's count, i and j from 1.
+using CandidateCount = std::function<int32_t(int32_t i, int32_t j)>;
+
+// What a search that counts candidate after candidate shows and leaves.
+struct Shown {
+    std::vector<std::string> provisional;
+    std::vector<std::pair<char, int32_t>> offsetInputs;
+    std::vector<int> gauge;  // each percentage once, in order
+    int32_t best = 0, stepIndexX = 0, stepIndexY = 0, offsetX = 0, offsetY = 0, runState = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << "best " << s.best << " at steps (" << s.stepIndexX << ", " << s.stepIndexY << "), offsets (" << s.offsetX
+        << ", " << s.offsetY << "), RunState " << s.runState << ", " << s.provisional.size() << " provisional, "
+        << s.offsetInputs.size() << " input moves, gauge";
+    for (int g : s.gauge) *os << " " << g;
+}
+
+std::vector<int> once(std::vector<int> values)
+{
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+// The search as Optimize defines it, one count per candidate; it sees Idle
+// after candidate `stopAfter` (from 1; 0 never). The Y step may change after
+// line `changeAfter` to `laterStepY`.
+Shown countingEachCandidate(int32_t stepX, int32_t stepY, int32_t yield, const CandidateCount& count,
+                            int64_t stopAfter = 0, int32_t changeAfter = 0, int32_t laterStepY = 0)
+{
+    const OffsetRaster raster = offsetRaster(CalcState.ChipSizeX, CalcState.ChipSizeY, stepX, stepY);
+    const auto stepYOf = [&](int32_t i) { return changeAfter && i > changeAfter ? laterStepY : stepY; };
+    const int64_t all = int64_t(raster.nX) * raster.nY;
+    Shown s;
+    s.runState = Optimizing;
+    for (int32_t i = 1; i <= raster.nX; ++i)
+        for (int32_t j = 1; j <= raster.nY; ++j) {
+            const int32_t n = count(i, j);
+            if (s.best < n) {
+                s.best = n;
+                s.stepIndexX = i - 1;
+                s.stepIndexY = j - 1;
+                s.offsetInputs.emplace_back('X', (i - 1) * stepX);
+                s.offsetInputs.emplace_back('Y', (j - 1) * stepYOf(i));
+                s.provisional.push_back(std::to_string(std::lrint(n * yield * 0.01L)));
+            }
+            const int64_t k = int64_t(i - 1) * raster.nY + j;
+            s.gauge.push_back(int(std::lrint(100.0L * k / all)));
+            if (k == stopAfter) {
+                s.runState = Idle;
+                s.gauge = once(s.gauge);
+                return s;
+            }
+        }
+    s.offsetX = s.stepIndexX * stepX;
+    s.offsetY = s.stepIndexY * stepYOf(raster.nX + 1);
+    s.offsetInputs.emplace_back('X', s.offsetX);
+    s.offsetInputs.emplace_back('Y', s.offsetY);
+    s.runState = OptimizeDone;
+    s.gauge = once(s.gauge);
+    return s;
+}
+
+CandidateCount countsOf(const CountInput& geometry, int32_t stepX, int32_t stepY)
+{
+    return [=](int32_t i, int32_t j) {
+        CountInput in = geometry;
+        in.offsetXUm = (i - 1) * stepX;
+        in.offsetYUm = (j - 1) * stepY;
+        return countWholeChips(in);
+    };
+}
 
 class OptimizeTest : public ::testing::Test {
 protected:
@@ -30,50 +111,66 @@ protected:
         OptimizeOffset(CalcState.OptNumberOfChips);
     }
 
-    struct Best {
-        int32_t count = 0, offsetX = 0, offsetY = 0;
-    };
-    // The first maximum over a raster of offsets, in the search's order.
-    static Best firstBest(int32_t maxX, int32_t stepX, int32_t maxY, int32_t stepY)
+    static Shown shown(const FakeHost& host)
     {
-        Best best;
-        for (int32_t x = 0; x <= maxX; x += stepX)
-            for (int32_t y = 0; y <= maxY; y += stepY)
-                if (const int32_t n = countWholeChips(currentInput(x, y)); n > best.count) best = {n, x, y};
-        return best;
+        const TCalcState& s = CalcState;
+        // Offsets the search did not write back stay where the inputs were moved.
+        return {host.provisional, host.offsetInputs, once(host.optGauge), s.OptNumberOfChips, s.OptStepIndexX,
+                s.OptStepIndexY, s.RunState == OptimizeDone ? s.OffsetX : 0, s.RunState == OptimizeDone ? s.OffsetY : 0,
+                s.RunState};
     }
 };
 
-TEST_F(OptimizeTest, FindsTheFirstBestOffsetAndRefillsTheMapForIt)
+TEST_F(OptimizeTest, ShowsWhatCountingEachCandidateShows)
+{
+    struct Case { int32_t waferUm, edgeMm, chipX, chipY, stepX, stepY, yield; };
+    const Case cases[] = {
+        {100000, 0, 10000, 10000, 1000, 1000, 100},  // 60, 61, 62 in red; 62 first at (3000, 3000)
+        {100000, 0, 10000, 10000, 1000, 1000, 85},   // rounded halves to even while it runs
+        {100000, 0, 10000, 10000, 1000, 1000, 50},
+        {100000, 0, 1000, 1000, 100, 100, 100},      // the defaults
+        {100000, 3, 10000, 10000, 10000, 10000, 90}, // steps equal to the chip: four candidates
+        {100000, 0, 10000, 10000, 15000, 5000, 100}, // a step above the chip: one X offset
+        {50800, 0, 2540, 2540, 254, 254, 100},
+        {76200, 3, 3000, 1000, 299, 77, 100},        // steps that do not divide the chip
+        {150000, 5, 32670, 700, 4000, 33, 70},
+        {300000, 3, 60, 60, 7, 13, 100},             // 5000 x 5000 cells
+        {100000, 0, 10, 10, 5, 5, 100},              // 10000 columns: nothing counts anywhere
+        {100000, 0, 80000, 80000, 40000, 40000, 100},// one cell, never whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "chip " << c.chipX << " x " << c.chipY << " steps " << c.stepX << ", "
+                                          << c.stepY << " yield " << c.yield);
+        resetCalcState();
+        FakeHost host;
+        setGeometry(c.waferUm, c.edgeMm, c.chipX, c.chipY);
+        CalcState.Yield = c.yield;
+        CalcState.OffsetX = CalcState.OffsetY = 7;
+        const Shown expected =
+            countingEachCandidate(c.stepX, c.stepY, c.yield, countsOf(currentInput(0, 0), c.stepX, c.stepY));
+        search(c.stepX, c.stepY);
+        EXPECT_EQ(shown(host), expected);
+        EXPECT_EQ(CalcState.OffsetX, expected.offsetX);
+        EXPECT_EQ(CalcState.OffsetY, expected.offsetY);
+        // One pump per line of X offsets, then the refill's one per column.
+        const OffsetRaster raster = offsetRaster(c.chipX, c.chipY, c.stepX, c.stepY);
+        const ChipGrid grid = makeChipGrid(c.chipX, c.chipY, 0, 0, CalcState.EffectiveWaferSize);
+        EXPECT_EQ(host.pumps, raster.nX + (grid.fitsChipMap() ? grid.cols : 0));
+    }
+}
+
+TEST_F(OptimizeTest, LeavesTheMapOfTheBestOffset)
 {
     FakeHost host;
     setGeometry(100000, 0, 10000, 10000);
-    CalcState.OffsetX = CalcState.OffsetY = 500;
     // Later offsets that tie with the best are not taken.
     for (auto [x, y] : {std::pair{3000, 7000}, {7000, 3000}, {7000, 7000}})
         ASSERT_EQ(countWholeChips(currentInput(x, y)), 62);
-
     search(1000, 1000);
-
     EXPECT_EQ(CalcState.OptNumberOfChips, 62);
-    EXPECT_EQ(CalcState.OptStepIndexX, 3);
-    EXPECT_EQ(CalcState.OptStepIndexY, 3);
     EXPECT_EQ(CalcState.OffsetX, 3000);
     EXPECT_EQ(CalcState.OffsetY, 3000);
-    EXPECT_EQ(CalcState.RunState, OptimizeDone);
     EXPECT_EQ(host.provisional, (std::vector<std::string>{"60", "61", "62"}));
-    EXPECT_EQ(CalcState.OptNumberOfChipsText, "62");
-    ASSERT_EQ(host.optGauge.size(), 121u);
-    EXPECT_EQ(host.optGauge.front(), 1);
-    EXPECT_EQ(host.optGauge[60], 50);
-    EXPECT_EQ(host.optGauge.back(), 100);
-    // The inputs move with every new best, then once more for the write-back.
-    ASSERT_GE(host.offsetInputs.size(), 2u);
-    EXPECT_EQ(host.offsetInputs[host.offsetInputs.size() - 2], (std::pair<char, int32_t>{'X', 3000}));
-    EXPECT_EQ(host.offsetInputs.back(), (std::pair<char, int32_t>{'Y', 3000}));
-    EXPECT_EQ(host.offsetInputs.size() % 2, 0u);
-    // 121 counts plus the refill, ten columns each.
-    EXPECT_EQ(host.pumps, 1220);
 
     OwnMap expected;
     const auto grid = literal::makeGrid48(currentInput(3000, 3000));
@@ -84,99 +181,98 @@ TEST_F(OptimizeTest, FindsTheFirstBestOffsetAndRefillsTheMapForIt)
         for (int j = 1; j <= 10; ++j) ASSERT_EQ(CalcState.ChipMap(i, j), expected.at(i, j)) << i << "," << j;
 }
 
-TEST_F(OptimizeTest, TheProvisionalBestIsRoundedHalvesToEven)
+TEST_F(OptimizeTest, AStopEndsTheSearchAfterTheCandidateItCameIn)
 {
-    struct Rounding { int32_t yield; std::vector<std::string> shown; };
-    const Rounding cases[] = {
-        {85, {"51", "52", "53"}},  // 51, 51.85, 52.7: truncation would show 51, 51, 52
-        {50, {"30", "30", "31"}},  // 30.5 goes to the even 30
-    };
-    for (const Rounding& r : cases) {
-        SCOPED_TRACE(r.yield);
+    // A click in the pump of line 3 of 11: that line's last candidate is still compared.
+    for (const int stopAt : {1, 3, 11}) {
+        SCOPED_TRACE(stopAt);
+        resetCalcState();
         FakeHost host;
         setGeometry(100000, 0, 10000, 10000);
-        CalcState.Yield = r.yield;
+        CalcState.Yield = 100;
+        host.stopAtPump(stopAt);
+        const Shown expected =
+            countingEachCandidate(1000, 1000, 100, countsOf(currentInput(0, 0), 1000, 1000), int64_t(stopAt) * 11);
         search(1000, 1000);
-        EXPECT_EQ(host.provisional, r.shown);
-        EXPECT_EQ(CalcState.OptNumberOfChipsText, r.shown.back());
+        EXPECT_EQ(shown(host), expected);
+        EXPECT_EQ(host.pumps, stopAt);  // no refill
+        EXPECT_EQ(CalcState.RunState, Idle);
     }
 }
 
-TEST_F(OptimizeTest, RasterIncludesBothEnds)
+TEST_F(OptimizeTest, AChangeDuringTheSearchAppliesFromTheNextCandidate)
 {
-    struct Raster { int32_t stepX, stepY; size_t candidates; std::vector<int> gauge; };
-    const Raster rasters[] = {
-        {10000, 10000, 4, {25, 50, 75, 100}},                        // steps equal to the chip size
-        {15000, 5000, 3, {33, 67, 100}},                             // a step above it: nX = 1
-        {30000, 40000, 1, {100}},
+    struct Change { const char* what; std::function<void()> make; };
+    const Change changes[] = {
+        {"chip size", [] { CalcState.ChipSizeX = 9000; CalcState.ChipSizeY = 11000; }},
+        {"usable wafer", [] { CalcState.Edgeloss = 4; updateEffectiveWafer(); }},
+        {"step Y", [] { CalcState.StepY = 700; }},
     };
-    for (const Raster& r : rasters) {
-        SCOPED_TRACE(::testing::Message() << "steps " << r.stepX << " x " << r.stepY);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        resetCalcState();
         FakeHost host;
         setGeometry(100000, 0, 10000, 10000);
-        search(r.stepX, r.stepY);
-        EXPECT_EQ(host.optGauge, r.gauge);
-        EXPECT_EQ(host.pumps, int(r.candidates + 1) * 10);
+        CalcState.Yield = 100;
+        const CountInput before = currentInput(0, 0);
+        change.make();
+        const CountInput after = currentInput(0, 0);
+        const int32_t stepYAfter = CalcState.StepY ? CalcState.StepY : 1000;
+        setGeometry(100000, 0, 10000, 10000);
+        CalcState.StepY = 0;
 
-        // The result is the first maximum among the offsets the raster holds.
-        const Best best = firstBest(10000, r.stepX, 10000, r.stepY);
-        EXPECT_EQ(CalcState.OptNumberOfChips, best.count);
-        EXPECT_EQ(CalcState.OffsetX, best.offsetX);
-        EXPECT_EQ(CalcState.OffsetY, best.offsetY);
+        // Handled in the pump of line 4: lines 5 to 11 count with the change.
+        host.onPump = [&](int pump) {
+            if (pump == 4) change.make();
+        };
+        const auto counts = [&](int32_t i, int32_t j) {
+            return i <= 4 ? countsOf(before, 1000, 1000)(i, j) : countsOf(after, 1000, stepYAfter)(i, j);
+        };
+        const Shown expected = countingEachCandidate(1000, 1000, 100, counts, 0, 4, stepYAfter);
+        search(1000, 1000);
+        EXPECT_EQ(shown(host), expected);
+        // The refill counts with the geometry of its time.
+        const CountInput refill = currentInput(CalcState.OffsetX, CalcState.OffsetY);
+        EXPECT_EQ(ones(CalcState.ChipMap, 20, 20), countWholeChips(refill));
     }
 }
 
-TEST_F(OptimizeTest, NoWholeChipAnywhereMovesTheOffsetsToZero)
+TEST_F(OptimizeTest, RastersOfAnySizeTheInputsAllow)
 {
-    struct NoChips { int32_t chipUm, step; int pumps; };
-    const NoChips cases[] = {
-        {10, 5, 0},          // 10000 columns: every count returns at once, without pumping
-        {80000, 40000, 10},  // one cell, never whole: nine counts and the refill, one column each
-    };
-    for (const NoChips& c : cases) {
-        SCOPED_TRACE(c.chipUm);
+    // Over 21,474,837 candidates, 100 x k no longer fits 32 bits.
+    struct Big { int32_t edgeMm; int32_t best; };
+    for (const Big& b : {Big{3, -1}, Big{140, 0}}) {  // 140 mm edge loss: the usable wafer is smaller than one chip
+        SCOPED_TRACE(b.edgeMm);
+        resetCalcState();
         FakeHost host;
-        setGeometry(100000, 0, c.chipUm, c.chipUm);
-        CalcState.OffsetX = CalcState.OffsetY = 7;
-        CalcState.OptNumberOfChips = 5;
-        search(c.step, c.step);
-        EXPECT_EQ(CalcState.OptNumberOfChips, 0);
-        EXPECT_EQ(CalcState.OffsetX, 0);
-        EXPECT_EQ(CalcState.OffsetY, 0);
+        setGeometry(300000, b.edgeMm, 32670, 700);
+        CalcState.Yield = 100;
+        search(1, 1);
+        ASSERT_EQ(offsetRaster(32670, 700, 1, 1).candidates(), 32671 * 701);
         EXPECT_EQ(CalcState.RunState, OptimizeDone);
-        EXPECT_TRUE(host.provisional.empty());
-        EXPECT_EQ(host.optGauge.size(), 9u);
-        EXPECT_EQ(host.pumps, c.pumps);
+        const OffsetSearchResult pure = optimizeOffsetPure({32670, 700, 1, 1, CalcState.EffectiveWaferSize,
+                                                            CalcState.EffectiveWaferRadius});
+        EXPECT_EQ(CalcState.OptNumberOfChips, pure.best);
+        if (b.best >= 0) EXPECT_EQ(pure.best, b.best);
+        EXPECT_EQ(CalcState.OffsetX, pure.candidate / 701);
+        EXPECT_EQ(CalcState.OffsetY, pure.candidate % 701);
+        ASSERT_FALSE(host.optGauge.empty());
+        EXPECT_TRUE(std::is_sorted(host.optGauge.begin(), host.optGauge.end()));
+        EXPECT_EQ(host.optGauge.front(), 0);
+        EXPECT_EQ(host.optGauge.back(), 100);
+        EXPECT_EQ(once(host.optGauge).size(), 101u);
     }
 }
 
-TEST_F(OptimizeTest, AStopEndsTheSearchWithoutWritingBack)
+TEST_F(OptimizeTest, AFailedSearchLeavesTheNextClickToStartOne)
 {
     FakeHost host;
     setGeometry(100000, 0, 10000, 10000);
-    host.stopAtPump(42);  // in the fifth candidate's count, which finishes one more column
-    search(1000, 1000);
+    host.onPump = [](int pump) {
+        if (pump == 2) throw std::runtime_error("a failure inside the search");
+    };
+    EXPECT_THROW(search(1000, 1000), std::runtime_error);
     EXPECT_EQ(CalcState.RunState, Idle);
-    EXPECT_EQ(host.optGauge, (std::vector<int>{1, 2, 2, 3, 4}));
-    EXPECT_EQ(host.pumps, 42);
-    // The best of the four complete candidates (0, 0) to (0, 3000); inputs moved, no refill.
-    const Best best = firstBest(0, 1000, 3000, 1000);
-    EXPECT_EQ(CalcState.OptNumberOfChips, best.count);
-    EXPECT_EQ(CalcState.OffsetX, 0);
-    EXPECT_EQ(CalcState.OffsetY, best.offsetY);
-    EXPECT_EQ(host.offsetInputs.size(), 2 * host.provisional.size());
-}
-
-TEST_F(OptimizeTest, APartialCountCanBecomeTheBest)
-{
-    FakeHost host;
-    setGeometry(100000, 0, 1000, 1000);
-    host.stopAtPump(60);  // the first candidate's 61 columns are a count of their own
-    search(100, 100);
-    EXPECT_EQ(CalcState.OptNumberOfChips, ones(CalcState.ChipMap, 100, 100));
-    EXPECT_GT(CalcState.OptNumberOfChips, 0);
-    EXPECT_EQ(host.optGauge.size(), 1u);
-    EXPECT_EQ(host.provisional.size(), 1u);
 }
 
 TEST_F(OptimizeTest, WithoutAHostTheOffsetsGoStraightIntoTheState)

@@ -154,16 +154,48 @@ TEST_F(SettingsTest, The3InchItemIsStoredAs768)
     EXPECT_EQ(ini.readString("Settings", "WaferSizeOther", ""), "762");
 }
 
-TEST_F(SettingsTest, ADiameterTooLargeForMicrometresOverflows)
+TEST_F(SettingsTest, ADiameterTooLargeToHoldCountsAsMalformed)
 {
-    // The overflow ends the corrections: those after it are not applied.
-    writeIni("[Settings]\nWaferSize=21474837\nStepX=-5\n");
-    EXPECT_THROW(LoadSettings(), EIntOverflow);
-    EXPECT_EQ(CalcState.StepX, -5);
+    // Every other key still loads and is corrected.
+    writeIni("[Settings]\nWaferSize=30000000\nWaferSizeOther=1500\nChipSizeX=2000\nEdgeloss=-4\nStepX=-5\n"
+             "Yield=150\n");
+    LoadSettings();
+    const TCalcState& s = CalcState;
+    EXPECT_EQ(s.WaferSize, 100000);
+    EXPECT_EQ(s.WaferSizeOther, 150000);
+    EXPECT_EQ(s.ChipSizeX, 2000);
+    EXPECT_EQ(s.Edgeloss, 0);
+    EXPECT_EQ(s.StepX, 10);
+    EXPECT_EQ(s.Yield, 100);
+    SaveSettings();
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "WaferSizeOther", 0), 1500);
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "WaferSize", 0), 1000);
 
     writeIni("[Settings]\nWaferSizeOther=21474837\n");
-    EXPECT_THROW(LoadSettings(), EIntOverflow);
-    EXPECT_EQ(CalcState.WaferSize, 100000);
+    LoadSettings();
+    EXPECT_EQ(CalcState.WaferSizeOther, 100000);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadLeavesTheDefaultsAndIsNotWritten)
+{
+    const std::string text = "[Settings]\nStepX=" + std::string(IniFile::kMaxLine + 1, '7') + "\nYield=50\n";
+    writeIni(text);
+    CalcState.StepX = 3;
+    try {
+        LoadSettings();
+        FAIL() << "no error";
+    } catch (const EIniReadError& e) {
+        EXPECT_EQ(e.message().rfind("Unable to read " + iniPath() + ": ", 0), 0u) << e.message();
+    }
+    EXPECT_EQ(CalcState.StepX, 100);
+    EXPECT_EQ(CalcState.Yield, 100);
+    SaveSettings();
+    EXPECT_EQ(readIni(), text);
+
+    writeIni("[Settings]\nYield=50\n");  // readable again: saved again
+    LoadSettings();
+    SaveSettings();
+    EXPECT_EQ(IniFile(iniPath()).readInteger("Settings", "StepX", 0), 100);
 }
 
 TEST_F(SettingsTest, SavingKeepsEverythingElseInTheFile)
@@ -184,13 +216,20 @@ TEST_F(SettingsTest, SavingKeepsEverythingElseInTheFile)
 
 TEST_F(SettingsTest, AFailedWriteNamesTheFile)
 {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("vantle.ini"));  // a folder where the file should be
+    // Nothing can be made beside the program (its folder is a regular file),
+    // nor in the user's folder, which lies under a regular file too.
+    std::ofstream(dir_.filePath("bin").toStdString()) << "not a folder";
+    setExecutablePathForTesting(dir_.filePath("bin/vantle.exe").toStdString());
+    config_.reset();
+    config_.emplace("XDG_CONFIG_HOME", dir_.filePath("bin/config").toStdString());
+    const std::string ini = dir_.filePath("bin/config/vantle/vantle.ini").toStdString();
+    ASSERT_EQ(settingsFilePath(), ini);
     LoadSettings();
     try {
         SaveSettings();
         FAIL() << "no error";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + iniPath());
+        EXPECT_EQ(e.message(), "Unable to write to " + ini);
     }
 }
 

@@ -78,6 +78,48 @@ TEST_F(IniFileTest, KeepsEverythingElseAndLineEnds)
               "\r\n[B]\r\ny=2\r\n");
 }
 
+TEST_F(IniFileTest, AByteOrderMarkIsReadPastAndKept)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    spit(path, bom + "[Settings]\r\nYield=50\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Settings", "Yield", 0), 50);
+    ini.writeInteger("Settings", "Yield", 100);
+    ini.writeInteger("Settings", "StepX", 10);
+    EXPECT_EQ(slurp(path), bom + "[Settings]\r\nYield=100\r\nStepX=10\r\n");
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
+{
+    const std::string longLine = path + ".long";
+    spit(longLine, "[Settings]\nYield=" + std::string(IniFile::kMaxLine, '5') + "\nStepX=1\n");
+    const std::string manyLines = path + ".many";
+    std::string lines = "[Settings]\n";
+    while (int64_t(lines.size()) <= IniFile::kMaxSize) lines += "; a comment line of no use\n";
+    spit(manyLines, lines);
+    struct Case { std::string file, reason; };
+    const std::string tooLong = "a line is longer than " + std::to_string(IniFile::kMaxLine) + " bytes";
+    const Case cases[] = {
+        {dir.path().toStdString(), "Is a directory"},
+        {"/dev/zero", tooLong},  // an endless line
+        {longLine, tooLong},
+        {manyLines, "the file is larger than " + std::to_string(IniFile::kMaxSize) + " bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            IniFile(c.file).readInteger("Settings", "StepX", 7);
+            FAIL() << "no error";
+        } catch (const EIniReadError& e) {
+            EXPECT_EQ(e.message(), "Unable to read " + c.file + ": " + c.reason);
+        }
+    }
+    // Its other lines would be lost: it is not written either.
+    const std::string before = slurp(longLine);
+    EXPECT_THROW(IniFile(longLine).writeInteger("Settings", "StepX", 2), EIniFileException);
+    EXPECT_EQ(slurp(longLine), before);
+}
+
 TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
 {
     IniFile inFolder(dir.path().toStdString());  // a folder cannot be written as a file

@@ -220,6 +220,23 @@ TEST(WriteWholeFile, DevicesAreWrittenNotReplaced)
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
+// A redirected standard output goes on in the file the shell opened.
+TEST(WriteWholeFile, ADescriptorsNameWritesOnInItsFile)
+{
+    QTemporaryDir dir;
+    const std::string name = dir.filePath("redirected.txt").toStdString();
+    writeWholeFile(name, "before,", 7);
+    const ino_t inode = inodeOf(name);
+    const int fd = open(name.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    writeWholeFile("/dev/fd/" + std::to_string(fd), "one,", 4);
+    writeWholeFile("/proc/self/fd/" + std::to_string(fd), "two", 3);
+    close(fd);
+    EXPECT_EQ(contentOf(name), "before,one,two");
+    EXPECT_EQ(inodeOf(name), inode);
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
 TEST(FileReplacement, NothingChangesWithoutACommit)
 {
     QTemporaryDir dir;

@@ -95,15 +95,14 @@ TEST_F(WaferFormTest, OnlyAPaintTheUserCanSeeUsesUpTheStaleMap)
     // Minimised counts as hidden too.
     form.showMinimized();
     settle();
-    if (form.isMinimized()) {
-        CalcState.ClearPlot = true;
-        form.invalidatePlot();
-        settle();
-        EXPECT_TRUE(CalcState.ClearPlot);
-        form.showNormal();
-        settle();
-        EXPECT_FALSE(CalcState.ClearPlot);
-    }
+    ASSERT_TRUE(form.isMinimized());
+    CalcState.ClearPlot = true;
+    form.invalidatePlot();
+    settle();
+    EXPECT_TRUE(CalcState.ClearPlot);
+    form.showNormal();
+    settle();
+    EXPECT_FALSE(CalcState.ClearPlot);
 
     // Save Plot takes the picture of changed inputs only once it is drawn anew.
     CalcState.ClearPlot = false;

@@ -1,0 +1,32 @@
+#include "calc/storedinputs.h"
+
+#include <algorithm>
+
+#include "calc/derivedvalues.h"
+#include "engine/wafersizes.h"
+#include "engine/calcstate.h"
+#include "platform/numeric.h"
+
+namespace vantle {
+
+void fitStoredInputs(TCalcState& s)
+{
+    constexpr int32_t largest = kInputMax * 1000;
+    s.WaferSize = std::min(s.WaferSize, largest);  // still no item's diameter
+    const int32_t otherMm = roundInt(s.WaferSizeOther * kMilli);
+    if (otherMm <= kWaferSizeOtherMinMm) s.WaferSizeOther = kWaferSizeOtherMinMm * 1000;
+    if (otherMm > kInputMax) s.WaferSizeOther = largest;
+
+    const int32_t diameter = standardWaferSize(waferSizeItem(s.WaferSize)).value_or(s.WaferSizeOther);
+    const int32_t chipMax = std::min(kInputMax, diameter);
+    s.ChipSizeX = std::clamp(s.ChipSizeX, kChipSizeMin, chipMax);
+    s.ChipSizeY = std::clamp(s.ChipSizeY, kChipSizeMin, chipMax);
+    s.Edgeloss = std::clamp(s.Edgeloss, 0, std::min(kInputMax, edgelossLimit(diameter)));
+    s.OffsetX = std::clamp(s.OffsetX, 0, s.ChipSizeX);
+    s.OffsetY = std::clamp(s.OffsetY, 0, s.ChipSizeY);
+    s.StepX = std::clamp(s.StepX, kStepMin, s.ChipSizeX);
+    s.StepY = std::clamp(s.StepY, kStepMin, s.ChipSizeY);
+    s.Yield = std::clamp(s.Yield, 0, kYieldMax);
+}
+
+} // namespace vantle

@@ -1,0 +1,82 @@
+#include "cli/mapsvg.h"
+
+#include <cstdio>
+
+#include <QString>
+
+#include "cli/dielist.h"
+#include "plotdraw/plotgeometry.h"
+#include "plotdraw/plotrender.h"
+
+namespace vantle::cli {
+
+namespace {
+
+std::string mm(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return text;
+}
+
+double halves(int64_t h) { return double(h) / 2000; }
+
+std::string escapedXml(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped().toStdString(); }
+
+constexpr int kCaptionPixels = 24;
+
+} // namespace
+
+std::string mapSvg(const Layout& l, int size, const std::string& caption)
+{
+    PlotInputs in;
+    in.chipSizeX = l.chipXUm;
+    in.chipSizeY = l.chipYUm;
+    in.waferSize = l.waferUm;
+    in.edgeloss = l.edgeUm / 1000;
+    const PlotGeometry g(in, size, size);
+    const double px = l.chipXUm / 1000.0, py = l.chipYUm / 1000.0;
+    const double radius = l.waferUm / 2000.0 - l.edgeUm / 1000.0;
+    // As the plot: one pitch less the offset from the picture's left and
+    // bottom edges to the circle's, the grid's cells over the whole picture.
+    const double left = -radius - px + l.offsetXUm / 1000.0, bottom = -radius - py + l.offsetYUm / 1000.0;
+    const double width = g.gridColumns() * px, height = g.gridRows() * py;
+    const int total = size + (caption.empty() ? 0 : kCaptionPixels);
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
+                      std::to_string(total) + "\" viewBox=\"0 0 " + std::to_string(size) + " " + std::to_string(total) +
+                      "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#f0f0f0\"/>\n";
+    // y grows downwards in SVG: every y is negated.
+    svg += "<svg width=\"" + std::to_string(size) + "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(left) +
+           " " + mm(-(bottom + height)) + " " + mm(width) + " " + mm(height) + "\" preserveAspectRatio=\"none\">\n";
+    svg += "<circle class=\"usable\" cx=\"0\" cy=\"0\" r=\"" + mm(radius) +
+           "\" fill=\"#f0f0f0\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
+    svg += "<g class=\"dies\" fill=\"#0000ff\">\n";
+    forEachWholeRun(l, [&](const DieRun& r) {
+        svg += "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
+               std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
+               mm(halves(r.first.left)) + "\" y=\"" + mm(-halves(r.last.top)) + "\" width=\"" + mm(px) +
+               "\" height=\"" + mm(halves(r.last.top - r.first.bottom)) + "\"/>\n";
+    });
+    svg += "</g>\n";
+    const bool gridLines = (size - 1) / g.gridColumns() >= kSmallestGridCell && (size - 1) / g.gridRows() >= kSmallestGridCell;
+    if (gridLines) {
+        std::string d;
+        for (int32_t k = 0; k <= g.gridColumns(); ++k)
+            d += "M" + mm(left + k * px) + " " + mm(-bottom) + "V" + mm(-(bottom + height));
+        for (int32_t k = 0; k <= g.gridRows(); ++k)
+            d += "M" + mm(left) + " " + mm(-(bottom + k * py)) + "H" + mm(left + width);
+        svg += "<path class=\"grid\" d=\"" + d +
+               "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
+    }
+    svg += "</svg>\n";
+    if (!caption.empty())
+        svg += "<text x=\"" + std::to_string(size / 2) + "\" y=\"" + std::to_string(size + kCaptionPixels * 3 / 4) +
+               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"13\">" + escapedXml(caption) +
+               "</text>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace vantle::cli

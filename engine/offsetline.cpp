@@ -1,0 +1,137 @@
+#include "engine/offsetline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/cornertest.h"
+#include "engine/runsearch.h"
+#include "platform/checked.h"
+
+namespace vantle {
+
+namespace {
+
+// A double as a search's starting point within lo..hi (NaN gives lo).
+int32_t hint(double v, int32_t lo, int32_t hi)
+{
+    if (!(v >= lo)) return lo;
+    if (!(v <= hi)) return hi;
+    return int32_t(v);
+}
+
+} // namespace
+
+// Why a line can be counted by step functions. Along the line only the Y
+// offset moves, and every step that turns it into a corner test is monotone
+// (not strictly): the offset's product with 0.001 and its store, the sums
+// oy + t and oy + (t + py), R minus them, the squares of the reaches, their
+// sum, the root, its store and the comparison. So with the edges
+// gn = R - (oy + t) and gf = R - (oy + (t + py)) of row r, and P(v) the test
+// of the column's X reach with a Y reach v, which holds from v = 0 up to some
+// bound:
+//   whole  <=>  P(|gn|) and P(|gf|)  <=>  (gn <= 0 or P(gn)) and (gf >= 0 or P(-gf))
+// because gf <= gn (py > 0) and P(0) holds for every column that has a whole
+// cell at all. The first test only gets truer as r or oy grows, the second
+// only falser. So each column's whole rows at one candidate form one run
+// [u, d], both ends fall (or stay) along the line, and each row is whole on
+// one interval of candidates, found by bisection. The line's counts are the
+// sum of those intervals. This needs py > 0 and offsets that do not fall
+// along the line; anything else is counted candidate by candidate.
+OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
+    : in_(in),
+      grid_(makeChipGrid(in.chipSizeXUm, in.chipSizeYUm, 0, 0, in.effectiveWaferSize)),
+      within_(in.effectiveWaferRadius)
+{
+    const int32_t n = std::max(in.points, 0);
+    oy_.resize(size_t(n));
+    for (int32_t j = 0; j < n; ++j) oy_[size_t(j)] = Real48(checkedMul(j, in.stepYUm) * kMilli);
+    counts_.assign(size_t(n), 0);
+    changes_.assign(size_t(n) + 1, 0);
+    stepFunctions_ = grid_.py > 0 && in.stepYUm >= 0;
+}
+
+const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
+{
+    std::fill(counts_.begin(), counts_.end(), 0);
+    if (counts_.empty() || !grid_.fitsChipMap() || grid_.cols < 1 || grid_.rows < 1) return counts_;
+    const Extended ox = Real48(offsetXUm * kMilli);
+    if (!stepFunctions_) {
+        countOneByOne(ox);
+        return counts_;
+    }
+    std::fill(changes_.begin(), changes_.end(), 0);
+    always_ = 0;
+    for (int32_t i = 1; i <= grid_.cols; ++i) addColumn(i, ox);
+    int32_t running = always_;
+    for (size_t j = 0; j < counts_.size(); ++j) counts_[j] = running += changes_[j];
+    return counts_;
+}
+
+void OffsetLineCounter::countOneByOne(Extended ox)
+{
+    ChipGrid grid = grid_;
+    grid.ox = ox;
+    for (size_t j = 0; j < counts_.size(); ++j) {
+        grid.oy = oy_[j];
+        counts_[j] = countWholeChipsOnGrid(grid, in_.effectiveWaferRadius);
+    }
+}
+
+void OffsetLineCounter::addColumn(int32_t i, Extended ox)
+{
+    const Extended R = in_.effectiveWaferRadius;
+    const Extended reachX = edgeReach(grid_.px, ox, i, R);
+    const Extended reachX2 = reachX * reachX;
+    const auto P = [&](Extended v) { return within_.squared(reachX2 + v * v); };
+    if (!P(0)) return;  // no row of this column is ever whole
+
+    const Extended py = grid_.py;
+    const int32_t rows = grid_.rows;
+    const int32_t n = int32_t(oy_.size());
+    const auto low = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
+        const Extended gn = R - (oy_[size_t(j - 1)] + py * Extended(r - 1));
+        return gn <= 0 || P(gn);
+    };
+    const auto high = [&](int32_t r, int32_t j) {  // the far edge is not too far above it
+        const Extended gf = R - (oy_[size_t(j - 1)] + (py * Extended(r - 1) + py));
+        return gf >= 0 || P(-gf);
+    };
+    // Where plain arithmetic puts the run's ends and each row's change of
+    // state: only hints for the exact searches, which start there.
+    const double r = double(R), p = double(py), stepMm = double(in_.stepYUm) * 0.001;
+    const double reach = std::sqrt(std::max(0.0, r * r - double(reachX2)));
+    const auto lowRowNear = [&](int32_t j) { return hint(std::ceil((r - reach - double(oy_[size_t(j - 1)])) / p) + 1, 1, rows + 1); };
+    const auto highRowNear = [&](int32_t j) { return hint(std::floor((r + reach - double(oy_[size_t(j - 1)])) / p), 0, rows); };
+    const auto lowFromNear = [&](int32_t row) {
+        return stepMm > 0 ? hint(std::ceil((r - reach - p * (row - 1)) / stepMm) + 1, 1, n) : 1;
+    };
+    const auto highToNear = [&](int32_t row) {
+        return stepMm > 0 ? hint(std::floor((r + reach - p * row) / stepMm) + 1, 1, n) : n;
+    };
+
+    // The run's ends at the line's first and last candidate; rows + 1 and 0 stand for none.
+    const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };
+    const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return high(row, j); }; };
+    const int32_t u1 = firstTrue(lowAt(1), 1, rows + 1, lowRowNear(1));
+    const int32_t d1 = lastTrue(highAt(1), 0, rows, highRowNear(1));
+    const int32_t un = firstTrue(lowAt(n), 1, u1, std::min(u1, lowRowNear(n)));
+    const int32_t dn = lastTrue(highAt(n), 0, d1, std::min(d1, highRowNear(n)));
+
+    // Rows u1..dn are whole all along; the others of un..d1 for an interval each.
+    if (u1 <= dn) always_ += dn - u1 + 1;
+    for (int32_t row = un; row <= d1; ++row) {
+        if (row >= u1 && row <= dn) {
+            row = dn;
+            continue;
+        }
+        // low(row, n) holds as row >= un, high(row, 1) as row <= d1.
+        const int32_t from =
+            row >= u1 ? 1 : firstTrue([&](int32_t j) { return low(row, j); }, 1, n, lowFromNear(row));
+        const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return high(row, j); }, 1, n, highToNear(row));
+        if (from > to) continue;
+        ++changes_[size_t(from - 1)];
+        --changes_[size_t(to)];
+    }
+}
+
+} // namespace vantle

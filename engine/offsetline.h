@@ -1,0 +1,44 @@
+#pragma once
+// The counts of one line of the offset raster at once: one X offset and every
+// Y offset (j - 1) x stepY, j = 1..points, each equal to the count of that
+// candidate on its own. Swapping X and Y in the input gives the lines along X.
+#include <cstdint>
+#include <vector>
+
+#include "engine/count.h"
+#include "engine/withinradius.h"
+#include "platform/numeric.h"
+
+namespace vantle {
+
+struct OffsetLineInput {
+    int32_t chipSizeXUm = 0;
+    int32_t chipSizeYUm = 0;
+    int32_t stepYUm = 0;  // along the line
+    int32_t points = 0;   // candidates on the line
+    Extended effectiveWaferSize = 0;
+    Extended effectiveWaferRadius = 0;
+};
+
+class OffsetLineCounter {
+public:
+    explicit OffsetLineCounter(const OffsetLineInput& input);
+    // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY).
+    const std::vector<int32_t>& count(int32_t offsetXUm);
+    const OffsetLineInput& input() const { return in_; }
+
+private:
+    void countOneByOne(Extended ox);
+    void addColumn(int32_t i, Extended ox);
+
+    OffsetLineInput in_;
+    ChipGrid grid_;
+    WithinRadius within_;
+    bool stepFunctions_ = false;
+    std::vector<Extended> oy_;  // the stored Y offset of each candidate
+    std::vector<int32_t> counts_;
+    std::vector<int32_t> changes_;  // what each candidate adds to the one before
+    int32_t always_ = 0;            // cells whole at every candidate of the line
+};
+
+} // namespace vantle
