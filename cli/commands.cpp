@@ -102,7 +102,7 @@ void runDies(const std::vector<std::string>& argv)
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
-    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
     stream.finish();
 }
 
@@ -120,11 +120,13 @@ void runOptimize(const std::vector<std::string>& argv)
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead(layout));
+    // CR LF records are lines of the window's log, which has no plateau columns.
+    const bool logLine = style.crlf || out.endsInCrLf();
+    ResultStream stream(out, style, false, optimizeHead(layout, logLine));
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    stream.add(optimizeItem(report, took.count()));
+    stream.add(optimizeItem(report, took.count(), logLine));
     stream.finish();
 }
 
@@ -183,8 +185,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
     if (type == "png") return MapFormat::Png;
     if (type == "svg") return MapFormat::Svg;
     if (type == "gif") return MapFormat::Gif;
-    if (std::string(from) == "--format") throw EUsage("--format: " + quoted(type) + " is not png, svg or gif");
-    throw EUsage("--out: " + quoted(file) + " does not end in .png, .svg or .gif (or give --format)");
+    if (std::string(from) == "--format") throw EUsage("--format: " + inQuotes(type) + " is not png, svg or gif");
+    throw EUsage("--out: " + inQuotes(file) + " does not end in .png, .svg or .gif (or give --format)");
 }
 
 std::string mapCaption(const Layout& l)

@@ -74,6 +74,13 @@ first offset that reaches it (X offsets first, then Y), the number of offsets
 tried and the time taken. A progress bar appears on standard error when it is
 a terminal and the search takes more than a moment.
 
+The plateau of the best: how many offsets of the raster reach the best count,
+and the margin around the offset shown, in um: how far it moves along the
+raster in -X, +X, -Y and +Y while every offset passed still reaches the best.
+As the first best is shown, -X and -Y are 0. CSV gives these five in columns
+after the window's log record (not in CR LF records, which are lines of the
+window's log). Any step down to 1 um is searched in full.
+
 )") + kInputs + kChip + kStep + "\n" + kOutput + "\n" + kExit;
 }
 
@@ -131,12 +138,13 @@ std::string diesHelp()
 {
     return std::string(R"(Usage: vantle-cli dies [options]
 
-Lists every whole die of the count for one grid offset, exactly the cells
-count counts, column by column and upwards within a column: its column and
-row in the chip map (from 1, column 1 at the left, row 1 at the bottom), its
-status ("whole"), its centre and its corners as Left, Bottom, Right and Top,
-in millimetres from the wafer centre, x to the right and y up. The default
-output is CSV.
+Lists every die of the map for one grid offset, column by column and upwards
+within a column: its column and row in the chip map (from 1, column 1 at the
+left, row 1 at the bottom; 0 for a partial die left of or below column and
+row 1), its status, its centre and its corners as Left, Bottom, Right and
+Top, in millimetres from the wafer centre, x to the right and y up. The
+status is "whole" for exactly the dies count counts, "partial" for a die that
+lies on the usable wafer only in part. The default output is CSV.
 
 )") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
 }

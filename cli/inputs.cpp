@@ -5,6 +5,7 @@
 
 #include "calc/derivedvalues.h"
 #include "cli/lengths.h"
+#include "cli/echo.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
@@ -91,7 +92,7 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         if (*align == "corner") in.alignment = Alignment::Corner;
         else if (*align == "die") in.alignment = Alignment::Die;
         else if (*align == "street") in.alignment = Alignment::Street;
-        else throw EUsage("--align: \"" + *align + "\" is not corner, die or street");
+        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
     }
 
     const auto density = decimalOption(args, "--defect-density");
@@ -103,17 +104,17 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         if (model) {
             const auto named = yieldModelNamed(*model);
             if (!named)
-                throw EUsage("--yield-model: \"" + *model + "\" is not poisson, murphy, seeds, moore or negative-binomial");
+                throw EUsage("--yield-model: " + inQuotes(*model) + " is not poisson, murphy, seeds, moore or negative-binomial");
             y.model = *named;
         }
         if (y.model == YieldModel::NegativeBinomial) {
             if (!cluster) throw EUsage("--yield-model negative-binomial needs --cluster ALPHA");
-            if (!(*cluster > 0)) throw EUsage("--cluster: " + *args.value("--cluster") + " must be above 0");
+            if (!(*cluster > 0)) throw EUsage("--cluster: " + echoed(*args.value("--cluster")) + " is too small (above 0)");
             y.cluster = *cluster;
         } else if (cluster) {
             throw EUsage("--cluster goes with --yield-model negative-binomial only");
         }
-        if (*density > 1000) throw EUsage("--defect-density: " + *args.value("--defect-density") + " is out of range 0..1000 per cm2");
+        if (*density > 1000) throw EUsage("--defect-density: " + echoed(*args.value("--defect-density")) + " is too large (0..1000 per cm2)");
         in.defects = y;
     }
     in.waferCost = decimalOption(args, "--wafer-cost");
@@ -131,17 +132,17 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
     if (mm && item) throw EUsage("--wafer and --item exclude each other");
     if (mm && (mm->ends_with("mm") || mm->ends_with("um"))) {
         const int32_t um = parseLength(*mm, "--wafer", LengthUnit::Millimetre);
-        if (um % 100 != 0) throw EUsage("--wafer: \"" + *mm + "\" is finer than 0.1 mm");
-        if (um > kInputMax * 1000) throw EUsage("--wafer: " + millimetreText(um) + " mm is out of range 1..32670 mm");
+        if (um % 100 != 0) throw EUsage("--wafer: " + inQuotes(*mm) + " is finer than 0.1 mm");
+        if (um > kInputMax * 1000) throw EUsage("--wafer: " + millimetreText(um) + " mm is too large (1..32670 mm)");
         wafer = {um, {"--wafer", "", ""}};
     } else if (mm) {
         const int32_t tenths = parseTenths(*mm, "--wafer");
-        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is out of range 1..32670 mm");
+        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is too large (1..32670 mm)");
         wafer = {tenths * 100, {"--wafer", "", ""}};
     }
     if (item) {
         const int32_t k = parseWhole(*item, "--item");
-        if (k < 0 || k > 6) throw EUsage("--item: " + *item + " is out of range 0..6");
+        if (k < 0 || k > 6) throw EUsage("--item: " + *item + (k < 0 ? " is too small" : " is too large") + " (0..6)");
         wafer = {*standardWaferSize(k), {"--item", "", ""}};
     }
 }
@@ -152,10 +153,12 @@ std::string millimetres(Extended mm)
     return text.ends_with(".0") ? text.substr(0, text.size() - 2) : text;
 }
 
-[[noreturn]] void outOfRange(const Tracked& t, const std::string& value, const std::string& range)
+// "too small" or "too large", and the range it misses.
+[[noreturn]] void outOfRange(const Tracked& t, bool below, const std::string& value, const std::string& range)
 {
     const Origin& o = t.origin;
-    throw EUsage(o.option + ": " + o.label + value + o.note + " is out of range " + range);
+    throw EUsage(o.option + ": " + o.label + value + o.note + (below ? " is too small" : " is too large") + " (" +
+                 range + ")");
 }
 
 } // namespace
@@ -194,7 +197,7 @@ Inputs readInputs(const ParsedArgs& args)
     Inputs in = fromLayout(Layout{}, [](const Field& f) { return Origin{f.option, f.axis, " (the default)"}; });
     if (args.has("--settings")) {
         const std::string file = args.value("--settings").value_or(windowSettingsFile());
-        const std::string note = " in \"" + file + "\"";
+        const std::string note = " in " + inQuotes(file);
         in = fromLayout(windowStartLayout(file),
                         [&](const Field& f) { return Origin{"--settings", std::string(f.key) + " ", note}; });
     }
@@ -211,7 +214,7 @@ Inputs readInputs(const ParsedArgs& args)
 void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit)
 {
     if (t.value < lo || t.value > hi)
-        outOfRange(t, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
+        outOfRange(t, t.value < lo, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
 }
 
 int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
@@ -219,9 +222,10 @@ int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
-    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
+    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
     if (in.edgeUm.value < 0 || in.edgeUm.value > int64_t(edgelossLimit(w.value)) * 1000)
-        outOfRange(in.edgeUm, millimetreText(in.edgeUm.value), "0.." + std::to_string(edgelossLimit(w.value)) + " mm");
+        outOfRange(in.edgeUm, in.edgeUm.value < 0, millimetreText(in.edgeUm.value),
+                   "0.." + std::to_string(edgelossLimit(w.value)) + " mm");
     const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");
     checkRange(in.chipYUm, kChipMin, chipMax, "um");

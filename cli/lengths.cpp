@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "cli/echo.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return inQuotes(text); }
 
 std::optional<LengthUnit> unitOf(std::string_view& text)
 {

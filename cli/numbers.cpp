@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/echo.h"
 #include "cli/lengths.h"
 #include "cli/usageerror.h"
 
@@ -10,11 +11,9 @@ namespace vantle::cli {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 [[noreturn]] void malformed(std::string_view text, const std::string& option, const std::string& what)
 {
-    throw EUsage(option + ": " + quoted(text) + " is not " + what);
+    throw EUsage(option + ": " + inQuotes(text) + " is not " + what);
 }
 
 bool allDigits(std::string_view s)
@@ -33,7 +32,7 @@ int32_t parseWhole(std::string_view text, const std::string& option)
     int32_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (!allDigits(digits) || end != text.data() + text.size()) malformed(text, option, "a whole number");
-    if (ec == std::errc::result_out_of_range) throw EUsage(option + ": " + quoted(text) + " is too large");
+    if (ec == std::errc::result_out_of_range) throw EUsage(option + ": " + inQuotes(text) + " is too large");
     return v;
 }
 
@@ -45,7 +44,7 @@ Decimal parseDecimal(std::string_view text, const std::string& option)
     if (!allDigits(whole) || (dot != std::string_view::npos && !allDigits(fraction)))
         malformed(text, option, "a decimal number");
     if (whole.size() > kMaxIntegerDigits || fraction.size() > size_t(kMaxDecimals))
-        throw EUsage(option + ": " + quoted(text) + " has too many digits");
+        throw EUsage(option + ": " + inQuotes(text) + " has too many digits");
     Decimal d{0, int(fraction.size())};
     for (const char c : whole) d.units = d.units * 10 + (c - '0');
     for (const char c : fraction) d.units = d.units * 10 + (c - '0');
@@ -76,9 +75,9 @@ int32_t parseTenths(std::string_view text, const std::string& option)
         d.units /= 10;
         --d.decimals;
     }
-    if (d.decimals > 1) throw EUsage(option + ": " + quoted(text) + " is finer than 0.1 mm");
+    if (d.decimals > 1) throw EUsage(option + ": " + inQuotes(text) + " is finer than 0.1 mm");
     const int64_t tenths = d.rescaled(1).units;
-    if (tenths > INT32_MAX) throw EUsage(option + ": " + quoted(text) + " is too large");
+    if (tenths > INT32_MAX) throw EUsage(option + ": " + inQuotes(text) + " is too large");
     return int32_t(tenths);
 }
 

@@ -162,6 +162,11 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     o["bestOffsetXUm"] = r.layout.offsetXUm;
     o["bestOffsetYUm"] = r.layout.offsetYUm;
     o["candidates"] = r.candidates;
+    o["candidatesAtBest"] = r.candidatesAtBest;
+    o["marginMinusXUm"] = r.margins.minusXUm;
+    o["marginPlusXUm"] = r.margins.plusXUm;
+    o["marginMinusYUm"] = r.margins.minusYUm;
+    o["marginPlusYUm"] = r.margins.plusYUm;
     o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
     o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
     addPlanningJson(o, r.planning);
@@ -273,6 +278,14 @@ ResultHead logHead(const Layout& l)
     return head;
 }
 
+ResultHead optimizeHead(const Layout& l, bool logLine)
+{
+    if (logLine) return logHead(l);
+    ResultHead head{{kDataLogHeader, "CandidatesAtBest", "MarginMinusX", "MarginPlusX", "MarginMinusY", "MarginPlusY"}, ""};
+    if (planningColumns(l)) head.csv.insert(head.csv.end(), kPlanningHeader.begin(), kPlanningHeader.end());
+    return head;
+}
+
 ResultItem countItem(const CountReport& r)
 {
     const Layout& l = r.layout;
@@ -309,13 +322,19 @@ ResultItem countItem(const CountReport& r)
     return item;
 }
 
-ResultItem optimizeItem(const OptimizeReport& r, double s)
+ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 {
     const Layout& l = r.layout;
     ResultItem item;
     // The window's log after an Optimize: the offsets are the best one, and
-    // only the optimised result is filled in.
-    item.csv = oneField(logRecord(l, "", r.numberOfChips));
+    // only the optimised result is filled in. The plateau follows in columns
+    // of its own, unless the record is to be a line of the window's log.
+    const OffsetMargins& m = r.margins;
+    item.csv = {logRecord(l, "", r.numberOfChips)};
+    if (!logLine)
+        item.csv.insert(item.csv.end(), {std::to_string(r.candidatesAtBest), std::to_string(m.minusXUm),
+                                         std::to_string(m.plusXUm), std::to_string(m.minusYUm),
+                                         std::to_string(m.plusYUm)});
     if (planningColumns(l)) {
         const std::vector<std::string> more = planningCsv(l, r.planning);
         item.csv.insert(item.csv.end(), more.begin(), more.end());
@@ -328,6 +347,10 @@ ResultItem optimizeItem(const OptimizeReport& r, double s)
                                {"Number of chips", r.numberOfChips},
                                {"Best offset", pair(l.offsetXUm, l.offsetYUm, ", ") + " um"},
                                {"Candidates", std::to_string(r.candidates)},
+                               {"Candidates at best", std::to_string(r.candidatesAtBest)},
+                               {"Margin", "-X " + std::to_string(m.minusXUm) + ", +X " + std::to_string(m.plusXUm) +
+                                              ", -Y " + std::to_string(m.minusYUm) + ", +Y " +
+                                              std::to_string(m.plusYUm) + " um"},
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"}});
     const Lines more = planningLines(l, r.planning);
@@ -402,7 +425,7 @@ ResultHead dieHead()
 
 ResultItem dieItem(const Die& d, Format format)
 {
-    const std::string status = "whole";
+    const std::string status = d.whole ? "whole" : "partial";
     ResultItem item;
     if (format == Format::Json || format == Format::JsonLines) {
         const auto mm = [](int64_t halves) { return double(halves) / 2000; };

@@ -74,7 +74,7 @@ int reasonOf(int err) { return err ? err : EIO; }
 } // namespace
 
 OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
-    : shown_(!file || *file == "-" ? "standard output" : quoted(*file))
+    : shown_(!file || *file == "-" ? "standard output" : inQuotes(*file))
 {
     if (!file || *file == "-") return;
     struct stat st {};

@@ -65,11 +65,12 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
                 const Piece& piece = pieces[p];
                 const Layout& l = layouts[piece.layout];
                 const OffsetRaster& raster = rasters[piece.layout];
-                OffsetSearchResult best{-1, piece.first};
+                OffsetSearchResult best{-1, piece.first, 0};
                 for (int32_t c = piece.first; c < piece.last; ++c) {
                     const DieCountInput in = dieInput(l, raster.offsetXUm(c), raster.offsetYUm(c), outlines[piece.layout]);
                     const int32_t whole = countDies(in, nullptr, DieTally::WholeOnly).whole;
-                    if (whole > best.best) best = {whole, c};
+                    if (whole > best.best) best = {whole, c, 0};
+                    best.reaching += whole == best.best;
                 }
                 pieceBest[p] = best;
                 done += piece.last - piece.first;
@@ -104,6 +105,24 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
         started[pieces[p].layout] = true;
     }
     return results;
+}
+
+OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
+{
+    const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
+    const WaferOutline outline = l.outline();
+    const int32_t i = found.candidate / raster.nY, j = found.candidate % raster.nY;
+    const auto steps = [&](int32_t di, int32_t dj) {
+        int32_t n = 0;
+        for (int32_t a = i + di, b = j + dj; a >= 0 && a < raster.nX && b >= 0 && b < raster.nY; a += di, b += dj) {
+            const DieCountInput in = dieInput(l, a * raster.stepXUm, b * raster.stepYUm, outline);
+            if (countDies(in, nullptr, DieTally::WholeOnly).whole != found.best) break;
+            ++n;
+        }
+        return n;
+    };
+    return {steps(-1, 0) * raster.stepXUm, steps(1, 0) * raster.stepXUm, steps(0, -1) * raster.stepYUm,
+            steps(0, 1) * raster.stepYUm};
 }
 
 } // namespace vantle::cli

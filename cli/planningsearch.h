@@ -18,4 +18,8 @@ int32_t wholeDies(const Layout& layout);
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
                                                const SearchProgress& progress = {});
 
+// How far the best offset moves along the raster, each way, with every
+// candidate passed still at the best (as offsetMargins for the window's search).
+OffsetMargins planningMargins(const Layout& layout, const OffsetSearchResult& found);
+
 } // namespace vantle::cli

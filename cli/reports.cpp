@@ -1,5 +1,7 @@
 #include "cli/reports.h"
 
+#include <optional>
+
 #include "calc/derivedvalues.h"
 #include "calc/dieyield.h"
 #include "cli/inputs.h"
@@ -62,6 +64,16 @@ CountReport countReport(const Layout& l)
     return r;
 }
 
+namespace {
+
+OffsetSearchInput searchInput(const Layout& l)
+{
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
+    return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius};
+}
+
+} // namespace
+
 static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
 {
     const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
@@ -73,6 +85,8 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
     r.best = found.best;
     r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
+    r.candidatesAtBest = found.reaching;
+    r.margins = l.windowsGeometry() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
     DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
@@ -96,14 +110,16 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
         return reports;
     }
     std::vector<OffsetSearchInput> inputs;
-    for (const Layout& l : layouts) {
-        const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
-        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
-    }
+    for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+    std::vector<std::optional<OptimizeReport>> made(layouts.size());
     SearchDone onResult;
-    if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
+    if (done)
+        onResult = [&](size_t k, const OffsetSearchResult& r) {
+            made[k] = optimizeReport(layouts[k], r);
+            done(k, *made[k]);
+        };
     const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
-    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
+    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
     return reports;
 }
 

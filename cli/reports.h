@@ -47,6 +47,10 @@ struct OptimizeReport {
     int32_t best = 0;
     std::string numberOfChips;
     int32_t candidates = 0;
+    // The plateau: candidates of the raster at the best count, and how far
+    // the best offset moves along the raster each way while the count stays.
+    int32_t candidatesAtBest = 0;
+    OffsetMargins margins;
     std::string effectiveWaferSize, effectiveWaferArea;
     PlanningFigures planning;  // at the best offset
     AlignedCount dieAligned, streetAligned;

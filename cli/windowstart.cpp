@@ -7,6 +7,7 @@
 
 #include "calc/derivedvalues.h"
 #include "calc/storedinputs.h"
+#include "cli/echo.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
@@ -37,7 +38,7 @@ std::string windowSettingsFile()
 
 Layout windowStartLayout(const std::string& file)
 {
-    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read \"" + file + "\": " + why); };
+    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read " + inQuotes(file) + ": " + why); };
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw unreadable(std::strerror(EISDIR));
     if (!std::ifstream(file)) throw unreadable(std::strerror(errno));
@@ -49,7 +50,7 @@ Layout windowStartLayout(const std::string& file)
     } catch (const EIniReadError& e) {
         throw unreadable(e.reason);
     } catch (const Exception& e) {
-        throw EUsage("--settings: \"" + file + "\": " + e.message());
+        throw EUsage("--settings: " + inQuotes(file) + ": " + e.message());
     }
     Layout l;
     l.waferUm = s.WaferSize;

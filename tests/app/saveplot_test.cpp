@@ -24,31 +24,16 @@
 using namespace vantle;
 using vantle::test::ModalDriver;
 using vantle::test::SavePlot;
+using vantle::test::filesIn;
+using vantle::test::typeFileName;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fills the dialog's file name field and presses Save, as a user does.
-void typeFileName(QFileDialog* dialog, const QString& name)
-{
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(edit, nullptr);
-    edit->setText(name);
-    static_cast<QDialog*>(dialog)->accept();
-}
 
 QString offeredName(QFileDialog* dialog)
 {
     auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
     return edit ? edit->text() : QString("<no field>");
-}
-
-std::vector<fs::path> filesIn(const fs::path& dir)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 TEST_F(SavePlot, ThroughTheRealDialogTheFileHoldsThePaintBoxPixelForPixelAsGif)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/logrecord.h"
+#include "cli/output.h"
 #include "cli/reports.h"
 
 using namespace vantle;
@@ -70,3 +71,29 @@ TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
 }
 
 } // namespace
+
+TEST(Reports, OptimizeShowsThePlateauOfTheBest)
+{
+    const Layout l{100000, 0, 10000, 10000, 0, 0, 250, 250, 100};
+    const OptimizeReport r = optimizeReports({l}, 2).front();
+    const OffsetSearchInput in{10000, 10000, 250, 250, 100.0L, 50.0L};
+    const OffsetSearchResult found = optimizeOffsetPure(in);
+    const OffsetMargins m = offsetMargins(in, found);
+    EXPECT_EQ(r.candidatesAtBest, found.reaching);
+    EXPECT_EQ(r.candidatesAtBest, 88);
+    EXPECT_EQ(r.margins.plusXUm, m.plusXUm);
+    EXPECT_EQ(r.margins.plusXUm, 250);
+    EXPECT_EQ(r.margins.plusYUm, m.plusYUm);
+
+    const ResultItem item = optimizeItem(r, 0.5);
+    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
+    ASSERT_EQ(item.csv.size(), 6u);
+    EXPECT_EQ(item.csv[0], logRecord(r.layout, "", r.numberOfChips));
+    EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
+              (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
+    EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
+    EXPECT_EQ(item.json["marginPlusXUm"].toInt(), 250);
+    EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);
+    EXPECT_NE(item.text.find("Candidates at best    88\n"), std::string::npos) << item.text;
+    EXPECT_NE(item.text.find("-X 0, +X 250, -Y 0, +Y " + std::to_string(m.plusYUm) + " um"), std::string::npos);
+}
