@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,6 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
-#include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
@@ -35,8 +35,11 @@ void ensureFonts()
 {
     if (QGuiApplication::instance()) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's remarks on the session (no runtime folder, say) are no results of ours.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Qt's remarks on the session (no runtime folder, say) are no results of
+    // ours; only the reason for giving up is shown.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "vantle-cli: %s\n", qPrintable(message));
+    });
     static int argc = 1;
     static char name[] = "vantle-cli";
     static char* argv[] = {name, nullptr};
@@ -45,14 +48,21 @@ void ensureFonts()
 
 } // namespace
 
-int defaultMapSize(const Layout& l)
+PlotGeometry mapGeometry(const Layout& l, int size)
 {
     PlotInputs in;
     in.chipSizeX = l.pitchXUm();
     in.chipSizeY = l.pitchYUm();
+    in.offsetX = l.offsetXUm;
+    in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
     in.edgeloss = l.edgeUm / 1000;
-    const PlotGeometry g(in, kDefaultMapSize, kDefaultMapSize);
+    return PlotGeometry(in, size, size);
+}
+
+int defaultMapSize(const Layout& l)
+{
+    const PlotGeometry g = mapGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
     return int(std::clamp<int64_t>(cells * kDefaultCellPixels + 1, kDefaultMapSize, kMaximumMapSize));
 }

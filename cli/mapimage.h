@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include "cli/layout.h"
+#include "plotdraw/plotgeometry.h"
 
 namespace vantle::cli {
 
@@ -22,6 +23,9 @@ inline const QColor kMapPartialColor{255, 153, 0};
 inline constexpr int kMinimumMapSize = 10;
 inline constexpr int kMaximumMapSize = 4096;
 int defaultMapSize(const Layout& layout);
+
+// Where the plot puts the pitch grid of the layout in a picture of size x size.
+PlotGeometry mapGeometry(const Layout& layout, int size);
 
 // Counts the layout into the program's chip map and draws the plot of it,
 // size x size pixels, with the plot window's own drawing code; where the

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "cli/dielist.h"
-#include "plotdraw/plotgeometry.h"
+#include "cli/mapimage.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
@@ -29,12 +29,7 @@ constexpr int kCaptionPixels = 24;
 
 std::string mapSvg(const Layout& l, int size, const std::string& caption)
 {
-    PlotInputs in;
-    in.chipSizeX = l.chipXUm;
-    in.chipSizeY = l.chipYUm;
-    in.waferSize = l.waferUm;
-    in.edgeloss = l.edgeUm / 1000;
-    const PlotGeometry g(in, size, size);
+    const PlotGeometry g = mapGeometry(l, size);
     const double px = l.chipXUm / 1000.0, py = l.chipYUm / 1000.0;
     const double radius = l.waferUm / 2000.0 - l.edgeUm / 1000.0;
     // As the plot: one pitch less the offset from the picture's left and
