@@ -365,8 +365,10 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 ResultHead sweepHead(const Layout& l)
 {
     ResultHead head;
-    head.csv = {"WaferSize", "Edgeloss",    "Yield",       "Ratio",       "ChipSizeX",  "ChipSizeY",     "StepX",
-                "StepY",     "Candidates", "BestOffsetX", "BestOffsetY", "WholeChips", "Numberofchips"};
+    head.csv = {"WaferSize",        "Edgeloss",     "Yield",       "Ratio",        "ChipSizeX",
+                "ChipSizeY",        "StepX",        "StepY",       "Candidates",   "BestOffsetX",
+                "BestOffsetY",      "WholeChips",   "Numberofchips", "CandidatesAtBest", "MarginMinusX",
+                "MarginPlusX",      "MarginMinusY", "MarginPlusY"};
     const bool planning = planningColumns(l);
     if (planning) {
         head.csv.insert(head.csv.end(), kPlanningHeader.begin(), kPlanningHeader.end());
@@ -392,7 +394,9 @@ ResultItem sweepItem(const OptimizeReport& r)
                 r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
                 std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
                 std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),
-                r.numberOfChips};
+                r.numberOfChips,               std::to_string(r.candidatesAtBest),
+                std::to_string(r.margins.minusXUm), std::to_string(r.margins.plusXUm),
+                std::to_string(r.margins.minusYUm), std::to_string(r.margins.plusYUm)};
     const bool planning = planningColumns(l);
     if (planning) {
         const std::vector<std::string> more = planningCsv(l, r.planning);

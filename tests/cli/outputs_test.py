@@ -35,7 +35,7 @@ class Csv(unittest.TestCase):
     def test_standard_output_has_lf_ends_and_imports(self):
         for args, columns in [(["count", "--csv", "--header"], 11),
                               (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 16),
-                              (SWEEP + ["--header"], 13)]:
+                              (SWEEP + ["--header"], 18)]:
             with self.subTest(args=args):
                 out = run(*args).stdout
                 self.assertNotIn(b"\r", out)
@@ -58,6 +58,8 @@ class Csv(unittest.TestCase):
             self.assertEqual(int(row["BestOffsetX"]), obj["bestOffsetXUm"])
             self.assertEqual(int(row["BestOffsetY"]), obj["bestOffsetYUm"])
             self.assertEqual(int(row["WholeChips"]), obj["bestWholeChips"])
+            self.assertEqual(int(row["CandidatesAtBest"]), obj["candidatesAtBest"])
+            self.assertEqual(int(row["MarginPlusY"]), obj["marginPlusYUm"])
 
     def test_crlf_on_request_and_when_appending_to_a_crlf_file(self):
         out = run("count", "--csv", "--crlf").stdout
