@@ -55,13 +55,14 @@ protected:
     }
 
     // Calculated and shown, the paint box laid out to the size and painted.
-    void showPlot(QSize box = {204, 193})
+    void showPlot(QSize box = {199, 193})
     {
         start();
         form->ButtonCalc->click();
         form->BitBtnWafer->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
-        // The layout leaves the box 10 wider and 21 less high than the client area.
+        // Without a frame the client area is square, and the layout leaves the box
+        // 15 narrower and 21 less high.
         plot->resize(box.height() + 21, box.height() + 21);
         settle();
         ASSERT_EQ(plot->paintBoxSize(), box);
