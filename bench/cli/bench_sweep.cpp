@@ -32,7 +32,7 @@ std::vector<Layout> benchLayouts(int32_t step)
     for (const Decimal& r : parseRange("0.5:2.0:0.01", "--ratio")) {
         Layout l;
         l.waferUm = 300000;
-        l.edgeMm = 3;
+        l.edgeUm = 3000;
         const vantle::ChipSizes size = vantle::chipSizesForArea(50, r.text());
         l.chipXUm = size.x;
         l.chipYUm = size.y;
