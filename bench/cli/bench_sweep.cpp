@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/chipsizecalc.h"
+#include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "cli/parallelsearch.h"
@@ -84,7 +85,7 @@ Timed perCandidate(const std::vector<Layout>& layouts, int jobs)
     std::vector<vantle::OffsetSearchInput> inputs;
     for (size_t k = 0; k < layouts.size(); ++k) {
         const Layout& l = layouts[k];
-        const vantle::EffectiveWafer w = vantle::effectiveWafer(l.waferUm, l.edgeMm);
+        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
         inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
         const int32_t n = vantle::offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm).candidates();
         for (int32_t first = 0; first < n; first += 64) pieces.push_back({k, first, std::min(n, first + 64)});
@@ -132,7 +133,7 @@ std::string bests(const std::vector<Layout>& layouts)
 {
     std::string rows;
     for (const Layout& l : layouts) {
-        const vantle::EffectiveWafer w = vantle::effectiveWafer(l.waferUm, l.edgeMm);
+        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
         const vantle::OffsetSearchResult r =
             vantle::optimizeOffsetPure({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
         rows += std::to_string(r.best) + "@" + std::to_string(r.candidate) + "\n";
