@@ -93,7 +93,7 @@ void runCount(const std::vector<std::string>& argv)
 void runDies(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                outputOptions(), "dies");
+                                                planningOptions() + outputOptions(), "dies");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);
