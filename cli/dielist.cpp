@@ -15,7 +15,7 @@ public:
     explicit DiePlaces(const Layout& l)
         // The grid starts at the corner of the usable circle's bounding square;
         // its centre, the wafer's, lies one usable radius further in.
-        : radius_(int64_t(l.waferUm) - int64_t(l.edgeMm) * 2000),
+        : radius_(int64_t(l.waferUm) - int64_t(l.edgeUm) * 2),
           px_(2 * int64_t(l.chipXUm)), py_(2 * int64_t(l.chipYUm)),
           ox_(2 * int64_t(l.offsetXUm) - radius_), oy_(2 * int64_t(l.offsetYUm) - radius_)
     {
@@ -40,7 +40,7 @@ private:
 
 void forEachWholeRun(const Layout& l, const std::function<void(const DieRun&)>& visit)
 {
-    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);  // as the count has it
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);  // as the count has it
     const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
     if (!grid.fitsChipMap()) return;
     const DiePlaces places(l);
@@ -66,7 +66,7 @@ void forEachDie(const Layout& l, const std::function<void(const Die&)>& visit)
     in.dieYUm = l.chipYUm;
     in.offsetXUm = l.offsetXUm;
     in.offsetYUm = l.offsetYUm;
-    in.wafer = waferOutline(l.waferUm, l.edgeMm * 1000);
+    in.wafer = waferOutline(l.waferUm, l.edgeUm);
     const DieGrid grid = makeDieGrid(in);
     if (!grid.fitsChipMap()) return;
     // Cells 0..cols+1 by 0..rows+1: the partial dies reach one cell beyond the window's grid.

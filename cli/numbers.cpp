@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "cli/echo.h"
+#include "cli/lengths.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {
@@ -80,18 +81,6 @@ int32_t parseTenths(std::string_view text, const std::string& option)
     return int32_t(tenths);
 }
 
-std::pair<int32_t, int32_t> parsePair(std::string_view text, char separator, const std::string& option)
-{
-    const size_t at = text.find(separator);
-    if (at == std::string_view::npos) {
-        const int32_t v = parseWhole(text, option);
-        return {v, v};
-    }
-    if (text.find(separator, at + 1) != std::string_view::npos)
-        malformed(text, option, std::string("two numbers X") + separator + "Y");
-    return {parseWhole(text.substr(0, at), option), parseWhole(text.substr(at + 1), option)};
-}
-
 std::vector<Decimal> parseRange(std::string_view text, const std::string& option)
 {
     const size_t a = text.find(':');
@@ -122,7 +111,7 @@ std::vector<std::pair<int32_t, int32_t>> parseSizeList(std::string_view text, co
         const size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.find('x') == std::string_view::npos) malformed(item, option, "a chip size XxY");
-        sizes.push_back(parsePair(item, 'x', option));
+        sizes.push_back(parseLengthPair(item, option, LengthUnit::Micrometre));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

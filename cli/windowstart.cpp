@@ -52,8 +52,17 @@ Layout windowStartLayout(const std::string& file)
     } catch (const Exception& e) {
         throw EUsage("--settings: " + inQuotes(file) + ": " + e.message());
     }
-    return Layout{s.WaferSize, s.Edgeloss, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY,
-                  s.StepX,     s.StepY,    s.Yield};
+    Layout l;
+    l.waferUm = s.WaferSize;
+    l.edgeUm = s.Edgeloss * 1000;
+    l.chipXUm = s.ChipSizeX;
+    l.chipYUm = s.ChipSizeY;
+    l.offsetXUm = s.OffsetX;
+    l.offsetYUm = s.OffsetY;
+    l.stepXUm = s.StepX;
+    l.stepYUm = s.StepY;
+    l.yieldPercent = s.Yield;
+    return l;
 }
 
 } // namespace vantle::cli

@@ -19,7 +19,7 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
     const Row rows[] = {
         {Layout{}, 7644, 7644, 100, 100, "100", "7854"},
         {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, "100", "7854"},
-        {{100000, 3, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
+        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
         {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, "51", "2027"},
         {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, "100", "7854"},
         {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, "100", "7854"},
@@ -38,7 +38,7 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
 
 TEST(Reports, CountReportHasTheGridsOffsetFromTheCenter)
 {
-    const CountReport r = countReport({100000, 10, 3000, 1000, 2500, 300, 100, 100, 100});
+    const CountReport r = countReport({100000, 10000, 3000, 1000, 2500, 300, 100, 100, 100});
     EXPECT_EQ(r.centerX, 2500);  // -500 + 3000: the full wafer, not the usable one
     EXPECT_EQ(r.centerY, 700);
     EXPECT_EQ(countReport({100000, 0, 3000, 3000, 0, 0, 100, 100, 100}).centerX, 2000);
@@ -64,7 +64,7 @@ TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
 {
     EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
     // The 3-inch item logs as 77, the 2-inch one as 51.
-    EXPECT_EQ(logRecord({76800, 3, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
+    EXPECT_EQ(logRecord({76800, 3000, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
               "77,3000,1000,3,90,20,30,71,3937,,55");
     EXPECT_EQ(logRecord({50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, "272", "276"),
               "51,2540,2540,0,100,0,0,51,2027,272,276");
@@ -86,7 +86,7 @@ TEST(Reports, OptimizeShowsThePlateauOfTheBest)
     EXPECT_EQ(r.margins.plusYUm, m.plusYUm);
 
     const ResultItem item = optimizeItem(r, 0.5);
-    EXPECT_EQ(optimizeHead().csv.size(), 6u);
+    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
     ASSERT_EQ(item.csv.size(), 6u);
     EXPECT_EQ(item.csv[0], logRecord(r.layout, "", r.numberOfChips));
     EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
