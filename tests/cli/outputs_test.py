@@ -194,17 +194,22 @@ class Maps(unittest.TestCase):
     def test_svg_holds_the_counted_dies(self):
         for args in [["--item", "6", "--edge", "3", "--chip", "7071", "--offset", "3000,2000"],
                      ["--item", "2", "--chip", "3000x1000", "--caption"],
-                     ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"]]:
+                     ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"],
+                     ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--flat", "57.5mm", "--edge", "2.5mm"]]:
             with self.subTest(args=args):
                 root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args).stdout)
                 runs = [r for g in root.iter(self.SVG + "g") if g.get("class") == "dies" for r in g]
                 dies = sum(int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1 for r in runs)
                 count = json.loads(run("count", "--json", *[a for a in args if a != "--caption"]).stdout)
                 self.assertEqual(dies, count["wholeChips"])
-                pitch_y = count["chipSizeYUm"] / 1000
+                scribe = [int(v) for v in args[args.index("--scribe") + 1].split(",")] if "--scribe" in args else [0, 0]
+                die_y = count["chipSizeYUm"] / 1000
                 for r in runs:
                     rows = int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1
-                    self.assertAlmostEqual(float(r.get("height")), rows * pitch_y, places=3)
+                    self.assertAlmostEqual(float(r.get("height")), rows * die_y + (rows - 1) * scribe[1] / 1000, places=3)
+                    self.assertAlmostEqual(float(r.get("width")), count["chipSizeXUm"] / 1000, places=3)
+                if "--flat" in args:
+                    self.assertEqual(len([e for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]), 1)
                 self.assertEqual(len(list(root.iter(self.SVG + "circle"))), 1)
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 
