@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/accelerators.h"
 #include "app/radiogroup.h"
 #include "app/tlabel.h"
 #include "platform/designfont.h"
@@ -63,23 +64,45 @@ QIcon picture(const Context& c, const QJsonObject& o, const char* key)
     return QIcon(c.pictureFolder + o[key].toString());
 }
 
+QRect rectOf(const QJsonValue& v)
+{
+    const QJsonArray b = v.toArray();
+    return {b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt()};
+}
+
+// An installed face may still run wider than the designed one where a text
+// can grow (a count, a large input): such a control widens into the free
+// space the design leaves around it, its "room", and never past it. A
+// centred control widens about its centre, any other to the right.
+QRect widenWithin(QRect box, int extra, const QJsonObject& o, bool centred)
+{
+    if (extra <= 0 || !o.contains("room")) return box;
+    const QRect room = rectOf(o["room"]);
+    if (centred) {
+        const int each = std::min({(extra + 1) / 2, box.left() - room.left(), room.right() - box.right()});
+        return box.adjusted(-std::max(each, 0), 0, std::max(each, 0), 0);
+    }
+    return box.adjusted(0, 0, std::clamp(room.right() - box.right(), 0, extra), 0);
+}
+
+// The widest text a control shows: its caption, or what the layout names.
+QString widestText(const QJsonObject& o)
+{
+    return o.contains("widest") ? o["widest"].toString() : o["caption"].toString();
+}
+
 void placeLabel(TLabel* label, const QJsonObject& o)
 {
     label->setAlignment(alignment(o));
     label->setWordWrap(o["wordWrap"].toBool(false));
     if (o.contains("bounds")) {
-        const QJsonArray b = o["bounds"].toArray();
         label->setAutoSize(false);
-        QRect box(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
         label->setCaption(o["caption"].toString());
-        // An installed face may run a little wider than the designed one: a
-        // caption meant for one line widens about its centre instead of wrapping.
-        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
-        if (o["oneLine"].toBool(false) && needed > box.width()) {
-            const int grow = needed - box.width();
-            box.adjust(-grow / 2, 0, grow - grow / 2, 0);
-            label->setWordWrap(false);
-        }
+        QRect box = rectOf(o["bounds"]);
+        const int needed = TLabel::textSize(label->font(), widestText(o)).width();
+        box = widenWithin(box, needed - box.width(), o, label->alignment() & Qt::AlignHCenter);
+        // Widened to its one line, a caption no longer needs to wrap.
+        if (needed <= box.width()) label->setWordWrap(false);
         label->setGeometry(box);
     } else {
         // Auto-sized from the design caption: a right-aligned label keeps the
@@ -87,8 +110,7 @@ void placeLabel(TLabel* label, const QJsonObject& o)
         const QJsonArray at = o["at"].toArray();
         label->setAutoSize(false);
         label->setText(o["caption"].toString());
-        const QFontMetrics m(label->font());
-        label->setGeometry(at[0].toInt(), at[1].toInt(), m.horizontalAdvance(label->text()), m.height());
+        label->setGeometry(QRect(QPoint(at[0].toInt(), at[1].toInt()), TLabel::textSize(label->font(), label->text())));
         label->setAutoSize(true);
     }
 }
@@ -102,10 +124,13 @@ QWidget* createLabel(const Context& c, const QJsonObject& o)
     return label;
 }
 
+// The link's own underline and colour stay unless the layout names them.
 QWidget* createUrlLabel(const Context& c, const QJsonObject& o)
 {
     auto* label = new TUrlLabel(&c.form);
-    label->setFont(designFont(fontDesign(o, {})));
+    FontDesign design = fontDesign(o, {});
+    design.underline = o["font"].toObject()["underline"].toBool(label->font().underline());
+    label->setFont(designFont(design));
     label->setText(o["caption"].toString());
     label->setURL(o["url"].toString());
     label->setAlignment(alignment(o));
@@ -137,6 +162,10 @@ QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
     edit->setMinValue(o["min"].toInt());
     edit->setMaxValue(o["max"].toInt());
     edit->setValue(o["value"].toInt());
+    const QRect box = rectOf(o["bounds"]);
+    edit->setGeometry(box);
+    const int needed = TLabel::textSize(edit->font(), widestText(o)).width();
+    edit->setGeometry(widenWithin(box, needed - edit->textArea().width(), o, false));
     return edit;
 }
 
@@ -224,6 +253,22 @@ void applyTabOrder(std::vector<std::pair<int, QWidget*>> tabbed)
         }
     }
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    shareAccelerators(chain);
+}
+
+// A control laid over a radio item's blanks ("covers": [group, item]) leaves
+// the rest of the item's caption visible to its right.
+void uncoverCaptions(const QJsonArray& controls, const FormComponents& components)
+{
+    constexpr int kGap = 2;
+    for (const auto& value : controls) {
+        const QJsonObject o = value.toObject();
+        if (!o.contains("covers")) continue;
+        const QJsonArray covers = o["covers"].toArray();
+        auto* group = components.get<TRadioGroup>(covers[0].toString().toStdString());
+        const QWidget* cover = components.get<QWidget>(o["name"].toString().toStdString());
+        group->uncoverAfterBlanks(covers[1].toInt(), cover->geometry().right() + 1 + kGap - group->x());
+    }
 }
 
 QJsonObject readLayout(const QString& layout)
@@ -256,10 +301,9 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         const QJsonObject o = value.toObject();
         QWidget* w = createControl(c, o);
         w->setObjectName(o["name"].toString());
-        if (o.contains("bounds") && !qobject_cast<TLabel*>(w)) {
-            const QJsonArray b = o["bounds"].toArray();
-            w->setGeometry(b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt());
-        }
+        // Labels and spin edits place themselves, within their room.
+        if (o.contains("bounds") && !qobject_cast<TLabel*>(w) && !qobject_cast<TOrvSpinEdit*>(w))
+            w->setGeometry(rectOf(o["bounds"]));
         // A word-wrapped link label is auto-sized: as high as its lines.
         if (auto* link = qobject_cast<TUrlLabel*>(w); link && link->wordWrap())
             link->resize(link->width(), link->heightForWidth(link->width()));
@@ -270,6 +314,7 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         components.add(o["name"].toString().toStdString(), w);
     }
     applyTabOrder(std::move(tabbed));
+    uncoverCaptions(root["controls"].toArray(), components);
     return components;
 }
 

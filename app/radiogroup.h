@@ -25,10 +25,17 @@ public:
     // Selects the item; a change runs OnClick, whose errors go on to the caller.
     void setItemIndex(int index);
 
+    // A control laid over an item's leading blanks: the blanks widen so that
+    // the rest of the caption starts at x (group coordinates) or later.
+    void uncoverAfterBlanks(int index, int x);
+
     std::function<void()> OnClick;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The caption sits on the frame's top line, as in the design's toolkit,
+    // so that the items have the room below it that the design gave them.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void arrangeButtons();

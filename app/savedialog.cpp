@@ -3,11 +3,28 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace vantle {
 
+namespace {
+
+// Qt's own dialog keeps its history, sidebar and view in a settings file of
+// Qt's (QtProject.conf in the user's configuration folder) and writes it
+// whenever a dialog goes away; no option turns that off. The program writes
+// nothing but its own files, so Qt's settings of the user scope lead under a
+// device, where no folder and no file can ever be made.
+void keepQtSettingsNowhere()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+} // namespace
+
 QFileDialog* TSaveDialog::makeDialog()
 {
+    keepQtSettingsNowhere();
     auto* dialog = new QFileDialog(owner_);
     // Qt's own dialog on every platform; the overwrite question is the caller's.
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);

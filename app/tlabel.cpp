@@ -21,6 +21,11 @@ void TLabel::setCaption(const QString& caption)
     adjustBounds();
 }
 
+QSize TLabel::textSize(const QFont& font, const QString& text)
+{
+    return QFontMetrics(font).size(Qt::TextSingleLine, text);
+}
+
 QColor TLabel::FontColor() const { return palette().color(QPalette::WindowText); }
 
 void TLabel::setFontColor(const QColor& color)
@@ -33,12 +38,12 @@ void TLabel::setFontColor(const QColor& color)
 void TLabel::adjustBounds()
 {
     if (!autoSize_ || wordWrap()) return;
-    const QFontMetrics metrics(font());
-    // An empty caption keeps the height of a blank.
-    const int width = metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text());
+    // As large as the drawn text, its last partly covered pixel included; an
+    // empty caption keeps the size of a blank.
+    const QSize size = textSize(font(), text().isEmpty() ? QStringLiteral(" ") : text());
     const int right = geometry().right() + 1;
-    const int left = (alignment() & Qt::AlignRight) ? right - width : x();
-    setGeometry(left, y(), width, metrics.height());
+    const int left = (alignment() & Qt::AlignRight) ? right - size.width() : x();
+    setGeometry(left, y(), size.width(), size.height());
 }
 
 } // namespace vantle

@@ -17,6 +17,9 @@ public:
     void setCaption(const QString& caption);
     void setCaption(const std::string& caption) { setCaption(QString::fromStdString(caption)); }
 
+    // The pixels a one-line text takes in a font.
+    static QSize textSize(const QFont& font, const QString& text);
+
     QColor FontColor() const;
     void setFontColor(const QColor& color);
 

@@ -21,7 +21,7 @@ std::string dataLogRecord(const DataLogFields& f)
 {
     const std::string fields[] = {
         intToStr(roundInt(f.waferSizeUm * kMilli)), intToStr(f.chipSizeX), intToStr(f.chipSizeY),
-        intToStr(f.edgelossMm), intToStr(f.yield), intToStr(f.offsetX), intToStr(f.offsetY),
+        f.edgelossText.empty() ? intToStr(f.edgelossMm) : f.edgelossText, intToStr(f.yield), intToStr(f.offsetX), intToStr(f.offsetY),
         f.effectiveWaferSizeText, f.effectiveWaferAreaText, f.numberOfChipsText, f.optNumberOfChipsText,
     };
     std::string line = fields[0];

@@ -25,6 +25,7 @@ struct DataLogFields {
     int32_t offsetX = 0, offsetY = 0;
     std::string effectiveWaferSizeText, effectiveWaferAreaText;
     std::string numberOfChipsText, optNumberOfChipsText;
+    std::string edgelossText = {};  // in place of edgelossMm when not empty
 };
 
 std::string dataLogRecord(const DataLogFields& fields);

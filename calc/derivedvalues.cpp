@@ -3,6 +3,7 @@
 #include "engine/calcstate.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
+#include "engine/waferoutline.h"
 #include "platform/checked.h"
 #include "platform/numformat.h"
 
@@ -39,15 +40,26 @@ std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY)
     return Extended(chipSizeY) / chipSizeX;
 }
 
-UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
+static UsableWafer withTexts(Real48 size, Real48 radius)
 {
-    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
     UsableWafer w;
-    w.size = effective.size;
-    w.radius = effective.radius;
+    w.size = size;
+    w.radius = radius;
     w.sizeText = intToStr(roundInt(w.size));
     w.areaText = intToStr(roundInt((w.radius * w.radius) * kPi));
     return w;
+}
+
+UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
+{
+    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
+    return withTexts(effective.size, effective.radius);
+}
+
+UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm)
+{
+    const WaferOutline outline = waferOutline(waferSizeUm, edgelossUm);
+    return withTexts(outline.usableSize, outline.usableRadius);
 }
 
 std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset)

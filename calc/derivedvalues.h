@@ -34,6 +34,8 @@ struct UsableWafer {
     std::string areaText;  // square millimetres
 };
 UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm);
+// The same for an edge loss to the micrometre (the window's for whole millimetres).
+UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm);
 
 // The grid's offset from the wafer centre in one direction, micrometres;
 // nothing when the chip size is 0.

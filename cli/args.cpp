@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/echo.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {
@@ -18,13 +19,19 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<Opt
 {
     const std::string seeHelp = " (see vantle-cli " + command + " --help)";
     ParsedArgs parsed;
+    bool options = true;  // until "--"
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
-        if (!arg.starts_with("--")) throw EUsage("unexpected argument \"" + arg + "\"" + seeHelp);
+        if (options && arg == "--") {
+            options = false;
+            continue;
+        }
+        // No command takes operands; after "--" everything is one.
+        if (!options || !arg.starts_with("--")) throw EUsage("unexpected argument " + inQuotes(arg) + seeHelp);
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (known == specs.end()) throw EUsage("unknown option \"" + name + "\" for " + command + seeHelp);
+        if (known == specs.end()) throw EUsage("unknown option " + inQuotes(name) + " for " + command + seeHelp);
         if (!known->takesValue) {
             if (eq != std::string::npos) throw EUsage(name + " takes no value");
             parsed.setFlag(name);

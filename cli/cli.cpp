@@ -4,6 +4,7 @@
 #include <new>
 
 #include "cli/commands.h"
+#include "cli/echo.h"
 #include "cli/helptext.h"
 #include "cli/usageerror.h"
 
@@ -23,10 +24,13 @@ Command commandNamed(const std::string& name)
     return nullptr;
 }
 
+// Anywhere among the options, not after "--".
 bool asksForHelp(const std::vector<std::string>& args)
 {
-    for (const std::string& a : args)
+    for (const std::string& a : args) {
+        if (a == "--") return false;
         if (a == "--help" || a == "-h") return true;
+    }
     return false;
 }
 
@@ -46,14 +50,18 @@ int runCli(const std::vector<std::string>& args)
             return kExitUsage;
         }
         const std::string& name = args.front();
+        if (name == "--version" || (args.size() > 1 && args[1] == "--version" && commandNamed(name))) {
+            std::fputs(("vantle-cli " VANTLE_VERSION "\n"), stdout);
+            return 0;
+        }
         if (name == "--help" || name == "-h" || name == "help") {
             const std::string text = args.size() > 1 ? commandHelp(args[1]) : generalHelp();
-            if (text.empty()) throw EUsage("no command \"" + args[1] + "\" (see vantle-cli --help)");
+            if (text.empty()) throw EUsage("no command " + inQuotes(args[1]) + " (see vantle-cli --help)");
             std::fputs(text.c_str(), stdout);
             return 0;
         }
         const Command command = commandNamed(name);
-        if (!command) throw EUsage("no command \"" + name + "\" (see vantle-cli --help)");
+        if (!command) throw EUsage("no command " + inQuotes(name) + " (see vantle-cli --help)");
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (asksForHelp(rest)) {
             std::fputs(commandHelp(name).c_str(), stdout);

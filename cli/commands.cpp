@@ -8,6 +8,7 @@
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
 #include "cli/inputs.h"
+#include "cli/lengths.h"
 #include "cli/mapimage.h"
 #include "cli/mapsvg.h"
 #include "cli/numbers.h"
@@ -77,14 +78,14 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
 void runCount(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                outputOptions(), "count");
+                                                planningOptions() + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead());
+    ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
     stream.finish();
 }
@@ -101,14 +102,15 @@ void runDies(const std::vector<std::string>& argv)
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
-    forEachWholeDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
     stream.finish();
 }
 
 void runOptimize(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
-        argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + outputOptions(),
+        argv,
+        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + planningOptions() + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const int jobs = readJobs(args);
@@ -118,11 +120,13 @@ void runOptimize(const std::vector<std::string>& argv)
     checkGrid(layout, chipName(layout));
     checkRaster(layout, chipName(layout));
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, false, logHead());
+    // CR LF records are lines of the window's log, which has no plateau columns.
+    const bool logLine = style.crlf || out.endsInCrLf();
+    ResultStream stream(out, style, false, optimizeHead(layout, logLine));
     const auto start = std::chrono::steady_clock::now();
     const OptimizeReport report = search({layout}, jobs, "optimize").front();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    stream.add(optimizeItem(report, took.count()));
+    stream.add(optimizeItem(report, took.count(), logLine));
     stream.finish();
 }
 
@@ -131,7 +135,7 @@ void runSweep(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(
         argv,
         inputOptions() + std::vector<OptionSpec>{{"--area"}, {"--ratio"}, {"--chips"}, {"--step"}, {"--jobs"}} +
-            outputOptions(),
+            planningOptions() + outputOptions(),
         "sweep");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const int jobs = readJobs(args);
@@ -181,8 +185,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
     if (type == "png") return MapFormat::Png;
     if (type == "svg") return MapFormat::Svg;
     if (type == "gif") return MapFormat::Gif;
-    if (std::string(from) == "--format") throw EUsage("--format: " + quoted(type) + " is not png, svg or gif");
-    throw EUsage("--out: " + quoted(file) + " does not end in .png, .svg or .gif (or give --format)");
+    if (std::string(from) == "--format") throw EUsage("--format: " + inQuotes(type) + " is not png, svg or gif");
+    throw EUsage("--out: " + inQuotes(file) + " does not end in .png, .svg or .gif (or give --format)");
 }
 
 std::string mapCaption(const Layout& l)
@@ -190,7 +194,7 @@ std::string mapCaption(const Layout& l)
     const CountReport r = countReport(l);
     std::string text = "Wafer " + std::to_string(l.waferUm / 1000) +
                        (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
-                       std::to_string(l.edgeMm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
+                       millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
                        std::to_string(l.chipYUm) + " um, offset " + std::to_string(l.offsetXUm) + "," +
                        std::to_string(l.offsetYUm) + " um: " + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + r.numberOfChips + " at " + std::to_string(l.yieldPercent) + " % yield";
@@ -205,7 +209,8 @@ void runMap(const std::vector<std::string>& argv)
         parseArgs(argv,
                   inputOptions() + std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--out"},
                                                            {"--gif"},    {"--format"}, {"--size"},
-                                                           {"--caption", false}},
+                                                           {"--caption", false}} +
+                      planningOptions(),
                   "map");
     const auto out = args.value("--out"), gif = args.value("--gif");
     if (out && gif) throw EUsage("--out and --gif exclude each other");
@@ -216,6 +221,8 @@ void runMap(const std::vector<std::string>& argv)
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
+    if (format == MapFormat::Svg && !layout.windowsGeometry())
+        throw EUsage("an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF");
     Tracked size{defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");

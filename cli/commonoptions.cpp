@@ -12,6 +12,12 @@ std::vector<OptionSpec> inputOptions()
     return {{"--settings", true, true}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};
 }
 
+std::vector<OptionSpec> planningOptions()
+{
+    return {{"--scribe"},      {"--align"},   {"--flat"},       {"--notch-keepout"},
+            {"--defect-density"}, {"--yield-model"}, {"--cluster"}, {"--wafer-cost"}};
+}
+
 std::vector<OptionSpec> outputOptions()
 {
     return {{"--text", false},   {"--json", false}, {"--json-lines", false}, {"--csv", false},

@@ -11,7 +11,8 @@ namespace vantle::cli {
 // Lengths in half micrometres from the wafer centre, x to the right, y up,
 // so that every edge and centre is exact.
 struct Die {
-    int32_t column = 0, row = 0;  // the chip map's indices, from 1
+    int32_t column = 0, row = 0;  // the chip map's indices, from 1 (0 for a partial die left of or below it)
+    bool whole = true;            // else partial: on the usable wafer only in part
     int64_t left = 0, bottom = 0, right = 0, top = 0;
     int64_t centreX() const { return (left + right) / 2; }
     int64_t centreY() const { return (bottom + top) / 2; }
@@ -26,5 +27,9 @@ struct DieRun {
 // column; up to 25 million dies, so one at a time.
 void forEachWholeRun(const Layout& layout, const std::function<void(const DieRun&)>& visit);
 void forEachWholeDie(const Layout& layout, const std::function<void(const Die&)>& visit);
+
+// The whole dies as above and the partial dies of the planning count (cells
+// that reach the usable wafer without a whole die), in the same order.
+void forEachDie(const Layout& layout, const std::function<void(const Die&)>& visit);
 
 } // namespace vantle::cli

@@ -33,6 +33,6 @@ std::string echoed(std::string_view value)
     return longer ? text + "..." : text;
 }
 
-std::string quoted(std::string_view value) { return "\"" + echoed(value) + "\""; }
+std::string inQuotes(std::string_view value) { return "\"" + echoed(value) + "\""; }
 
 } // namespace vantle::cli

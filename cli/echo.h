@@ -8,6 +8,6 @@ namespace vantle::cli {
 
 std::string echoed(std::string_view value);
 // echoed() in double quotes.
-std::string quoted(std::string_view value);
+std::string inQuotes(std::string_view value);
 
 } // namespace vantle::cli

@@ -15,15 +15,60 @@ constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 1
   --item N          one of the window's wafer sizes: 0 = 50.8 mm (2"),
                     1 = 76.2 mm (3"), 2 = 100, 3 = 125, 4 = 150, 5 = 200,
                     6 = 300 mm
-  --edge MM         edge loss in whole millimetres (0 to the wafer radius)
+  --edge MM         edge loss in millimetres, to the micrometre (0 to the
+                    wafer radius); whole millimetres give the window's wafer
   --yield PERCENT   yield applied to the shown number of chips (0 to 100)
+)";
+
+constexpr const char* kUnits = R"(Every length takes a unit, um or mm ("1.5x3mm", "2.5mm", "80um"); a bare
+number is in millimetres for --wafer and --edge and in micrometres for the
+rest. A length must come to whole micrometres. Pairs take "x" or "," between
+X and Y, or one length for both; a unit after Y alone also applies to X.
+)";
+
+constexpr const char* kPlanning = R"(Production planning (at their defaults every number is the window's):
+  --scribe X,Y      scribe lane between dies, um (0 to 32670); the pitch is the
+                    die plus the scribe and the die sits centred in its pitch
+                    cell. --chip stays the die; offsets and steps are of the
+                    pitch grid
+  --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
+                    um; the edge loss applies along it as along the rim
+  --notch-keepout DEPTH
+                    no die within DEPTH of the wafer's bottom edge, um,
+                    measured inward along -Y
+  --defect-density D0
+                    defects per cm2 on the die area A (cm2), for the die yield
+  --yield-model M   poisson (the default)    Y = exp(-A D0)
+                    murphy                   Y = ((1 - exp(-A D0)) / (A D0))^2
+                    seeds                    Y = 1 / (1 + A D0)
+                    moore                    Y = exp(-sqrt(A D0))
+                    negative-binomial        Y = (1 + A D0 / alpha)^-alpha
+  --cluster ALPHA   the clustering alpha of the negative binomial (above 0)
+  --wafer-cost AMOUNT
+                    cost per whole die and per good die, in the unit of AMOUNT
+
+A die is whole when the die itself (not its cell) passes the window's corner
+test on the usable wafer and lies on or above a flat's or notch's line. A die
+is partial when its cell reaches into the usable region without the die
+being whole; dies across the edge are those whose cell crosses the wafer's
+physical edge. Good dies = Trunc(whole x yield % / 100 x Y), truncated as the
+window truncates its number of chips; the --yield percentage multiplies (other
+losses). Inputs beyond the window's add their columns to the CSV records.
+)";
+
+constexpr const char* kAlign = R"(  --align corner|die|street
+                    corner: the offsets as given (the default); die: a die
+                    centre on the wafer centre; street: a crossing of the
+                    streets on the wafer centre (to the micrometre below).
+                    Excludes --offset
 )";
 
 constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to 32670 and at most the
                     wafer diameter); one number for a square chip
 )";
 
-constexpr const char* kOffset = R"(  --offset X,Y      grid offset in micrometres (0 to the chip size)
+constexpr const char* kOffset = R"(  --offset X,Y      grid offset in micrometres (0 to the chip size, or the
+                    pitch with a scribe lane)
 )";
 
 constexpr const char* kStep = R"(  --step X,Y        offset steps of the search in micrometres (1 to the chip
@@ -59,9 +104,11 @@ std::string countHelp()
 Counts the chips that lie wholly on the usable wafer for one grid offset, as
 the window's Calculate does, and shows the whole chips, the number of chips
 with the yield applied, the effective wafer size and area, the grid's offset
-from the wafer centre and the columns and rows of the grid.
+from the wafer centre and the columns and rows of the grid; then the partial
+dies and the dies across the edge, and with a defect density or a wafer cost
+the die yield, the good dies and the cost per die.
 
-)") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string optimizeHelp()
@@ -74,7 +121,20 @@ first offset that reaches it (X offsets first, then Y), the number of offsets
 tried and the time taken. A progress bar appears on standard error when it is
 a terminal and the search takes more than a moment.
 
-)") + kInputs + kChip + kStep + "\n" + kOutput + "\n" + kExit;
+The plateau of the best: how many offsets of the raster reach the best count,
+and the margin around the offset shown, in um: how far it moves along the
+raster in -X, +X, -Y and +Y while every offset passed still reaches the best.
+As the first best is shown, -X and -Y are 0. CSV gives these five in columns
+after the window's log record (not in CR LF records, which are lines of the
+window's log). Any step down to 1 um is searched in full.
+
+It also shows what the fixed alignments give, a die centre or a street
+crossing on the wafer centre, so that the gain of the search is visible, and
+the planning figures of count at the best offset. With a scribe lane, a flat
+or notch, or an edge loss finer than 1 mm, every offset of the raster is
+counted with the planning count.
+
+)") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string sweepHelp()
@@ -96,9 +156,9 @@ The chip size of each ratio r comes from the area A (in square micrometres)
 the way the window's area/ratio button computes it: X = Round(sqrt(A / r)),
 Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
 as a 48-bit real) and Round taking halves to even. Every size must lie within
-the window's chip-size limits.
+the window's chip-size limits. The planning inputs apply to every row.
 
-)") + kInputs + kStep + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string mapHelp()
@@ -124,21 +184,26 @@ comes out blank.
                     pixels a grid cell, at least 400 and at most 4096
   --caption         a line under the map with the inputs and the count
 
-)") + kInputs + kChip + kOffset + "\n" + kExit;
+The grid is the pitch grid; partial dies are drawn in orange (255,153,0),
+and a flat's or notch's line across the usable circle. SVG maps draw the
+window's geometry only.
+
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }
 
 std::string diesHelp()
 {
     return std::string(R"(Usage: vantle-cli dies [options]
 
-Lists every whole die of the count for one grid offset, exactly the cells
-count counts, column by column and upwards within a column: its column and
-row in the chip map (from 1, column 1 at the left, row 1 at the bottom), its
-status ("whole"), its centre and its corners as Left, Bottom, Right and Top,
-in millimetres from the wafer centre, x to the right and y up. The default
-output is CSV.
+Lists every die of the map for one grid offset, column by column and upwards
+within a column: its column and row in the chip map (from 1, column 1 at the
+left, row 1 at the bottom; 0 for a partial die left of or below column and
+row 1), its status, its centre and its corners as Left, Bottom, Right and
+Top, in millimetres from the wafer centre, x to the right and y up. The
+status is "whole" for exactly the dies count counts, "partial" for a die that
+lies on the usable wafer only in part. The default output is CSV.
 
-)") + kInputs + kChip + kOffset + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + "\n" + kUnits + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "cli/inputs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "calc/derivedvalues.h"
+#include "cli/lengths.h"
+#include "cli/echo.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
@@ -29,7 +32,7 @@ struct Field {
 
 constexpr Field kFields[] = {
     {&Inputs::waferUm, &Layout::waferUm, "WaferSize", "--wafer", ""},
-    {&Inputs::edgeMm, &Layout::edgeMm, "Edgeloss", "--edge", ""},
+    {&Inputs::edgeUm, &Layout::edgeUm, "Edgeloss", "--edge", ""},
     {&Inputs::chipXUm, &Layout::chipXUm, "ChipSizeX", "--chip", "X "},
     {&Inputs::chipYUm, &Layout::chipYUm, "ChipSizeY", "--chip", "Y "},
     {&Inputs::offsetXUm, &Layout::offsetXUm, "OffsetX", "--offset", "X "},
@@ -47,13 +50,74 @@ Inputs fromLayout(const Layout& layout, const OriginOf& originOf)
     return in;
 }
 
-void setPair(const ParsedArgs& args, const std::string& option, char separator, Tracked& x, Tracked& y)
+void setPair(const ParsedArgs& args, const std::string& option, Tracked& x, Tracked& y)
 {
     if (const auto text = args.value(option)) {
-        const auto [vx, vy] = parsePair(*text, separator, option);
+        const auto [vx, vy] = parseLengthPair(*text, option, LengthUnit::Micrometre);
         x = {vx, {option, "X ", ""}};
         y = {vy, {option, "Y ", ""}};
     }
+}
+
+void setLength(const ParsedArgs& args, const std::string& option, LengthUnit bare, Tracked& t)
+{
+    if (const auto text = args.value(option)) t = {parseLength(*text, option, bare), {option, "", ""}};
+}
+
+// A decimal number at or above 0, for densities and amounts.
+std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string& option)
+{
+    const auto text = args.value(option);
+    if (!text) return std::nullopt;
+    const Decimal d = parseDecimal(*text, option);
+    return Extended(d.units) / std::pow(10.0L, d.decimals);
+}
+
+void setPlanning(const ParsedArgs& args, Inputs& in)
+{
+    setPair(args, "--scribe", in.scribeXUm, in.scribeYUm);
+    const auto flat = args.value("--flat");
+    const auto notch = args.value("--notch-keepout");
+    if (flat && notch) throw EUsage("--flat and --notch-keepout exclude each other");
+    if (flat) {
+        in.keepout = Keepout::Flat;
+        setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
+    }
+    if (notch) {
+        in.keepout = Keepout::Notch;
+        setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);
+    }
+    if (const auto align = args.value("--align")) {
+        if (args.has("--offset")) throw EUsage("--align and --offset exclude each other");
+        if (*align == "corner") in.alignment = Alignment::Corner;
+        else if (*align == "die") in.alignment = Alignment::Die;
+        else if (*align == "street") in.alignment = Alignment::Street;
+        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
+    }
+
+    const auto density = decimalOption(args, "--defect-density");
+    const auto model = args.value("--yield-model");
+    const auto cluster = decimalOption(args, "--cluster");
+    if ((model || cluster) && !density) throw EUsage(std::string(model ? "--yield-model" : "--cluster") + " needs --defect-density");
+    if (density) {
+        DefectYield y{YieldModel::Poisson, *density, 1};
+        if (model) {
+            const auto named = yieldModelNamed(*model);
+            if (!named)
+                throw EUsage("--yield-model: " + inQuotes(*model) + " is not poisson, murphy, seeds, moore or negative-binomial");
+            y.model = *named;
+        }
+        if (y.model == YieldModel::NegativeBinomial) {
+            if (!cluster) throw EUsage("--yield-model negative-binomial needs --cluster ALPHA");
+            if (!(*cluster > 0)) throw EUsage("--cluster: " + echoed(*args.value("--cluster")) + " is too small (above 0)");
+            y.cluster = *cluster;
+        } else if (cluster) {
+            throw EUsage("--cluster goes with --yield-model negative-binomial only");
+        }
+        if (*density > 1000) throw EUsage("--defect-density: " + echoed(*args.value("--defect-density")) + " is too large (0..1000 per cm2)");
+        in.defects = y;
+    }
+    in.waferCost = decimalOption(args, "--wafer-cost");
 }
 
 void setWhole(const ParsedArgs& args, const std::string& option, Tracked& t)
@@ -66,14 +130,19 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
     const auto mm = args.value("--wafer");
     const auto item = args.value("--item");
     if (mm && item) throw EUsage("--wafer and --item exclude each other");
-    if (mm) {
+    if (mm && (mm->ends_with("mm") || mm->ends_with("um"))) {
+        const int32_t um = parseLength(*mm, "--wafer", LengthUnit::Millimetre);
+        if (um % 100 != 0) throw EUsage("--wafer: " + inQuotes(*mm) + " is finer than 0.1 mm");
+        if (um > kInputMax * 1000) throw EUsage("--wafer: " + millimetreText(um) + " mm is too large (1..32670 mm)");
+        wafer = {um, {"--wafer", "", ""}};
+    } else if (mm) {
         const int32_t tenths = parseTenths(*mm, "--wafer");
-        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is out of range 1..32670 mm");
+        if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is too large (1..32670 mm)");
         wafer = {tenths * 100, {"--wafer", "", ""}};
     }
     if (item) {
         const int32_t k = parseWhole(*item, "--item");
-        if (k < 0 || k > 6) throw EUsage("--item: " + *item + " is out of range 0..6");
+        if (k < 0 || k > 6) throw EUsage("--item: " + *item + (k < 0 ? " is too small" : " is too large") + " (0..6)");
         wafer = {*standardWaferSize(k), {"--item", "", ""}};
     }
 }
@@ -84,10 +153,12 @@ std::string millimetres(Extended mm)
     return text.ends_with(".0") ? text.substr(0, text.size() - 2) : text;
 }
 
-[[noreturn]] void outOfRange(const Tracked& t, const std::string& value, const std::string& range)
+// "too small" or "too large", and the range it misses.
+[[noreturn]] void outOfRange(const Tracked& t, bool below, const std::string& value, const std::string& range)
 {
     const Origin& o = t.origin;
-    throw EUsage(o.option + ": " + o.label + value + o.note + " is out of range " + range);
+    throw EUsage(o.option + ": " + o.label + value + o.note + (below ? " is too small" : " is too large") + " (" +
+                 range + ")");
 }
 
 } // namespace
@@ -96,7 +167,29 @@ Layout Inputs::layout() const
 {
     Layout l;
     for (const Field& f : kFields) l.*f.value = (this->*f.input).value;
+    l.scribeXUm = scribeXUm.value;
+    l.scribeYUm = scribeYUm.value;
+    l.keepout = keepout;
+    l.keepoutUm = keepout == Keepout::None ? 0 : keepoutUm.value;
+    l.defects = defects;
+    l.waferCost = waferCost;
+    if (alignment != Alignment::Corner) {
+        l.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
+        l.offsetYUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchYUm());
+    }
     return l;
+}
+
+int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int32_t pitchUm)
+{
+    // In half micrometres from the usable square's corner: the centre lies at
+    // the usable diameter, a die centre at 2 x offset + pitch + 2 x pitch x n,
+    // a street crossing at 2 x offset + 2 x pitch x n.
+    const int64_t centre = int64_t(waferUm) - 2 * int64_t(edgeUm);
+    const int64_t period = 2 * int64_t(pitchUm);
+    const int64_t shift = alignment == Alignment::Die ? pitchUm : 0;
+    const int64_t twice = ((centre - shift) % period + period) % period;
+    return int32_t(twice / 2);
 }
 
 Inputs readInputs(const ParsedArgs& args)
@@ -104,23 +197,24 @@ Inputs readInputs(const ParsedArgs& args)
     Inputs in = fromLayout(Layout{}, [](const Field& f) { return Origin{f.option, f.axis, " (the default)"}; });
     if (args.has("--settings")) {
         const std::string file = args.value("--settings").value_or(windowSettingsFile());
-        const std::string note = " in \"" + file + "\"";
+        const std::string note = " in " + inQuotes(file);
         in = fromLayout(windowStartLayout(file),
                         [&](const Field& f) { return Origin{"--settings", std::string(f.key) + " ", note}; });
     }
     setWafer(args, in.waferUm);
-    setWhole(args, "--edge", in.edgeMm);
-    setPair(args, "--chip", 'x', in.chipXUm, in.chipYUm);
-    setPair(args, "--offset", ',', in.offsetXUm, in.offsetYUm);
-    setPair(args, "--step", ',', in.stepXUm, in.stepYUm);
+    setLength(args, "--edge", LengthUnit::Millimetre, in.edgeUm);
+    setPair(args, "--chip", in.chipXUm, in.chipYUm);
+    setPair(args, "--offset", in.offsetXUm, in.offsetYUm);
+    setPair(args, "--step", in.stepXUm, in.stepYUm);
     setWhole(args, "--yield", in.yieldPercent);
+    setPlanning(args, in);
     return in;
 }
 
 void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit)
 {
     if (t.value < lo || t.value > hi)
-        outOfRange(t, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
+        outOfRange(t, t.value < lo, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
 }
 
 int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
@@ -128,37 +222,46 @@ int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
-    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
-    checkRange(in.edgeMm, 0, edgelossLimit(w.value), "mm");
+    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
+    if (in.edgeUm.value < 0 || in.edgeUm.value > int64_t(edgelossLimit(w.value)) * 1000)
+        outOfRange(in.edgeUm, in.edgeUm.value < 0, millimetreText(in.edgeUm.value),
+                   "0.." + std::to_string(edgelossLimit(w.value)) + " mm");
     const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");
     checkRange(in.chipYUm, kChipMin, chipMax, "um");
     checkRange(in.yieldPercent, 0, 100, "%");
+    checkRange(in.scribeXUm, 0, kInputMax, "um");
+    checkRange(in.scribeYUm, 0, kInputMax, "um");
+    const int32_t pitchX = in.chipXUm.value + in.scribeXUm.value, pitchY = in.chipYUm.value + in.scribeYUm.value;
+    if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
+    if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
+    if (in.alignment != Alignment::Corner && !(uses & kUsesOffsets))
+        throw EUsage("--align goes with count and map: optimize searches the offsets and reports both alignments");
     if (uses & kUsesOffsets) {
-        checkRange(in.offsetXUm, 0, in.chipXUm.value, "um");
-        checkRange(in.offsetYUm, 0, in.chipYUm.value, "um");
+        checkRange(in.offsetXUm, 0, pitchX, "um");
+        checkRange(in.offsetYUm, 0, pitchY, "um");
     }
     if (uses & kUsesSteps) {
-        checkRange(in.stepXUm, 1, in.chipXUm.value, "um");
-        checkRange(in.stepYUm, 1, in.chipYUm.value, "um");
+        checkRange(in.stepXUm, 1, pitchX, "um");
+        checkRange(in.stepYUm, 1, pitchY, "um");
     }
 }
 
 void checkGrid(const Layout& l, const std::string& what)
 {
-    const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
-    const std::string usable = millimetres(w.size);
-    if (!gridFitsChipMap(w.size, l.chipXUm, l.chipYUm))
+    const WaferOutline w{l.outline()};
+    const std::string usable = millimetres(w.usableSize);
+    if (!gridFitsChipMap(w.usableSize, l.pitchXUm(), l.pitchYUm()))
         throw EUsage(what + " on a usable diameter of " + usable + " mm needs more than " +
                      std::to_string(kChipMapSize) + " columns or rows, more than the chip map holds");
-    const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, 0, 0, w.size);
+    const ChipGrid grid = makeChipGrid(l.pitchXUm(), l.pitchYUm(), 0, 0, w.usableSize);
     if (grid.cols < 1 || grid.rows < 1)
         throw EUsage("the usable wafer (" + usable + " mm) is too small for one " + what);
 }
 
 void checkRaster(const Layout& l, const std::string& what)
 {
-    const OffsetRaster r = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
+    const OffsetRaster r = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
     const int64_t offsets = int64_t(r.nX) * r.nY;
     if (offsets > INT32_MAX)
         throw EUsage("--step: " + std::to_string(l.stepXUm) + "," + std::to_string(l.stepYUm) + " on " + what +

@@ -3,6 +3,7 @@
 // options, each value remembering where it came from so that a value out of
 // the window's limits is reported against the option that gave it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/args.h"
@@ -22,16 +23,32 @@ struct Tracked {
     Origin origin;
 };
 
+// Where the grid goes: the offsets as given (corner), or a die centre or a
+// crossing of the streets on the wafer centre.
+enum class Alignment { Corner, Die, Street };
+
 struct Inputs {
-    Tracked waferUm, edgeMm, chipXUm, chipYUm, offsetXUm, offsetYUm, stepXUm, stepYUm, yieldPercent;
-    Layout layout() const;
+    Tracked waferUm, edgeUm, chipXUm, chipYUm, offsetXUm, offsetYUm, stepXUm, stepYUm, yieldPercent;
+    Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
+    Keepout keepout = Keepout::None;
+    Tracked keepoutUm;
+    Alignment alignment = Alignment::Corner;
+    std::optional<DefectYield> defects;
+    std::optional<Extended> waferCost;
+    Layout layout() const;  // the offsets set by the alignment
 };
 
 // What a command reads besides wafer, edge, chip and yield.
 enum InputUse : unsigned { kUsesOffsets = 1, kUsesSteps = 2 };
 
-// Defaults or --settings, then --wafer/--item, --edge, --chip, --offset, --step, --yield.
+// Defaults or --settings, then --wafer/--item, --edge, --chip, --offset, --step,
+// --yield and the planning options.
 Inputs readInputs(const ParsedArgs& args);
+
+// The grid offset (um, 0 to below the pitch) that puts a die centre or a
+// street crossing on the wafer centre, to the micrometre below when the exact
+// place lies half-way between two.
+int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int32_t pitchUm);
 
 // The window's input limits; the first value outside them is an EUsage.
 void checkInputs(const Inputs& inputs, unsigned uses);

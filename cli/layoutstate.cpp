@@ -9,7 +9,7 @@ void loadIntoCalcState(const Layout& l)
 {
     TCalcState& s = CalcState;
     s.WaferSize = l.waferUm;
-    s.Edgeloss = l.edgeMm;
+    s.Edgeloss = l.edgeUm / 1000;
     s.ChipSizeX = l.chipXUm;
     s.ChipSizeY = l.chipYUm;
     s.OffsetX = l.offsetXUm;

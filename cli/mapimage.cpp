@@ -1,21 +1,25 @@
 #include "cli/mapimage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <QBuffer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 
 #include "cli/layoutstate.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "engine/diecount.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
-#include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
@@ -31,8 +35,11 @@ void ensureFonts()
 {
     if (QGuiApplication::instance()) return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's remarks on the session (no runtime folder, say) are no results of ours.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Qt's remarks on the session (no runtime folder, say) are no results of
+    // ours; only the reason for giving up is shown.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "vantle-cli: %s\n", qPrintable(message));
+    });
     static int argc = 1;
     static char name[] = "vantle-cli";
     static char* argv[] = {name, nullptr};
@@ -41,30 +48,105 @@ void ensureFonts()
 
 } // namespace
 
-int defaultMapSize(const Layout& l)
+PlotGeometry mapGeometry(const Layout& l, int size)
 {
     PlotInputs in;
-    in.chipSizeX = l.chipXUm;
-    in.chipSizeY = l.chipYUm;
+    in.chipSizeX = l.pitchXUm();
+    in.chipSizeY = l.pitchYUm();
+    in.offsetX = l.offsetXUm;
+    in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
-    in.edgeloss = l.edgeMm;
-    const PlotGeometry g(in, kDefaultMapSize, kDefaultMapSize);
+    in.edgeloss = l.edgeUm / 1000;
+    return PlotGeometry(in, size, size);
+}
+
+int defaultMapSize(const Layout& l)
+{
+    const PlotGeometry g = mapGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
     return int(std::clamp<int64_t>(cells * kDefaultCellPixels + 1, kDefaultMapSize, kMaximumMapSize));
 }
 
+namespace {
+
+// Fills the cells of the planning map that the window's chip map cannot
+// show: the partial dies, and whole dies in the plot's outer cells.
+void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<uint8_t>& cells, int32_t mapRows,
+                       const WaferOutline& outline)
+{
+    const bool edgeToEdge = (image.width() - 1) / g.gridColumns() < kSmallestGridCell ||
+                            (image.height() - 1) / g.gridRows() < kSmallestGridCell;
+    QPainter p(&image);
+    QRegion partial;
+    const int32_t cols = g.chipColumns(), rows = g.chipRows();
+    for (int32_t k = 0; k <= cols + 1; ++k)
+        for (int32_t j = 0; j <= rows + 1; ++j) {
+            const uint8_t cell = cells[size_t(k) * size_t(mapRows) + size_t(j)];
+            const bool inWindowsMap = k >= 1 && k <= cols && j >= 1 && j <= rows;
+            if (cell == 0 || (cell == kWholeDie && inWindowsMap)) continue;
+            CellRect r = g.cell(k, j);
+            if (edgeToEdge) {
+                r.left -= 1;
+                r.right = std::max(r.right, r.left + 1);
+                r.bottom = std::max(r.bottom + 1, r.top + 1);
+            }
+            if (r.right <= r.left || r.bottom <= r.top) continue;
+            const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            p.fillRect(rect, cell == kWholeDie ? kPlotChipBlue : kMapPartialColor);
+            if (cell == kPartialDie) partial += rect;
+        }
+    // The rim stays visible across the partial dies, drawn as the plot draws it.
+    const CircleBox c = g.circle();
+    const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
+    const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+    if (right - left < 1 || bottom - top < 1) return;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    if (!partial.isEmpty()) {
+        p.setClipRegion(partial);
+        p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+        p.setClipping(false);
+    }
+    // The keep-out line of a flat or notch, as a chord of the usable circle.
+    const Extended r = outline.usableRadius;
+    if (!outline.usableLine || !(std::fabs(Extended(*outline.usableLine)) < r)) return;
+    const Extended h = *outline.usableLine;
+    const Extended halfChord = std::sqrt(r * r - h * h);
+    const auto px = [&](Extended x) { return int(std::lround(double(left + (right - left) * (x / (2 * r))))); };
+    const int y = int(std::lround(double(bottom - (bottom - top) * ((r - h) / (2 * r)))));
+    p.drawLine(px(r - halfChord), y, px(r + halfChord), y);
+}
+
+} // namespace
+
 QImage drawMap(const Layout& l, int size)
 {
-    loadIntoCalcState(l);
+    // The plot's grid is the pitch grid; its cells hold the dies.
+    Layout pitchGrid = l;
+    pitchGrid.chipXUm = l.pitchXUm();
+    pitchGrid.chipYUm = l.pitchYUm();
+    loadIntoCalcState(pitchGrid);
     TCalcState& s = CalcState;
-    const MapBlock block = chipMapBlock(s.ChipMap);
-    s.NumberOfChips = countWholeChips(
-        {l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, s.EffectiveWaferSize, s.EffectiveWaferRadius}, &block);
+    const WaferOutline outline = l.outline();
+    s.EffectiveWaferSize = outline.usableSize;
+    s.EffectiveWaferRadius = outline.usableRadius;
+    const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.offsetXUm, l.offsetYUm, outline};
+    const DieGrid grid = makeDieGrid(in);
+    const int32_t mapRows = grid.rows + 2;
+    std::vector<uint8_t> cells(size_t(grid.cols + 2) * size_t(mapRows));
+    const MapBlock dies{cells.data(), size_t(mapRows)};
+    s.NumberOfChips = countDies(in, &dies).whole;
+    // The window's chip map holds the whole dies of cells 1..cols by 1..rows.
+    for (int32_t k = 1; k <= grid.cols; ++k)
+        for (int32_t j = 1; j <= grid.rows; ++j) s.ChipMap(k, j) = dies.column(k + 1)[j] == kWholeDie;
     s.ClearPlot = false;
 
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
     paintWaferMap(image, kMapWindowColor, s);
+    const PlotGeometry g(plotInputs(s), size, size);
+    if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, outline);
     return image;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "cli/dielist.h"
-#include "plotdraw/plotgeometry.h"
+#include "cli/mapimage.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
@@ -29,14 +29,9 @@ constexpr int kCaptionPixels = 24;
 
 std::string mapSvg(const Layout& l, int size, const std::string& caption)
 {
-    PlotInputs in;
-    in.chipSizeX = l.chipXUm;
-    in.chipSizeY = l.chipYUm;
-    in.waferSize = l.waferUm;
-    in.edgeloss = l.edgeMm;
-    const PlotGeometry g(in, size, size);
+    const PlotGeometry g = mapGeometry(l, size);
     const double px = l.chipXUm / 1000.0, py = l.chipYUm / 1000.0;
-    const double radius = l.waferUm / 2000.0 - l.edgeMm;
+    const double radius = l.waferUm / 2000.0 - l.edgeUm / 1000.0;
     // As the plot: one pitch less the offset from the picture's left and
     // bottom edges to the circle's, the grid's cells over the whole picture.
     const double left = -radius - px + l.offsetXUm / 1000.0, bottom = -radius - py + l.offsetYUm / 1000.0;

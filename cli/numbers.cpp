@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <charconv>
 
+#include "cli/echo.h"
+#include "cli/lengths.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 [[noreturn]] void malformed(std::string_view text, const std::string& option, const std::string& what)
 {
-    throw EUsage(option + ": " + quoted(text) + " is not " + what);
+    throw EUsage(option + ": " + inQuotes(text) + " is not " + what);
 }
 
 bool allDigits(std::string_view s)
@@ -32,7 +32,7 @@ int32_t parseWhole(std::string_view text, const std::string& option)
     int32_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (!allDigits(digits) || end != text.data() + text.size()) malformed(text, option, "a whole number");
-    if (ec == std::errc::result_out_of_range) throw EUsage(option + ": " + quoted(text) + " is too large");
+    if (ec == std::errc::result_out_of_range) throw EUsage(option + ": " + inQuotes(text) + " is too large");
     return v;
 }
 
@@ -44,7 +44,7 @@ Decimal parseDecimal(std::string_view text, const std::string& option)
     if (!allDigits(whole) || (dot != std::string_view::npos && !allDigits(fraction)))
         malformed(text, option, "a decimal number");
     if (whole.size() > kMaxIntegerDigits || fraction.size() > size_t(kMaxDecimals))
-        throw EUsage(option + ": " + quoted(text) + " has too many digits");
+        throw EUsage(option + ": " + inQuotes(text) + " has too many digits");
     Decimal d{0, int(fraction.size())};
     for (const char c : whole) d.units = d.units * 10 + (c - '0');
     for (const char c : fraction) d.units = d.units * 10 + (c - '0');
@@ -75,22 +75,10 @@ int32_t parseTenths(std::string_view text, const std::string& option)
         d.units /= 10;
         --d.decimals;
     }
-    if (d.decimals > 1) throw EUsage(option + ": " + quoted(text) + " is finer than 0.1 mm");
+    if (d.decimals > 1) throw EUsage(option + ": " + inQuotes(text) + " is finer than 0.1 mm");
     const int64_t tenths = d.rescaled(1).units;
-    if (tenths > INT32_MAX) throw EUsage(option + ": " + quoted(text) + " is too large");
+    if (tenths > INT32_MAX) throw EUsage(option + ": " + inQuotes(text) + " is too large");
     return int32_t(tenths);
-}
-
-std::pair<int32_t, int32_t> parsePair(std::string_view text, char separator, const std::string& option)
-{
-    const size_t at = text.find(separator);
-    if (at == std::string_view::npos) {
-        const int32_t v = parseWhole(text, option);
-        return {v, v};
-    }
-    if (text.find(separator, at + 1) != std::string_view::npos)
-        malformed(text, option, std::string("two numbers X") + separator + "Y");
-    return {parseWhole(text.substr(0, at), option), parseWhole(text.substr(at + 1), option)};
 }
 
 std::vector<Decimal> parseRange(std::string_view text, const std::string& option)
@@ -123,7 +111,7 @@ std::vector<std::pair<int32_t, int32_t>> parseSizeList(std::string_view text, co
         const size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (item.find('x') == std::string_view::npos) malformed(item, option, "a chip size XxY");
-        sizes.push_back(parsePair(item, 'x', option));
+        sizes.push_back(parseLengthPair(item, option, LengthUnit::Micrometre));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -15,9 +15,6 @@ int32_t parseWhole(std::string_view text, const std::string& option);
 // Millimetres to 0.1 mm ("76.8", "100", "100.0"), returned in tenths.
 int32_t parseTenths(std::string_view text, const std::string& option);
 
-// "X<sep>Y", or one number for both.
-std::pair<int32_t, int32_t> parsePair(std::string_view text, char separator, const std::string& option);
-
 // A decimal number of up to 9 decimals kept exactly as a scaled integer, so
 // that ranges step without drift: value = units / 10^decimals.
 struct Decimal {
@@ -31,7 +28,7 @@ Decimal parseDecimal(std::string_view text, const std::string& option);
 // FROM:TO:STEP, both ends included when the steps meet them.
 std::vector<Decimal> parseRange(std::string_view text, const std::string& option);
 
-// XxY[,XxY...]
+// XxY[,XxY...], lengths in micrometres unless they say mm
 std::vector<std::pair<int32_t, int32_t>> parseSizeList(std::string_view text, const std::string& option);
 
 } // namespace vantle::cli

@@ -55,8 +55,11 @@ private:
 };
 
 ResultItem countItem(const CountReport& report);
-ResultItem optimizeItem(const OptimizeReport& report, double seconds);
-ResultHead logHead();  // the window's log header, for count and optimize
+// A log line (CR LF records, the window's log exactly) leaves the plateau's CSV columns out.
+ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLine = false);
+// The window's log header, for count; planning inputs in use add their columns.
+ResultHead logHead(const Layout& layout);
+ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
 ResultItem sweepItem(const OptimizeReport& report);
 ResultHead sweepHead(const Layout& first);
 // Only the form of `format` is filled in.

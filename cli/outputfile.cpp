@@ -33,7 +33,7 @@ void guardLeftover(const std::string& path)
 {
     if (path.empty() || path.size() > PATH_MAX) return;
     std::memcpy(g_leftover, path.c_str(), path.size() + 1);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT}) {
         struct sigaction old {};
         ::sigaction(sig, nullptr, &old);
         if (old.sa_handler == SIG_IGN) continue;  // as the caller wished, e.g. nohup
@@ -74,7 +74,7 @@ int reasonOf(int err) { return err ? err : EIO; }
 } // namespace
 
 OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
-    : shown_(!file || *file == "-" ? "standard output" : quoted(*file))
+    : shown_(!file || *file == "-" ? "standard output" : inQuotes(*file))
 {
     if (!file || *file == "-") return;
     struct stat st {};

@@ -1,34 +1,83 @@
 #include "cli/reports.h"
 
+#include <optional>
+
 #include "calc/derivedvalues.h"
+#include "calc/dieyield.h"
+#include "cli/inputs.h"
+#include "cli/planningsearch.h"
 #include "engine/count.h"
+#include "engine/diecount.h"
 #include "engine/effectivewafer.h"
 
 namespace vantle::cli {
 
+namespace {
+
+DieCounts diesAt(const Layout& l, int32_t offsetX, int32_t offsetY, DieTally tally)
+{
+    const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, offsetX, offsetY, l.outline()};
+    return countDies(in, nullptr, tally);
+}
+
+AlignedCount alignedCount(const Layout& l, Alignment alignment)
+{
+    AlignedCount a;
+    a.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
+    a.offsetYUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchYUm());
+    a.wholeDies = diesAt(l, a.offsetXUm, a.offsetYUm, DieTally::WholeOnly).whole;
+    return a;
+}
+
+} // namespace
+
+PlanningFigures planningFigures(const Layout& l, const DieCounts& dies)
+{
+    PlanningFigures f;
+    f.partialDies = dies.partial;
+    f.edgeDies = dies.edge;
+    if (l.defects) f.dieYield = dieYield(*l.defects, dieAreaCm2(l.chipXUm, l.chipYUm));
+    f.goodDies = goodDies(dies.whole, l.yieldPercent, f.dieYield.value_or(1));
+    if (l.waferCost) {
+        if (dies.whole > 0) f.costPerDie = *l.waferCost / dies.whole;
+        if (f.goodDies > 0) f.costPerGoodDie = *l.waferCost / f.goodDies;
+    }
+    return f;
+}
+
 CountReport countReport(const Layout& l)
 {
-    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
-    const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
+    const ChipGrid grid = makeChipGrid(l.pitchXUm(), l.pitchYUm(), l.offsetXUm, l.offsetYUm, w.size);
+    const DieCounts dies = diesAt(l, l.offsetXUm, l.offsetYUm, DieTally::All);
     CountReport r;
     r.layout = l;
-    r.wholeChips = countWholeChipsOnGrid(grid, w.radius);
+    r.wholeChips = dies.whole;
     r.numberOfChips = yieldedCountText(r.wholeChips, l.yieldPercent);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
-    r.centerX = centreOffset(l.waferUm, l.chipXUm, l.offsetXUm).value();
-    r.centerY = centreOffset(l.waferUm, l.chipYUm, l.offsetYUm).value();
+    r.centerX = centreOffset(l.waferUm, l.pitchXUm(), l.offsetXUm).value();
+    r.centerY = centreOffset(l.waferUm, l.pitchYUm(), l.offsetYUm).value();
     r.columns = grid.cols;
     r.rows = grid.rows;
+    r.planning = planningFigures(l, dies);
     return r;
 }
 
 namespace {
 
-OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
+OffsetSearchInput searchInput(const Layout& l)
 {
-    const OffsetRaster raster = offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm);
-    const UsableWafer w = usableWafer(l.waferUm, l.edgeMm);
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
+    return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius};
+}
+
+} // namespace
+
+static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
+{
+    const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
+    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
     OptimizeReport r;
     r.layout = l;
     r.layout.offsetXUm = raster.offsetXUm(found.candidate);
@@ -36,26 +85,41 @@ OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
     r.best = found.best;
     r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
+    r.candidatesAtBest = found.reaching;
+    r.margins = l.windowsGeometry() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
+    DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
+    dies.whole = r.best;
+    r.planning = planningFigures(l, dies);
+    r.dieAligned = alignedCount(l, Alignment::Die);
+    r.streetAligned = alignedCount(l, Alignment::Street);
     return r;
 }
-
-} // namespace
 
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
                                             const SearchProgress& progress, const ReportDone& done)
 {
-    std::vector<OffsetSearchInput> inputs;
-    for (const Layout& l : layouts) {
-        const EffectiveWafer w = effectiveWafer(l.waferUm, l.edgeMm);
-        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
-    }
-    SearchDone onResult;
-    if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
-    const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
     std::vector<OptimizeReport> reports;
-    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
+    if (!layouts.empty() && !layouts.front().windowsGeometry()) {
+        const std::vector<OffsetSearchResult> found = searchPlanning(layouts, jobs, progress);
+        for (size_t k = 0; k < layouts.size(); ++k) {
+            reports.push_back(optimizeReport(layouts[k], found[k]));
+            if (done) done(k, reports.back());
+        }
+        return reports;
+    }
+    std::vector<OffsetSearchInput> inputs;
+    for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+    std::vector<std::optional<OptimizeReport>> made(layouts.size());
+    SearchDone onResult;
+    if (done)
+        onResult = [&](size_t k, const OffsetSearchResult& r) {
+            made[k] = optimizeReport(layouts[k], r);
+            done(k, *made[k]);
+        };
+    const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
+    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
     return reports;
 }
 

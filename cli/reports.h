@@ -2,16 +2,35 @@
 // What count, optimize and sweep find for validated inputs.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/layout.h"
 #include "cli/parallelsearch.h"
+#include "engine/diecount.h"
 
 namespace vantle::cli {
 
+// What production planning adds to a count: the dies at the rim, the die
+// yield of the defect density and the cost per die.
+struct PlanningFigures {
+    int32_t partialDies = 0;
+    int32_t edgeDies = 0;             // whose cell crosses the wafer's physical edge
+    std::optional<Extended> dieYield;  // 0..1, with a defect density
+    int32_t goodDies = 0;             // with the flat yield and the die yield
+    std::optional<Extended> costPerDie, costPerGoodDie;  // with a wafer cost and dies to share it
+};
+
+// Where the search's gain shows: the counts of the two fixed alignments.
+struct AlignedCount {
+    int32_t offsetXUm = 0, offsetYUm = 0;
+    int32_t wholeDies = 0;
+};
+
 struct CountReport {
     Layout layout;
+    PlanningFigures planning;
     int32_t wholeChips = 0;
     std::string numberOfChips;  // with the yield, as the window shows it
     std::string effectiveWaferSize, effectiveWaferArea;
@@ -20,6 +39,7 @@ struct CountReport {
 };
 
 CountReport countReport(const Layout& layout);
+PlanningFigures planningFigures(const Layout& layout, const DieCounts& dies);
 
 struct OptimizeReport {
     Layout layout;  // with the offsets at the best candidate
@@ -27,7 +47,13 @@ struct OptimizeReport {
     int32_t best = 0;
     std::string numberOfChips;
     int32_t candidates = 0;
+    // The plateau: candidates of the raster at the best count, and how far
+    // the best offset moves along the raster each way while the count stays.
+    int32_t candidatesAtBest = 0;
+    OffsetMargins margins;
     std::string effectiveWaferSize, effectiveWaferArea;
+    PlanningFigures planning;  // at the best offset
+    AlignedCount dieAligned, streetAligned;
 };
 
 // Each report in layout order, as soon as it and every one before it is known.

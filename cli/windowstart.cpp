@@ -7,6 +7,7 @@
 
 #include "calc/derivedvalues.h"
 #include "calc/storedinputs.h"
+#include "cli/echo.h"
 #include "cli/usageerror.h"
 #include "engine/calcstate.h"
 #include "engine/settings.h"
@@ -37,7 +38,7 @@ std::string windowSettingsFile()
 
 Layout windowStartLayout(const std::string& file)
 {
-    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read \"" + file + "\": " + why); };
+    const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read " + inQuotes(file) + ": " + why); };
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw unreadable(std::strerror(EISDIR));
     if (!std::ifstream(file)) throw unreadable(std::strerror(errno));
@@ -49,10 +50,19 @@ Layout windowStartLayout(const std::string& file)
     } catch (const EIniReadError& e) {
         throw unreadable(e.reason);
     } catch (const Exception& e) {
-        throw EUsage("--settings: \"" + file + "\": " + e.message());
+        throw EUsage("--settings: " + inQuotes(file) + ": " + e.message());
     }
-    return Layout{s.WaferSize, s.Edgeloss, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY,
-                  s.StepX,     s.StepY,    s.Yield};
+    Layout l;
+    l.waferUm = s.WaferSize;
+    l.edgeUm = s.Edgeloss * 1000;
+    l.chipXUm = s.ChipSizeX;
+    l.chipYUm = s.ChipSizeY;
+    l.offsetXUm = s.OffsetX;
+    l.offsetYUm = s.OffsetY;
+    l.stepXUm = s.StepX;
+    l.stepYUm = s.StepY;
+    l.yieldPercent = s.Yield;
+    return l;
 }
 
 } // namespace vantle::cli

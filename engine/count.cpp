@@ -134,6 +134,9 @@ int32_t countWholeChips(const CountInput& in, const MapBlock* block)
     return countWholeChipsOnGrid(grid, in.effectiveWaferRadius, block);
 }
 
+// How many counts have started filling the map.
+static uint64_t mapFills = 0;
+
 void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
 {
     TCalcState& s = CalcState;
@@ -142,6 +145,7 @@ void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
     if (!grid.fitsChipMap()) return;
 
     const MapBlock block = chipMapBlock(s.ChipMap);
+    const uint64_t fill = ++mapFills;
     clearBlock(grid, block);
     // The map is now the current grid's; a change from here on marks it stale again.
     s.ClearPlot = false;
@@ -149,7 +153,9 @@ void CountWholeChips(int32_t OffsetXUm, int32_t OffsetYUm, int32_t& WholeChips)
     for (int32_t i = 1; i <= grid.cols; ++i) {
         // The radius is read per column: a handler run from the pump may have changed it.
         const RowRun run = scanner.column(i, s.EffectiveWaferRadius);
-        writeRun(block, i, run);
+        // A count run from the pump has filled the map anew for its own offsets;
+        // columns of this one written over it would mix two grids.
+        if (fill == mapFills) writeRun(block, i, run);
         WholeChips = checkedAdd(WholeChips, run.size());
         if (s.RunState == Calculating) {
             if (EngineHost* host = engineHost())

@@ -44,10 +44,15 @@ OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
 {
     const int32_t n = std::max(in.points, 0);
     oy_.resize(size_t(n));
-    for (int32_t j = 0; j < n; ++j) oy_[size_t(j)] = Real48(checkedMul(j, in.stepYUm) * kMilli);
+    oyD_.resize(size_t(n));
+    for (int32_t j = 0; j < n; ++j) {
+        oy_[size_t(j)] = Real48(checkedMul(j, in.stepYUm) * kMilli);
+        oyD_[size_t(j)] = double(oy_[size_t(j)]);
+    }
     counts_.assign(size_t(n), 0);
     changes_.assign(size_t(n) + 1, 0);
     stepFunctions_ = grid_.py > 0 && in.stepYUm >= 0;
+    limit_ = within_.largestSquare();
 }
 
 const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
@@ -61,6 +66,12 @@ const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
     }
     std::fill(changes_.begin(), changes_.end(), 0);
     always_ = 0;
+    // A bound on every length the tests of this line form: the radius, an
+    // offset plus a row's far edge, a column's reach.
+    const double A = std::fabs(double(in_.effectiveWaferRadius)) + double(oy_.back()) +
+                     double(grid_.py) * (grid_.rows + 1) + std::fabs(double(in_.effectiveWaferRadius)) +
+                     std::fabs(double(ox)) + std::fabs(double(grid_.px)) * (grid_.cols + 1);
+    margins_ = {A * 0x1p-40, A * A * 0x1p-40};
     for (int32_t i = 1; i <= grid_.cols; ++i) addColumn(i, ox);
     int32_t running = always_;
     for (size_t j = 0; j < counts_.size(); ++j) counts_[j] = running += changes_[j];
@@ -88,26 +99,54 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     const Extended py = grid_.py;
     const int32_t rows = grid_.rows;
     const int32_t n = int32_t(oy_.size());
-    const auto low = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
+    const auto lowExactly = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
         const Extended gn = R - (oy_[size_t(j - 1)] + py * Extended(r - 1));
         return gn <= 0 || P(gn);
     };
-    const auto high = [&](int32_t r, int32_t j) {  // the far edge is not too far above it
+    const auto highExactly = [&](int32_t r, int32_t j) {  // the far edge is not too far above it
         const Extended gf = R - (oy_[size_t(j - 1)] + (py * Extended(r - 1) + py));
         return gf >= 0 || P(-gf);
     };
+
+    // The same tests in plain double arithmetic first, trusted only where
+    // they clear 0 or the threshold by far more than the two arithmetics can
+    // differ: every length involved is at most A (see count), every sum of
+    // squares at most 2 A^2, so the double results lie within 2^-46 A and
+    // 2^-46 A^2 of the extended ones, and the margins are 2^-40 A and 2^-40 A^2.
+    const double rd = double(R), pd = double(py), rx2d = double(reachX2);
+    const double nearZero = margins_.nearZero, nearLimit = margins_.nearLimit;
+    const std::optional<Extended>& limit = limit_;
+    const double limitD = limit ? double(*limit) : 0;
+    const auto clear = [&](double reach) {  // 1 pass, 0 fail, -1 too close to tell
+        const double sum = rx2d + reach * reach;
+        return sum <= limitD - nearLimit ? 1 : sum >= limitD + nearLimit ? 0 : -1;
+    };
+    const auto low = [&](int32_t r, int32_t j) {
+        if (limit) {
+            const double g = rd - (oyD_[size_t(j - 1)] + pd * (r - 1));
+            if (g <= -nearZero) return true;
+            if (g >= nearZero)
+                if (const int c = clear(g); c >= 0) return c == 1;
+        }
+        return lowExactly(r, j);
+    };
+    const auto high = [&](int32_t r, int32_t j) {
+        if (limit) {
+            const double g = rd - (oyD_[size_t(j - 1)] + (pd * (r - 1) + pd));
+            if (g >= nearZero) return true;
+            if (g <= -nearZero)
+                if (const int c = clear(-g); c >= 0) return c == 1;
+        }
+        return highExactly(r, j);
+    };
     // Where plain arithmetic puts the run's ends and each row's change of
     // state: only hints for the exact searches, which start there.
-    const double r = double(R), p = double(py), stepMm = double(in_.stepYUm) * 0.001;
-    const double reach = std::sqrt(std::max(0.0, r * r - double(reachX2)));
-    const auto lowRowNear = [&](int32_t j) { return hint(std::ceil((r - reach - double(oy_[size_t(j - 1)])) / p) + 1, 1, rows + 1); };
-    const auto highRowNear = [&](int32_t j) { return hint(std::floor((r + reach - double(oy_[size_t(j - 1)])) / p), 0, rows); };
-    const auto lowFromNear = [&](int32_t row) {
-        return stepMm > 0 ? hint(std::ceil((r - reach - p * (row - 1)) / stepMm) + 1, 1, n) : 1;
-    };
-    const auto highToNear = [&](int32_t row) {
-        return stepMm > 0 ? hint(std::floor((r + reach - p * row) / stepMm) + 1, 1, n) : n;
-    };
+    const double reach = std::sqrt(std::max(0.0, rd * rd - rx2d));
+    const double perRow = 1 / pd, perCandidate = in_.stepYUm > 0 ? 1000.0 / in_.stepYUm : 0;
+    const auto lowRowNear = [&](int32_t j) { return hint((rd - reach - oyD_[size_t(j - 1)]) * perRow + 2, 1, rows + 1); };
+    const auto highRowNear = [&](int32_t j) { return hint((rd + reach - oyD_[size_t(j - 1)]) * perRow, 0, rows); };
+    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n); };
+    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 1, n); };
 
     // The run's ends at the line's first and last candidate; rows + 1 and 0 stand for none.
     const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };

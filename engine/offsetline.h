@@ -3,6 +3,7 @@
 // Y offset (j - 1) x stepY, j = 1..points, each equal to the count of that
 // candidate on its own. Swapping X and Y in the input gives the lines along X.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/count.h"
@@ -36,9 +37,14 @@ private:
     WithinRadius within_;
     bool stepFunctions_ = false;
     std::vector<Extended> oy_;  // the stored Y offset of each candidate
+    std::vector<double> oyD_;   // the same (a 48-bit real is exact in a double)
     std::vector<int32_t> counts_;
     std::vector<int32_t> changes_;  // what each candidate adds to the one before
     int32_t always_ = 0;            // cells whole at every candidate of the line
+    std::optional<Extended> limit_;  // the corner test as one comparison of a sum of squares
+    struct {
+        double nearZero, nearLimit;
+    } margins_{};  // how close to 0 and to that sum plain double arithmetic may not decide
 };
 
 } // namespace vantle

@@ -1,5 +1,6 @@
 #include "engine/optimize.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -55,6 +56,8 @@ public:
     }
     // A handler run from the pump may have set the gauge meanwhile.
     void forget() { next_ = 0; }
+    // The last candidate that shows what the gauge shows now.
+    int64_t sameUpTo() const { return next_ - 1; }
 
 private:
     int32_t percent(int64_t done) const { return roundInt(fdiv(Extended(100 * done), Extended(candidates_))); }
@@ -98,7 +101,15 @@ void search(int32_t& Best)
             lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
         }
         const std::vector<int32_t>& counts = lines->count(checkedMul(i - 1, s.StepX));
+        const int64_t before = int64_t(i - 1) * nY;  // candidates of the lines before
         for (int32_t j = 1; j <= nY; ++j) {
+            // Candidates that neither beat the best nor move the gauge, short
+            // of the line's last, change nothing: pass over them.
+            if (const auto quiet = int32_t(std::min<int64_t>(nY - 1, gauge.sameUpTo() - before)); quiet > j) {
+                const auto beats = std::find_if(counts.begin() + (j - 1), counts.begin() + (quiet - 1),
+                                                [&](int32_t n) { return n > Best; });
+                j = int32_t(beats - counts.begin()) + 1;
+            }
             if (j == nY) {
                 if (EngineHost* host = engineHost()) host->processMessages();
                 gauge.forget();
@@ -111,7 +122,7 @@ void search(int32_t& Best)
                 setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
                 showProvisionalBest(Best);
             }
-            gauge.show(int64_t(i - 1) * nY + j);
+            gauge.show(before + j);
             if (s.RunState == Idle) return;
         }
     }

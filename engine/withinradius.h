@@ -4,6 +4,7 @@
 // with the least distance that would be stored above it, and, before the
 // root is taken, with the largest sum of squares whose root lies below that.
 #include <cmath>
+#include <optional>
 
 #include "platform/numeric.h"
 
@@ -22,6 +23,12 @@ public:
         return threshold_ ? sumOfSquares <= largestSquare_ : (*this)(std::sqrt(sumOfSquares));
     }
     Extended radius() const { return radius_; }
+    // The largest sum of squares that passes, when squared() is that one
+    // comparison (a radius that is a 48-bit real in range).
+    std::optional<Extended> largestSquare() const
+    {
+        return threshold_ ? std::optional<Extended>(largestSquare_) : std::nullopt;
+    }
 
 private:
     Extended radius_;

@@ -1,33 +1,54 @@
 #include "platform/designfont.h"
 
-#include <QFontDatabase>
-#include <QStringList>
 
 namespace vantle {
 
-QString installedFamily(const std::string& face)
+namespace {
+
+struct Choice {
+    const char* face;
+    int pixelSize;
+    bool bold;
+    InstalledFont installed;
+};
+
+// Measured against the captions of the windows (fonts-liberation,
+// fonts-dejavu-extra). "MS Sans Serif" 11 had five-pixel digits, so numbers
+// take the narrow face; its bold lines were 13 pixels high, which the radio
+// items' rows are made of. "System" bold runs wide in every sans here but the
+// narrow one.
+const Choice kChoices[] = {
+    {"MS Sans Serif", 11, false, {"Liberation Sans Narrow", 11}},
+    {"MS Sans Serif", 11, true, {"DejaVu Sans Condensed", 11}},
+    {"MS Sans Serif", 13, false, {"Liberation Sans", 13}},
+    {"System", 13, false, {"Liberation Sans Narrow", 13}},
+    {"System", 13, true, {"Liberation Sans Narrow", 13}},
+    {"System", 14, false, {"Liberation Sans Narrow", 14}},
+    {"Arial", 16, true, {"Liberation Sans", 16}},
+};
+
+// A size the windows do not use keeps its pixels in the face's usual stand-in.
+QString fallbackFamily(const std::string& face)
 {
-    // Metric-compatible where one exists; "System" was a narrow bold-looking sans.
-    struct Mapping { const char* design; QStringList installed; };
-    static const Mapping mappings[] = {
-        {"Arial", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
-        {"MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
-        {"System", {"DejaVu Sans Condensed", "Liberation Sans", "DejaVu Sans"}},
-    };
-    const QString wanted = QString::fromStdString(face);
-    const QStringList families = QFontDatabase::families();
-    for (const auto& m : mappings) {
-        if (wanted != m.design) continue;
-        for (const auto& family : m.installed)
-            if (families.contains(family)) return family;
-    }
-    return wanted;
+    if (face == "System") return QStringLiteral("Liberation Sans Narrow");
+    if (face == "MS Sans Serif" || face == "Arial") return QStringLiteral("Liberation Sans");
+    return QString::fromStdString(face);
+}
+
+} // namespace
+
+InstalledFont installedFont(const FontDesign& design)
+{
+    for (const Choice& c : kChoices)
+        if (design.face == c.face && design.pixelSize == c.pixelSize && design.bold == c.bold) return c.installed;
+    return {fallbackFamily(design.face), design.pixelSize};
 }
 
 QFont designFont(const FontDesign& design)
 {
-    QFont font(installedFamily(design.face));
-    font.setPixelSize(design.pixelSize);
+    const InstalledFont installed = installedFont(design);
+    QFont font(installed.family);
+    font.setPixelSize(installed.pixelSize);
     font.setBold(design.bold);
     font.setUnderline(design.underline);
     font.setStyleHint(QFont::SansSerif);

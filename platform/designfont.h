@@ -1,6 +1,7 @@
 #pragma once
-// The windows were designed with faces this machine may lack; each maps to an
-// installed face of similar width, at the designed pixel height.
+// The windows were designed with faces this machine lacks ("MS Sans Serif",
+// "System", "Arial"). Each designed face, size and weight maps to an installed
+// family and pixel size whose widths let the designed captions fit their boxes.
 #include <string>
 
 #include <QFont>
@@ -14,8 +15,13 @@ struct FontDesign {
     bool underline = false;
 };
 
+struct InstalledFont {
+    QString family;
+    int pixelSize;
+};
+
+// The stand-in for a designed font.
+InstalledFont installedFont(const FontDesign& design);
 QFont designFont(const FontDesign& design);
-// The installed family that stands in for a designed face.
-QString installedFamily(const std::string& face);
 
 } // namespace vantle

@@ -104,9 +104,12 @@ Lines readLines(const std::string& fileName)
 
 std::optional<std::string> sectionName(const std::string& line)
 {
+    // What follows the closing bracket (a comment) is no part of the name, so
+    // that such a header is found and never written a second time.
     const std::string t = trim(line);
-    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return std::nullopt;
-    return trim(t.substr(1, t.size() - 2));
+    const auto close = t.find(']');
+    if (t.empty() || t.front() != '[' || close == std::string::npos) return std::nullopt;
+    return trim(t.substr(1, close - 1));
 }
 
 // Index of the key's line inside the section, and the section's bounds.

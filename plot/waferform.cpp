@@ -1,6 +1,9 @@
 #include "plot/waferform.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -37,7 +40,7 @@ TWaferForm::TWaferForm(QWidget* parent)
     paintTimer_.setInterval(0);
     connect(&paintTimer_, &QTimer::timeout, this, [this] { guarded([this] { PaintBoxWaferPaint(); }); });
 
-    resize(241, 273);
+    setOuterSize(241, 273);
 }
 
 void TWaferForm::setStatusText(const std::string& text)
@@ -95,16 +98,40 @@ void TWaferForm::PaintBoxWaferPaint()
     } while (paintAgain_);
 }
 
-QSize TWaferForm::outerSize() const { return frameGeometry().size(); }
+// What the window system's frame adds to the window: its own once the
+// window is framed; before that, that of another framed window of the program
+// (the main window is shown first), so that the window is framed at the size
+// asked for from the start; none without a window manager.
+QSize TWaferForm::frameExtent() const
+{
+    const auto extentOf = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+    if (const QSize own = extentOf(this); !own.isNull()) return own;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !extentOf(w).isNull()) return extentOf(w);
+    return {0, 0};
+}
+
+QSize TWaferForm::outerSize() const { return size() + frameExtent(); }
 
 void TWaferForm::setOuterSize(int width, int height)
 {
-    const QSize frame = outerSize() - size();
-    resize(width - frame.width(), height - frame.height());
+    askedOuter_ = {width, height};
+    askedFrame_ = frameExtent();
+    resize(askedOuter_ - askedFrame_);
+}
+
+// A frame that comes (the window manager takes the window) or changes keeps
+// the outer size that was asked for; the client area gives way.
+bool TWaferForm::keepOuterSizeInNewFrame()
+{
+    if (frameExtent() == askedFrame_) return false;
+    setOuterSize(askedOuter_.width(), askedOuter_.height());
+    return true;
 }
 
 void TWaferForm::FormResize()
 {
+    keepOuterSizeInNewFrame();
     // A window system may apply a new size later; go on from the size asked for.
     QSize outer = outerSize();
     if (outer.width() != LastSideLength) {
@@ -119,7 +146,12 @@ void TWaferForm::FormResize()
     }
     const int half = roundInt(StatusBar->height() * Extended(0.5));
     StatusBar->setGeometry(0, height() - StatusBar->height(), width(), StatusBar->height());
-    PaintBoxWafer->setGeometry(half + 4, 1, height() - half + 1, height() - StatusBar->height() + 1);
+    // The design's box is as wide as the client area is high, and a frame
+    // with a title bar makes the area wider than high; without one the box
+    // stops at the right edge.
+    const int left = half + 4;
+    const int boxWidth = std::min(height() - half + 1, width() - left);
+    PaintBoxWafer->setGeometry(left, 1, boxWidth, height() - StatusBar->height() + 1);
     StatusBar->raise();
     update();
     paintWhenIdle();
@@ -128,6 +160,11 @@ void TWaferForm::FormResize()
 void TWaferForm::FormClose()
 {
     if (savePlotButton_) savePlotButton_->setEnabled(false);
+}
+
+void TWaferForm::moveEvent(QMoveEvent*)
+{
+    guarded([this] { keepOuterSizeInNewFrame(); });
 }
 
 void TWaferForm::resizeEvent(QResizeEvent*)

@@ -43,6 +43,7 @@ public:
     void FormClose();
 
 protected:
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -51,8 +52,10 @@ protected:
 private:
     bool seen() const;
     void paintWhenIdle();
+    QSize frameExtent() const;
     QSize outerSize() const;
     void setOuterSize(int width, int height);
+    bool keepOuterSizeInNewFrame();
 
     ImageBox* PaintBoxWafer;
     QStatusBar* StatusBar;
@@ -63,6 +66,8 @@ private:
     bool paintAgain_ = false;
     bool inputsChanged_ = true;  // since the picture was drawn
     int32_t LastSideLength = 0;
+    QSize askedOuter_;  // the outer size last asked for
+    QSize askedFrame_;  // the frame assumed when it was asked for
 };
 
 } // namespace vantle

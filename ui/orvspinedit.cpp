@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "platform/application.h"
 #include "platform/checked.h"
@@ -154,6 +156,16 @@ int TOrvSpinEdit::MinimumHeight() const
     const int fontHeight = QFontMetrics(font()).height();
     const int systemHeight = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
     return fontHeight + std::min(systemHeight, fontHeight) / 4 + 4 * kSystemBorderHeight + 2;
+}
+
+QRect TOrvSpinEdit::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    // Qt's line edit keeps two pixels of its own inside the text margins.
+    constexpr int kLineEditMargin = 2;
+    return contents.marginsRemoved(textMargins()).adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
 }
 
 // Positions are those of the edit's client area, which begins inside its

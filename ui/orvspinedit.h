@@ -52,6 +52,8 @@ public:
 
     TSpinButton* SpinButton() const { return spinButton_; }
     int MinimumHeight() const;
+    // Where the text is drawn: inside the frame, short of the buttons.
+    QRect textArea() const;
 
     // Our events, called directly (never through Qt signals; use these, not
     // textChanged or editingFinished).

@@ -2,12 +2,11 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QUrl>
 
 #include "platform/application.h"
+#include "ui/desktopservices.h"
 #include "ui/resourceloader.h"
 
 namespace vantle {
@@ -22,19 +21,6 @@ QString trimBlanks(const QString& text)
     while (first < last && text.at(first).unicode() <= ' ') ++first;
     while (last > first && text.at(last - 1).unicode() <= ' ') --last;
     return text.mid(first, last - first);
-}
-
-void openWithDesktop(const QString& target)
-{
-    QMetaObject::invokeMethod(
-        qApp, [target] { guarded([&] { QDesktopServices::openUrl(QUrl::fromUserInput(target)); }); },
-        Qt::QueuedConnection);
-}
-
-TUrlLabel::Opener& opener()
-{
-    static TUrlLabel::Opener current = openWithDesktop;
-    return current;
 }
 
 } // namespace
@@ -64,12 +50,6 @@ void TUrlLabel::setFontColor(const QColor& color)
     setPalette(p);
 }
 
-TUrlLabel::Opener TUrlLabel::setOpener(Opener newOpener)
-{
-    std::swap(opener(), newOpener);
-    return newOpener;
-}
-
 QString TUrlLabel::Target() const
 {
     const QString target = trimBlanks(url_).isEmpty() ? text() : url_;
@@ -80,7 +60,7 @@ void TUrlLabel::Click()
 {
     if (OnClick) OnClick();
     const QString target = Target();
-    if (!target.isEmpty() && opener()) opener()(target);
+    if (!target.isEmpty()) shellOpen(target);
 }
 
 void TUrlLabel::Copy()

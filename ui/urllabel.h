@@ -1,7 +1,7 @@
 #pragma once
 // A label that acts as a hyperlink: blue underlined text, the hand cursor,
 // ActiveColor while the left button is held on it, a click opens URL (or the
-// caption when URL is blank) with the desktop's handler, and a right-click
+// caption when URL is blank) through the desktop services, and a right-click
 // menu copies the caption.
 #include <functional>
 
@@ -28,18 +28,13 @@ public:
 
     QMenu* CopyMenu() const { return copyMenu_; }
 
-    // OnClick, then the open request for the target (untrimmed), if any.
+    // OnClick, then the shell's open of the target as it stands, if any.
     void Click();
     // Puts the caption, not URL, on the clipboard.
     void Copy();
     // The target a click opens: URL unless it trims to nothing, else the
     // caption; empty when that trims to nothing as well.
     QString Target() const;
-
-    // Hands a target to the desktop; the default queues QDesktopServices::openUrl
-    // and ignores its outcome. Returns the previous opener.
-    using Opener = std::function<void(const QString& target)>;
-    static Opener setOpener(Opener opener);
 
     std::function<void()> OnClick;
 

@@ -1,7 +1,12 @@
 // Times the sweep of 151 aspect ratios (0.5 to 2.0 by 0.01) of a 50 mm2 chip on
 // a 300 mm wafer with 3 mm edge loss and 100 um steps, with one job and with
-// every core, and checks that both give the same rows.
+// every core, and checks that both give the same rows; then the same sweep
+// counted candidate by candidate, as the search did before it counted whole
+// lines, and the sweep at 10 um steps, a hundred times the offsets.
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -9,26 +14,30 @@
 #include <vector>
 
 #include "calc/chipsizecalc.h"
+#include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "cli/parallelsearch.h"
 #include "cli/reports.h"
+#include "engine/count.h"
+#include "engine/effectivewafer.h"
+#include "engine/offsetsearch.h"
 
 using namespace vantle::cli;
 
 namespace {
 
-std::vector<Layout> benchLayouts()
+std::vector<Layout> benchLayouts(int32_t step)
 {
     std::vector<Layout> layouts;
     for (const Decimal& r : parseRange("0.5:2.0:0.01", "--ratio")) {
         Layout l;
         l.waferUm = 300000;
-        l.edgeMm = 3;
+        l.edgeUm = 3000;
         const vantle::ChipSizes size = vantle::chipSizesForArea(50, r.text());
         l.chipXUm = size.x;
         l.chipYUm = size.y;
-        l.stepXUm = l.stepYUm = 100;
+        l.stepXUm = l.stepYUm = step;
         layouts.push_back(l);
     }
     return layouts;
@@ -64,6 +73,74 @@ Timed sweep(const std::vector<Layout>& layouts, int jobs)
     return best;
 }
 
+// The first best of every layout, each candidate counted on its own, on
+// `jobs` threads taking pieces of 64 candidates in turn.
+Timed perCandidate(const std::vector<Layout>& layouts, int jobs)
+{
+    struct Piece {
+        size_t layout;
+        int32_t first, last;
+    };
+    std::vector<Piece> pieces;
+    std::vector<vantle::OffsetSearchInput> inputs;
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        const Layout& l = layouts[k];
+        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
+        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
+        const int32_t n = vantle::offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm).candidates();
+        for (int32_t first = 0; first < n; first += 64) pieces.push_back({k, first, std::min(n, first + 64)});
+    }
+    Timed best{1e300, {}};
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<vantle::OffsetSearchResult> results(layouts.size());
+        std::vector<char> started(layouts.size(), 0);
+        std::vector<std::mutex> locks(layouts.size());
+        std::atomic<size_t> next{0};
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::vector<std::jthread> threads;
+            for (int t = 0; t < jobs; ++t)
+                threads.emplace_back([&] {
+                    for (size_t p; (p = next++) < pieces.size();) {
+                        const Piece& piece = pieces[p];
+                        const vantle::OffsetSearchInput& in = inputs[piece.layout];
+                        const vantle::OffsetRaster raster =
+                            vantle::offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
+                        vantle::OffsetSearchResult r{0, piece.first, 0};
+                        for (int32_t c = piece.first; c < piece.last; ++c) {
+                            const int32_t n = vantle::countWholeChips({in.chipSizeXUm, in.chipSizeYUm,
+                                                                       raster.offsetXUm(c), raster.offsetYUm(c),
+                                                                       in.effectiveWaferSize, in.effectiveWaferRadius});
+                            if (r.best < n) r = {n, c, 0};
+                        }
+                        const std::lock_guard lock(locks[piece.layout]);
+                        vantle::OffsetSearchResult& joined = results[piece.layout];
+                        joined = started[piece.layout] ? vantle::firstBestOf(joined, r) : r;
+                        started[piece.layout] = 1;
+                    }
+                });
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::string rows;
+        for (const vantle::OffsetSearchResult& r : results) rows += std::to_string(r.best) + "@" + std::to_string(r.candidate) + "\n";
+        best = {std::min(best.seconds, took.count()), rows};
+    }
+    return best;
+}
+
+// The best and its candidate of each row, to compare with the per-candidate search.
+std::string bests(const std::vector<Layout>& layouts)
+{
+    std::string rows;
+    for (const Layout& l : layouts) {
+        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
+        const vantle::OffsetSearchResult r =
+            vantle::optimizeOffsetPure({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
+        rows += std::to_string(r.best) + "@" + std::to_string(r.candidate) + "\n";
+    }
+    return rows;
+}
+
 std::string loadAverage()
 {
     std::string load;
@@ -75,7 +152,7 @@ std::string loadAverage()
 
 int main()
 {
-    const std::vector<Layout> layouts = benchLayouts();
+    const std::vector<Layout> layouts = benchLayouts(100);
     int64_t candidates = 0;
     for (const Layout& l : layouts)
         candidates += vantle::offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm).candidates();
@@ -91,6 +168,19 @@ int main()
     std::printf("%d jobs: %8.3f s   speed-up %.2fx = %.2f x cores (target at least 0.70)\n", cores, all.seconds,
                 speedUp, speedUp / cores);
     std::printf("rows: %s\n", one.rows == all.rows ? "the same with 1 and with every job" : "ROWS DIFFER");
+
+    const Timed old = perCandidate(layouts, cores);
+    const bool sameBests = old.rows == bests(layouts);
+    std::printf("each candidate counted on its own, %d jobs: %8.3f s   (%.1fx the line search)   %s\n", cores,
+                old.seconds, old.seconds / all.seconds, sameBests ? "same bests" : "BESTS DIFFER");
+
+    const std::vector<Layout> fine = benchLayouts(10);
+    int64_t fineCandidates = 0;
+    for (const Layout& l : fine)
+        fineCandidates += vantle::offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm).candidates();
+    const Timed fineAll = sweep(fine, cores);
+    std::printf("10 um steps, %lld offsets, %d jobs: %8.3f s   (target under the per-candidate 100 um sweep, %.3f s)\n",
+                static_cast<long long>(fineCandidates), cores, fineAll.seconds, old.seconds);
     std::printf("load average after: %s\n", loadAverage().c_str());
-    return one.rows == all.rows ? 0 : 1;
+    return one.rows == all.rows && sameBests ? 0 : 1;
 }

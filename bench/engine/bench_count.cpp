@@ -225,6 +225,23 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
     const OffsetSearchInput in = searchInput(waferUm, edgeMm, chipUm, step);
     printRatio("  OptimizeOffset", ms, perCandidateRate(in, 500), target);
     std::printf("  best %d whole chips at (%d, %d) um\n", s.OptNumberOfChips, s.OffsetX, s.OffsetY);
+
+    // What the search did for each candidate before: the program's count into ChipMap.
+    const int32_t best = s.OptNumberOfChips;
+    int32_t scratch = 0;
+    const int32_t samples = 200;
+    const double sampleMs = millisecondsOf([&] {
+        for (int32_t k = 0; k < samples; ++k) {
+            const int32_t c = int32_t(int64_t(raster.candidates()) * (2 * k + 1) / (2 * samples));
+            CountWholeChips(raster.offsetXUm(c), raster.offsetYUm(c), scratch);
+        }
+    });
+    const double scaledMs = sampleMs * raster.candidates() / samples;
+    std::printf("  against the program's count into ChipMap for each candidate: %.0f ms (scaled), ratio %.0fx\n",
+                scaledMs, scaledMs / ms);
+    s.RunState = Optimizing;
+    OptimizeOffset(s.OptNumberOfChips);
+    if (s.OptNumberOfChips != best) std::printf("  RESULTS DIFFER between runs\n");
 }
 
 // The planning count with a scribe lane and a flat against the window's count

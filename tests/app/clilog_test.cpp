@@ -25,40 +25,25 @@ const char* const kSettings[] = {
     "ChipSizeX=10000\r\nChipSizeY=10000\r\nWaferSize=1000\r\nStepX=1000\r\nStepY=1000\r\nLogIncludeHeader=1\r\n",
 };
 
-TEST_F(MainWindow, CliCrLfCountRecordIsTheWindowsLogLine)
+// After a Calculate the record is count's; after an Optimize, optimize's.
+TEST_F(MainWindow, CliCrLfRecordIsTheWindowsLogLine)
 {
-    for (const char* settings : kSettings) {
-        SCOPED_TRACE(settings);
-        std::filesystem::remove(logPath());
-        writeSettings(settings);
-        start();
-        form->ButtonCalc->click();
-        form->BitBtnWriteToLog->click();
-        ASSERT_TRUE(errors.empty());
-        const std::string window = readFile(logPath());
-        EXPECT_EQ(cli({"count", "--settings", QString::fromStdString(iniPath()), "--csv", "--crlf", "--header"}),
-                  window);
-        form.reset();
-        plot.reset();
-    }
-}
-
-TEST_F(MainWindow, CliCrLfOptimizeRecordIsTheWindowsLogLine)
-{
-    for (const char* settings : kSettings) {
-        SCOPED_TRACE(settings);
-        std::filesystem::remove(logPath());
-        writeSettings(settings);
-        start();
-        form->ButtonOptimize->click();
-        form->BitBtnWriteToLog->click();
-        ASSERT_TRUE(errors.empty());
-        const std::string window = readFile(logPath());
-        EXPECT_EQ(
-            cli({"optimize", "--settings", QString::fromStdString(iniPath()), "--csv", "--crlf", "--header"}),
-            window);
-        form.reset();
-        plot.reset();
+    for (const char* command : {"count", "optimize"}) {
+        for (const char* settings : kSettings) {
+            SCOPED_TRACE(std::string(command) + " with " + settings);
+            std::filesystem::remove(logPath());
+            vantle::test::resetWholeCalcState();  // a fresh program: no result shown yet
+            writeSettings(settings);
+            start();
+            (std::string(command) == "count" ? form->ButtonCalc : form->ButtonOptimize)->click();
+            form->BitBtnWriteToLog->click();
+            ASSERT_TRUE(errors.empty());
+            const std::string window = readFile(logPath());
+            EXPECT_EQ(cli({command, "--settings", QString::fromStdString(iniPath()), "--csv", "--crlf", "--header"}),
+                      window);
+            form.reset();
+            plot.reset();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <functional>
+#include <vector>
 
 #include <QTimer>
 
@@ -294,4 +295,42 @@ TEST_F(MainWindow, OptimizeDuringACountRunsAWholeSearch)
     EXPECT_EQ(CalcState.NumberOfChips, 60);
     EXPECT_EQ(colour(form->LabelCalcChips), kNavy);
     EXPECT_EQ(CalcState.RunState, Idle);
+
+    // The map is the search's refill for the offsets the inputs now hold, with
+    // no column of the interrupted count among it.
+    const auto& s = CalcState;
+    std::vector<uint8_t> cells(size_t(kChipMapSize) * 10);
+    const MapBlock best{cells.data(), kChipMapSize};
+    countWholeChips({s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY, s.EffectiveWaferSize, s.EffectiveWaferRadius},
+                    &best);
+    int wrong = 0;
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 100; ++j) wrong += s.ChipMap(i, j) != best.column(i)[j - 1];
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(s.ClearPlot);
+}
+
+// Calculate and Write to Log share Alt+L: the first enabled one in the tab
+// order is clicked, never just focused.
+TEST_F(MainWindow, SharedAcceleratorClicksTheFirstEnabledButtonInTabOrder)
+{
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    std::vector<std::string> clicked;
+    for (QPushButton* b : {form->ButtonCalc, form->BitBtnWriteToLog})
+        QObject::connect(b, &QAbstractButton::clicked, [&clicked, b] { clicked.push_back(b->objectName().toStdString()); });
+    const auto altL = [&] {
+        clicked.clear();
+        QTest::keyClick(form.get(), Qt::Key_L, Qt::AltModifier);
+        QTest::qWait(300);  // a button clicked by its key shows itself pressed first
+        return clicked;
+    };
+    ASSERT_FALSE(form->BitBtnWriteToLog->isEnabled());
+    EXPECT_EQ(altL(), std::vector<std::string>{"ButtonCalc"});
+    ASSERT_TRUE(form->BitBtnWriteToLog->isEnabled()) << "enabled by the count";
+    for (int press = 0; press < 2; ++press) EXPECT_EQ(altL(), std::vector<std::string>{"ButtonCalc"}) << press;
+    form->ButtonCalc->setEnabled(false);
+    EXPECT_EQ(altL(), std::vector<std::string>{"BitBtnWriteToLog"});
+    EXPECT_TRUE(errors.empty());
 }

@@ -24,18 +24,11 @@
 using namespace vantle;
 using vantle::test::ModalDriver;
 using vantle::test::SavePlot;
+using vantle::test::filesIn;
+using vantle::test::typeFileName;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Fills the dialog's file name field and presses Save, as a user does.
-void typeFileName(QFileDialog* dialog, const QString& name)
-{
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(edit, nullptr);
-    edit->setText(name);
-    static_cast<QDialog*>(dialog)->accept();
-}
 
 QString offeredName(QFileDialog* dialog)
 {
@@ -43,20 +36,12 @@ QString offeredName(QFileDialog* dialog)
     return edit ? edit->text() : QString("<no field>");
 }
 
-std::vector<fs::path> filesIn(const fs::path& dir)
-{
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST_F(SavePlot, ThroughTheRealDialogTheFileHoldsThePaintBoxPixelForPixelAsGif)
 {
     const fs::path maps = folder.path() / "maps";
     fs::create_directory(maps);
     settingsWith("Last directory for writing=" + maps.string() + "/\r\n");
-    showPlot({204, 193});
+    showPlot({199, 193});
     const QImage shown = plot->picture();
     test::NoticeRecorder notices;
 
@@ -314,15 +299,15 @@ TEST_F(SavePlot, EverySaveTakesTheCurrentPictureIntoANewGifObject)
 TEST_F(SavePlot, APictureNotYetRedrawnForALargerBoxIsTakenAsShownOverTheWindowColour)
 {
     settingsWith("");
-    showPlot({204, 193});
+    showPlot({199, 193});
     const QImage old = plot->picture();
     plot->resize(250, 250);  // laid out at once, drawn anew when the event loop runs
-    ASSERT_EQ(plot->paintBoxSize(), QSize(240, 229));
+    ASSERT_EQ(plot->paintBoxSize(), QSize(235, 229));
     ASSERT_EQ(plot->picture().size(), old.size());
 
     form->SaveDialog->answerNext(inFolder("plot.gif"));
     form->BitBtnSavePlot->click();
-    QImage shown(240, 229, QImage::Format_RGB32);
+    QImage shown(235, 229, QImage::Format_RGB32);
     shown.fill(plot->palette().color(QPalette::Window));
     for (int y = 0; y < old.height(); ++y)
         for (int x = 0; x < old.width(); ++x) shown.setPixel(x, y, old.pixel(x, y));
@@ -363,7 +348,7 @@ struct Report {
 TEST_F(SavePlot, TheProgressWindowFollowsTheConversionRowsAndThenTheEncoding)
 {
     settingsWith("");
-    showPlot({204, 193});
+    showPlot({199, 193});
     const TProgressCallback saved = ProgressCallback;
     std::vector<Report> reports;
     ProgressCallback = [&](float fraction) {

@@ -74,20 +74,29 @@ TEST(Map, GifHoldsThePlotWindowsPixels)
         ASSERT_EQ(image.height, c.size);
         const std::vector<test::RGB>& colors = image.localColors.empty() ? gif.globalColors : image.localColors;
 
+        // Every pixel is the window's, but where a partial die fills a cell
+        // the window leaves without a chip.
         const QImage expected = windowPlot(c);
-        int blue = 0;
+        const QColor partialColor = cli::kMapPartialColor;
+        const test::RGB partial{uint8_t(partialColor.red()), uint8_t(partialColor.green()), uint8_t(partialColor.blue())};
+        int blue = 0, partials = 0;
         for (int y = 0; y < c.size; ++y) {
             for (int x = 0; x < c.size; ++x) {
                 const uint8_t index = image.pixels[size_t(y) * c.size + x];
                 ASSERT_LT(index, colors.size());
                 const QColor want = expected.pixelColor(x, y);
                 const test::RGB got = colors[index];
+                blue += want == QColor(0, 0, 255);
+                if (got == partial && want != QColor(0, 0, 255)) {
+                    ++partials;
+                    continue;
+                }
                 ASSERT_EQ(got, (test::RGB{uint8_t(want.red()), uint8_t(want.green()), uint8_t(want.blue())}))
                     << "pixel " << x << "," << y;
-                blue += want == QColor(0, 0, 255);
             }
         }
         EXPECT_GT(blue, c.size * c.size / 8);  // the chips are there, not only circle and grid
+        EXPECT_GT(partials, 0);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "cli/args.h"
+#include "cli/lengths.h"
 #include "cli/numbers.h"
 #include "cli/usageerror.h"
 
@@ -39,13 +42,50 @@ TEST(Numbers, TenthsOfAMillimetre)
                   "--wafer: \"" + std::string(bad) + "\" is not a decimal number");
 }
 
+TEST(Numbers, LengthsInEitherUnit)
+{
+    using U = LengthUnit;
+    const std::tuple<const char*, U, int32_t> good[] = {
+        {"1500", U::Micrometre, 1500}, {"1500um", U::Micrometre, 1500}, {"1.5mm", U::Micrometre, 1500},
+        {"2.5", U::Millimetre, 2500},  {"2500um", U::Millimetre, 2500},  {"2.500mm", U::Millimetre, 2500},
+        {"0.001", U::Millimetre, 1},   {"80.000um", U::Micrometre, 80},  {"0", U::Millimetre, 0},
+        {"-1", U::Millimetre, -1000},  {"2147483647um", U::Micrometre, INT32_MAX},
+    };
+    for (const auto& [text, bare, um] : good) EXPECT_EQ(parseLength(text, "--edge", bare), um) << text;
+    const std::pair<const char*, const char*> bad[] = {
+        {"2.5004", "--edge: \"2.5004\" is not a whole number of micrometres"},
+        {"1.5um", "--edge: \"1.5um\" is not a whole number of micrometres"},
+        {"2147483648um", "--edge: \"2147483648um\" is too large"},
+        {"2147484mm", "--edge: \"2147484mm\" is too large"},
+        {"99999999999999", "--edge: \"99999999999999\" is too large"},
+        {"", "--edge: \"\" is not a length in um or mm"},
+        {"mm", "--edge: \"mm\" is not a length in um or mm"},
+        {"2 mm", "--edge: \"2 mm\" is not a length in um or mm"},
+        {"2cm", "--edge: \"2cm\" is not a length in um or mm"},
+        {"1e3", "--edge: \"1e3\" is not a length in um or mm"},
+        {".5", "--edge: \".5\" is not a length in um or mm"},
+    };
+    for (const auto& [text, message] : bad)
+        EXPECT_EQ(usageMessage([&] { parseLength(text, "--edge", U::Millimetre); }), message) << text;
+}
+
 TEST(Numbers, PairsAndSizeLists)
 {
-    EXPECT_EQ(parsePair("1000x2000", 'x', "--chip"), std::make_pair(1000, 2000));
-    EXPECT_EQ(parsePair("300", ',', "--step"), std::make_pair(300, 300));
-    EXPECT_EQ(usageMessage([] { parsePair("1,2,3", ',', "--offset"); }), "--offset: \"1,2,3\" is not two numbers X,Y");
-    EXPECT_EQ(usageMessage([] { parsePair("1000x", 'x', "--chip"); }), "--chip: \"\" is not a whole number");
-    const auto sizes = parseSizeList("1000x2000,5000x5000", "--chips");
+    using P = std::pair<int32_t, int32_t>;
+    const std::pair<const char*, P> pairs[] = {
+        {"1000x2000", {1000, 2000}}, {"1000,2000", {1000, 2000}}, {"300", {300, 300}},
+        {"1.5x3mm", {1500, 3000}},   {"1500x3000um", {1500, 3000}}, {"1.5mm,3000", {1500, 3000}},
+        {"0.5,0.5mm", {500, 500}},   {"0.08mm", {80, 80}},
+    };
+    for (const auto& [text, expected] : pairs)
+        EXPECT_EQ(parseLengthPair(text, "--chip", LengthUnit::Micrometre), expected) << text;
+    EXPECT_EQ(usageMessage([] { parseLengthPair("1,2,3", "--offset", LengthUnit::Micrometre); }),
+              "--offset: \"1,2,3\" is not two lengths X,Y");
+    EXPECT_EQ(usageMessage([] { parseLengthPair("1x2,3", "--offset", LengthUnit::Micrometre); }),
+              "--offset: \"1x2,3\" is not two lengths X,Y");
+    EXPECT_EQ(usageMessage([] { parseLengthPair("1000x", "--chip", LengthUnit::Micrometre); }),
+              "--chip: \"1000x\" is not a length in um or mm");
+    const auto sizes = parseSizeList("1000x2000,5x5mm", "--chips");
     EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{1000, 2000}, {5000, 5000}}));
     EXPECT_EQ(usageMessage([] { parseSizeList("1000x2000,5000", "--chips"); }),
               "--chips: \"5000\" is not a chip size XxY");

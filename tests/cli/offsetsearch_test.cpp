@@ -108,6 +108,8 @@ TEST(OffsetSearch, PiecesJoinInAnyOrderToTheWholeSearch)
             EXPECT_EQ(forward.best, whole.best);
             EXPECT_EQ(forward.candidate, whole.candidate);
             EXPECT_EQ(backward.candidate, whole.candidate);
+            EXPECT_EQ(forward.reaching, whole.reaching);
+            EXPECT_EQ(backward.reaching, whole.reaching);
         }
     }
 }
@@ -129,6 +131,7 @@ TEST(OffsetSearch, ThreadsGiveTheSameResultsAsOneSearchEach)
         for (size_t k = 0; k < results.size(); ++k) {
             EXPECT_EQ(results[k].best, expected[k].best) << "jobs " << jobs << " input " << k;
             EXPECT_EQ(results[k].candidate, expected[k].candidate) << "jobs " << jobs << " input " << k;
+            EXPECT_EQ(results[k].reaching, expected[k].reaching) << "jobs " << jobs << " input " << k;
         }
         EXPECT_EQ(lastDone, total);  // the last report is the finished work
     }

@@ -34,8 +34,8 @@ def run(*args, check=True):
 class Csv(unittest.TestCase):
     def test_standard_output_has_lf_ends_and_imports(self):
         for args, columns in [(["count", "--csv", "--header"], 11),
-                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 11),
-                              (SWEEP + ["--header"], 13)]:
+                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 16),
+                              (SWEEP + ["--header"], 18)]:
             with self.subTest(args=args):
                 out = run(*args).stdout
                 self.assertNotIn(b"\r", out)
@@ -58,6 +58,8 @@ class Csv(unittest.TestCase):
             self.assertEqual(int(row["BestOffsetX"]), obj["bestOffsetXUm"])
             self.assertEqual(int(row["BestOffsetY"]), obj["bestOffsetYUm"])
             self.assertEqual(int(row["WholeChips"]), obj["bestWholeChips"])
+            self.assertEqual(int(row["CandidatesAtBest"]), obj["candidatesAtBest"])
+            self.assertEqual(int(row["MarginPlusY"]), obj["marginPlusYUm"])
 
     def test_crlf_on_request_and_when_appending_to_a_crlf_file(self):
         out = run("count", "--csv", "--crlf").stdout
@@ -129,9 +131,11 @@ class Dies(unittest.TestCase):
             args = ["--wafer", str(wafer), "--edge", str(edge), "--chip", f"{cx}x{cy}", "--offset", f"{ox},{oy}"]
             with self.subTest(args=args):
                 count = json.loads(run("count", "--json", *args).stdout)
-                dies = json.loads(run("dies", "--json", *args).stdout)
+                every = json.loads(run("dies", "--json", *args).stdout)
+                dies = [d for d in every if d["status"] == "whole"]
+                partial = [d for d in every if d["status"] == "partial"]
+                self.assertEqual(len(dies) + len(partial), len(every))
                 self.assertEqual(len(dies), count["wholeChips"])
-                self.assertTrue(all(d["status"] == "whole" for d in dies))
                 radius = wafer / 2 - edge
                 # The grid's cells as the inputs place them: the grid starts at the corner of
                 # the usable circle's bounding square plus the offset, chip (1, 1) at the bottom left.
@@ -155,6 +159,14 @@ class Dies(unittest.TestCase):
                     for n in [(i - 1, j), (i + 1, j), (i, j - 1), (i, j + 1)]:
                         if n not in listed and 1 <= n[0] <= count["columns"] and 1 <= n[1] <= count["rows"]:
                             self.assertGreater(farthest(*n), radius - eps, n)
+                # A partial die lies in part inside the usable circle and in part outside it.
+                for d in partial:
+                    i, j = d["column"], d["row"]
+                    self.assertNotIn((i, j), listed)
+                    (l, b), _, _, (r, t) = corners(i, j)
+                    nearest = math.hypot(min(max(0, l), r), min(max(0, b), t))
+                    self.assertLess(nearest, radius + eps)
+                    self.assertGreater(farthest(i, j), radius - eps)
 
     def test_csv_and_text_hold_the_same_dies(self):
         args = ["--chip", "7000x3000", "--offset", "500,1500", "--edge", "3"]
@@ -167,6 +179,7 @@ class Dies(unittest.TestCase):
             self.assertEqual(float(row["Bottom"]), d["bottomMm"])
         text = run("dies", "--text", *args).stdout.decode().splitlines()
         self.assertEqual(len(text), len(dies) + 3)
+        self.assertEqual({row["Status"] for row in rows}, {"whole", "partial"})
 
 
 class Maps(unittest.TestCase):

@@ -124,9 +124,10 @@ TEST(Program, OptimizeAgreesWithTheWindow)
         EXPECT_EQ(o["candidates"].toInt(), 121);
         EXPECT_TRUE(o["seconds"].isDouble());
     }
-    // The window's log after an Optimize: the best offset, the optimised result in the last field.
+    // The window's log after an Optimize: the best offset, the optimised result in its last field; then
+    // the plateau: four candidates reach 62, none of them next to the first.
     const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
-    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52\n");
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52,4,0,0,0,0\n");
     EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
 }
 
@@ -277,26 +278,26 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --wafer", 2, "--wafer needs a value (see vantle-cli count --help)"},
         {"count --wafer 1O0", 2, "--wafer: \"1O0\" is not a decimal number"},
         {"count --wafer 76.25", 2, "--wafer: \"76.25\" is finer than 0.1 mm"},
-        {"count --wafer 0.5", 2, "--wafer: 0.5 mm is out of range 1..32670 mm"},
-        {"count --wafer 40000", 2, "--wafer: 40000 mm is out of range 1..32670 mm"},
-        {"count --item 7", 2, "--item: 7 is out of range 0..6"},
+        {"count --wafer 0.5", 2, "--wafer: 0.5 mm is too small (1..32670 mm)"},
+        {"count --wafer 40000", 2, "--wafer: 40000 mm is too large (1..32670 mm)"},
+        {"count --item 7", 2, "--item: 7 is too large (0..6)"},
         {"count --item 2 --wafer 100", 2, "--wafer and --item exclude each other"},
-        {"count --edge 1.5", 2, "--edge: \"1.5\" is not a whole number"},
-        {"count --edge 51", 2, "--edge: 51 is out of range 0..50 mm"},
-        {"count --edge -1", 2, "--edge: -1 is out of range 0..50 mm"},
-        {"count --item 0 --edge 26", 2, "--edge: 26 is out of range 0..25 mm"},
-        {"count --wafer 123 --edge 62", 2, "--edge: 62 is out of range 0..61 mm"},  // 61.5 in extended lies below
-        {"count --chip 1000x", 2, "--chip: \"\" is not a whole number"},
-        {"count --chip 9x1000", 2, "--chip: X 9 is out of range 10..32670 um"},
-        {"count --chip 1000x40000", 2, "--chip: Y 40000 is out of range 10..32670 um"},
-        {"count --wafer 20 --chip 25000", 2, "--chip: X 25000 is out of range 10..20000 um"},
-        {"count --offset 1001,0", 2, "--offset: X 1001 is out of range 0..1000 um"},
-        {"count --offset 0,-1", 2, "--offset: Y -1 is out of range 0..1000 um"},
-        {"count --yield 101", 2, "--yield: 101 is out of range 0..100 %"},
+        {"count --edge 1.5004", 2, "--edge: \"1.5004\" is not a whole number of micrometres"},
+        {"count --edge 51", 2, "--edge: 51 is too large (0..50 mm)"},
+        {"count --edge -1", 2, "--edge: -1 is too small (0..50 mm)"},
+        {"count --item 0 --edge 26", 2, "--edge: 26 is too large (0..25 mm)"},
+        {"count --wafer 123 --edge 62", 2, "--edge: 62 is too large (0..61 mm)"},  // 61.5 in extended lies below
+        {"count --chip 1000x", 2, "--chip: \"1000x\" is not a length in um or mm"},
+        {"count --chip 9x1000", 2, "--chip: X 9 is too small (10..32670 um)"},
+        {"count --chip 1000x40000", 2, "--chip: Y 40000 is too large (10..32670 um)"},
+        {"count --wafer 20 --chip 25000", 2, "--chip: X 25000 is too large (10..20000 um)"},
+        {"count --offset 1001,0", 2, "--offset: X 1001 is too large (0..1000 um)"},
+        {"count --offset 0,-1", 2, "--offset: Y -1 is too small (0..1000 um)"},
+        {"count --yield 101", 2, "--yield: 101 is too large (0..100 %)"},
         {"count --yield 99999999999", 2, "--yield: \"99999999999\" is too large"},
-        {"optimize --step 0,100", 2, "--step: X 0 is out of range 1..1000 um"},
-        {"optimize --chip 50x50", 2, "--step: X 100 (the default) is out of range 1..50 um"},
-        {"optimize --jobs 0", 2, "--jobs: 0 is out of range 1..1024 threads"},
+        {"optimize --step 0,100", 2, "--step: X 0 is too small (1..1000 um)"},
+        {"optimize --chip 50x50", 2, "--step: X 100 (the default) is too large (1..50 um)"},
+        {"optimize --jobs 0", 2, "--jobs: 0 is too small (1..1024 threads)"},
         {"optimize --jobs many", 2, "--jobs: \"many\" is not a whole number"},
         {"count --chip 10x10", 2,
          "chip of 10 x 10 um on a usable diameter of 100 mm needs more than 5000 columns or rows, more than the chip "
@@ -314,21 +315,26 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --settings /dev/zero", 2, "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes"},
         {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
         {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
-        {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is out of range 1..2147 mm2"},
+        {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is too large (1..2147 mm2)"},
         {"sweep --area 1.5 --ratio 1:2:1", 2, "--area: \"1.5\" is not a whole number"},
         {"sweep --area 50 --ratio 1:2", 2, "--ratio: \"1:2\" is not a range FROM:TO:STEP"},
         {"sweep --area 50 --ratio 2:1:0.1", 2, "--ratio: the range ends before it starts"},
-        {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip X 44721 from ratio 0.5 is out of range 10..32670 um"},
-        {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is out of range 10..32670 um"},
+        {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip X 44721 from ratio 0.5 is too large (10..32670 um)"},
+        {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is too small (10..32670 um)"},
         {"map", 2, "map needs --out FILE (see vantle-cli map --help)"},
         {"map --gif /nonexistent-dir/m.gif", 1, "cannot write \"/nonexistent-dir/m.gif\": No such file or directory"},
         {"map --gif /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},
         {"map --out /dev/full --format svg", 1, "cannot write \"/dev/full\": No space left on device"},
         {"map --out m.gif --gif m.gif", 2, "--out and --gif exclude each other"},
         {"map --out m --format jpeg", 2, "--format: \"jpeg\" is not png, svg or gif"},
-        {"map --gif m.gif --size 5000", 2, "--size: 5000 is out of range 10..4096 pixels"},
+        {"map --gif m.gif --size 5000", 2, "--size: 5000 is too large (10..4096 pixels)"},
         {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},
         {"sweep --chips 1000x2000,1000", 2, "--chips: \"1000\" is not a chip size XxY"},
+        // Echoed values are escaped and shortened; "--" ends the options.
+        {"count --wafer 1\x1b[2J\n", 2, "--wafer: \"1\\x1B[2J\\n\" is not a decimal number"},
+        {"count --chip 1234567890123456789012345678901234567890123456789012345678901234567890", 2,
+         "--chip: \"123456789012345678901234567890123456789012345678901234567890...\" is too large"},
+        {"count -- --chip 10", 2, "unexpected argument \"--chip\" (see vantle-cli count --help)"},
     };
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.args);
@@ -347,6 +353,13 @@ TEST(Program, HelpForEveryCommand)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind("Usage: vantle-cli "s + command, 0), 0u) << r.out;
         EXPECT_TRUE(r.err.empty());
+        EXPECT_EQ(run({"help", command}).out, r.out);
+        EXPECT_EQ(run({command, "--chip", "9", "--help"}).out, r.out);  // help wins over a bad value
+    }
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"count", "--version"}}) {
+        const Ran version = run(args);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "vantle-cli " VANTLE_VERSION "\n");
     }
     const Ran general = run({"--help"});
     EXPECT_EQ(general.status, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/logrecord.h"
+#include "cli/output.h"
 #include "cli/reports.h"
 
 using namespace vantle;
@@ -18,7 +19,7 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
     const Row rows[] = {
         {Layout{}, 7644, 7644, 100, 100, "100", "7854"},
         {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, "100", "7854"},
-        {{100000, 3, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
+        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
         {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, "51", "2027"},
         {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, "100", "7854"},
         {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, "100", "7854"},
@@ -37,7 +38,7 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
 
 TEST(Reports, CountReportHasTheGridsOffsetFromTheCenter)
 {
-    const CountReport r = countReport({100000, 10, 3000, 1000, 2500, 300, 100, 100, 100});
+    const CountReport r = countReport({100000, 10000, 3000, 1000, 2500, 300, 100, 100, 100});
     EXPECT_EQ(r.centerX, 2500);  // -500 + 3000: the full wafer, not the usable one
     EXPECT_EQ(r.centerY, 700);
     EXPECT_EQ(countReport({100000, 0, 3000, 3000, 0, 0, 100, 100, 100}).centerX, 2000);
@@ -63,10 +64,36 @@ TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
 {
     EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
     // The 3-inch item logs as 77, the 2-inch one as 51.
-    EXPECT_EQ(logRecord({76800, 3, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
+    EXPECT_EQ(logRecord({76800, 3000, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
               "77,3000,1000,3,90,20,30,71,3937,,55");
     EXPECT_EQ(logRecord({50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, "272", "276"),
               "51,2540,2540,0,100,0,0,51,2027,272,276");
 }
 
 } // namespace
+
+TEST(Reports, OptimizeShowsThePlateauOfTheBest)
+{
+    const Layout l{100000, 0, 10000, 10000, 0, 0, 250, 250, 100};
+    const OptimizeReport r = optimizeReports({l}, 2).front();
+    const OffsetSearchInput in{10000, 10000, 250, 250, 100.0L, 50.0L};
+    const OffsetSearchResult found = optimizeOffsetPure(in);
+    const OffsetMargins m = offsetMargins(in, found);
+    EXPECT_EQ(r.candidatesAtBest, found.reaching);
+    EXPECT_EQ(r.candidatesAtBest, 88);
+    EXPECT_EQ(r.margins.plusXUm, m.plusXUm);
+    EXPECT_EQ(r.margins.plusXUm, 250);
+    EXPECT_EQ(r.margins.plusYUm, m.plusYUm);
+
+    const ResultItem item = optimizeItem(r, 0.5);
+    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
+    ASSERT_EQ(item.csv.size(), 6u);
+    EXPECT_EQ(item.csv[0], logRecord(r.layout, "", r.numberOfChips));
+    EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
+              (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
+    EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
+    EXPECT_EQ(item.json["marginPlusXUm"].toInt(), 250);
+    EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);
+    EXPECT_NE(item.text.find("Candidates at best    88\n"), std::string::npos) << item.text;
+    EXPECT_NE(item.text.find("-X 0, +X 250, -Y 0, +Y " + std::to_string(m.plusYUm) + " um"), std::string::npos);
+}

@@ -27,7 +27,7 @@ TEST_F(WindowStart, AnEmptyFileGivesTheDefaults)
     const Layout l = start("");
     const Layout d;
     EXPECT_EQ(l.waferUm, d.waferUm);
-    EXPECT_EQ(l.edgeMm, 0);
+    EXPECT_EQ(l.edgeUm, 0);
     EXPECT_EQ(l.chipXUm, 1000);
     EXPECT_EQ(l.chipYUm, 1000);
     EXPECT_EQ(l.offsetXUm, 0);
@@ -54,9 +54,9 @@ TEST_F(WindowStart, CorrectsAndClampsAsTheWindow)
         {"ChipSizeX=0x3E8\n", &Layout::chipXUm, 1000},
         {"ChipSizeX=2000\nOffsetX=2500\n", &Layout::offsetXUm, 2000},
         {"ChipSizeX=100\nOffsetX=2500\n", &Layout::offsetXUm, 100},
-        {"Edgeloss=30000\n", &Layout::edgeMm, 50},  // the radius of the 100 mm wafer
+        {"Edgeloss=30000\n", &Layout::edgeUm, 50000},  // the radius of the 100 mm wafer
         {"WaferSize=999\nWaferSizeOther=50\nChipSizeX=9000\n", &Layout::chipXUm, 5000},
-        {"Edgeloss=-3\n", &Layout::edgeMm, 0},
+        {"Edgeloss=-3\n", &Layout::edgeUm, 0},
         {"WaferSize=768\n", &Layout::waferUm, 76200},  // the 3-inch item
         {"WaferSize=508\n", &Layout::waferUm, 50800},
         {"WaferSize=3000\n", &Layout::waferUm, 300000},

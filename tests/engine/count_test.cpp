@@ -214,7 +214,7 @@ TEST_F(CountTest, AnAbortedSearchEndsIdleWithARepaint)
     EXPECT_EQ(host.repaints, 1);
 }
 
-TEST_F(CountTest, ANestedCountRewritesTheMapAndTheOuterCountCarriesOn)
+TEST_F(CountTest, ANestedCountRefillsTheMapAndTheOuterCountOnlyCountsOn)
 {
     FakeHost host;
     setGeometry(100000, 0, 10000, 10000);
@@ -232,14 +232,10 @@ TEST_F(CountTest, ANestedCountRewritesTheMapAndTheOuterCountCarriesOn)
     EXPECT_EQ(outer, literalCount(0, 0, atOrigin));
     EXPECT_EQ(nested, literalCount(3000, 3000, atNested));
     EXPECT_EQ(nested, 62);
-    for (int i = 1; i <= 10; ++i) {
-        for (int j = 1; j <= 10; ++j) {
-            // Column 1 was done before the nested count rewrote the block; later
-            // columns add the outer count's whole chips to what it left.
-            const uint8_t expected = i == 1 ? atNested.at(i, j) : (atOrigin.at(i, j) | atNested.at(i, j));
-            EXPECT_EQ(CalcState.ChipMap(i, j), expected) << i << "," << j;
-        }
-    }
+    // The map is the nested count's alone: the outer one's later columns would
+    // put chips of its offsets among them.
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 10; ++j) EXPECT_EQ(CalcState.ChipMap(i, j), atNested.at(i, j)) << i << "," << j;
 }
 
 TEST_F(CountTest, TheRadiusIsReadAfreshForEveryColumn)

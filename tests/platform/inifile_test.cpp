@@ -89,6 +89,15 @@ TEST_F(IniFileTest, AByteOrderMarkIsReadPastAndKept)
     EXPECT_EQ(slurp(path), bom + "[Settings]\r\nYield=100\r\nStepX=10\r\n");
 }
 
+TEST_F(IniFileTest, AHeaderWithACommentIsFoundAndNotWrittenAgain)
+{
+    spit(path, "[Settings] ; of the window\nYield=50\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Settings", "Yield", 0), 50);
+    ini.writeInteger("Settings", "StepX", 10);
+    EXPECT_EQ(slurp(path), "[Settings] ; of the window\nYield=50\nStepX=10\n");
+}
+
 TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
 {
     const std::string longLine = path + ".long";

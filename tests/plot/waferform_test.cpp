@@ -46,10 +46,14 @@ TEST_F(WaferFormTest, FirstShownAsASquareOfItsDesignWidth)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.frameGeometry().size(), QSize(241, 273));
     showAndSettle();
-    EXPECT_EQ(form.size(), QSize(241, 241));
-    // Laid out from the 22-pixel status bar: half of it plus 4 from the left.
-    EXPECT_EQ(form.paintBoxSize(), QSize(231, 220));
+    // The outer size, frame and all (this platform's frame is thin and has no title).
+    EXPECT_EQ(form.frameGeometry().size(), QSize(241, 241));
+    // Laid out from the 22-pixel status bar: half of it plus 4 from the left,
+    // and with a frame this thin no wider than the rest of the client area.
+    const QSize client = form.size();
+    EXPECT_EQ(form.paintBoxSize(), QSize(client.width() - 15, client.height() - 21));
     EXPECT_EQ(form.findChildren<QStatusBar*>().size(), 1);
 }
 
@@ -114,13 +118,15 @@ TEST_F(WaferFormTest, OnlyAPaintTheUserCanSeeUsesUpTheStaleMap)
 TEST_F(WaferFormTest, StaysSquareWhicheverSideIsDragged)
 {
     showAndSettle();
-    form.resize(241, 350);
+    const QSize frame = form.frameGeometry().size() - form.size();
+    form.resize(form.width(), 350 - frame.height());  // the bottom edge dragged
     settle();
-    EXPECT_EQ(form.size(), QSize(350, 350));
-    form.resize(300, 350);
+    EXPECT_EQ(form.frameGeometry().size(), QSize(350, 350));
+    form.resize(300 - frame.width(), form.height());  // the right edge dragged
     settle();
-    EXPECT_EQ(form.size(), QSize(300, 300));
-    EXPECT_EQ(form.paintBoxSize(), QSize(300 - 11 + 1, 300 - 22 + 1));
+    EXPECT_EQ(form.frameGeometry().size(), QSize(300, 300));
+    const QSize client = QSize(300, 300) - frame;
+    EXPECT_EQ(form.paintBoxSize(), QSize(client.width() - 15, client.height() - 22 + 1));
 }
 
 TEST_F(WaferFormTest, ClosingHidesAndDisablesSavePlot)

@@ -67,7 +67,7 @@ TEST(ProgressForm, IsATitledWindowWithoutButtonsAndAPieGaugeFillingIt)
     EXPECT_EQ(gauge->ForeColor(), QColor(0, 0, 255));
     EXPECT_EQ(gauge->BackColor(), QColor(0, 0, 128));
     EXPECT_EQ(gauge->font().pixelSize(), 14);
-    EXPECT_EQ(gauge->font().family(), installedFamily("System"));
+    EXPECT_EQ(gauge->font().family(), installedFont({"System", 14}).family);
 
     form.ShowFraction(0.42f);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "recorders.h"
+#include "ui/desktopservices.h"
 #include "ui/urllabel.h"
 
 using namespace vantle;
@@ -25,19 +27,29 @@ class UrlLabel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        defaultOpener = TUrlLabel::setOpener([this](const QString& target) {
-            events.push_back("open " + target.toStdString());
-        });
+        defaultOpener = setUrlOpener([this](const QUrl& url) { events.push_back("open " + url.toString().toStdString()); });
         window.resize(300, 100);
         label = new TUrlLabel(&window);
         label->setGeometry(10, 10, 150, 20);
         label->OnClick = [this] { events.push_back("click"); };
         test::showActive(window);
     }
-    void TearDown() override { TUrlLabel::setOpener(defaultOpener); }
+    void TearDown() override { setUrlOpener(defaultOpener); }
+
+    // The desktop's requests arrive on the next pass of the event loop.
+    void click()
+    {
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+    }
+
+    static std::string localFile(const char* name)
+    {
+        return QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)).toString().toStdString();
+    }
 
     test::AppRecorder app;
-    TUrlLabel::Opener defaultOpener;
+    UrlOpener defaultOpener;
     std::vector<std::string> events;
     QWidget window;
     TUrlLabel* label = nullptr;
@@ -54,22 +66,25 @@ TEST_F(UrlLabel, IsBlueUnderlinedWithTheHandCursorNumber5)
     EXPECT_EQ(label->CopyMenu()->actions().front()->text(), "Copy");
 }
 
+// The target goes to the shell as it stands: an address as an address, a
+// name without a scheme as a file, blanks and all.
 TEST_F(UrlLabel, ClickOpensTheUrlElseTheCaptionAfterTheClickEvent)
 {
     struct Case { const char* url; const char* caption; std::optional<std::string> opened; };
     const Case cases[] = {
-        {"", "www.example.com", "www.example.com"},
+        {"", "readme.txt", localFile("readme.txt")},
         {"   ", "", std::nullopt},
         {" \t", "  ", std::nullopt},
         {"\t", "http://example.com/x", "http://example.com/x"},
-        {" mailto:me@example.com ", "me@example.com", " mailto:me@example.com "},
+        {"mailto:me@example.com", "me@example.com", "mailto:me@example.com"},
+        {" mailto:me@example.com ", "me@example.com", localFile(" mailto:me@example.com ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.url << "\" / \"" << c.caption << '"');
         events.clear();
         label->setURL(c.url);
         label->setText(c.caption);
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+        click();
         std::vector<std::string> expected{"click"};
         if (c.opened) expected.push_back("open " + *c.opened);
         EXPECT_EQ(events, expected);
@@ -84,6 +99,7 @@ TEST_F(UrlLabel, PressShowsActiveColorAndReleasingElsewhereOpensNothing)
     EXPECT_EQ(label->FontColor(), QColor(128, 0, 128));
     QTest::mouseMove(label, QPoint(200, 60));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(200, 60));
+    QCoreApplication::processEvents();
     EXPECT_EQ(label->FontColor(), QColor(0, 0, 255));
     EXPECT_TRUE(events.empty());
 
@@ -127,7 +143,7 @@ public:
 
 TEST_F(UrlLabel, DefaultOpenerHandsTheTargetToTheDesktopLater)
 {
-    TUrlLabel::setOpener(defaultOpener);
+    setUrlOpener(defaultOpener);
     UrlRecorder desktop;
     QDesktopServices::setUrlHandler("vantletest", &desktop, "open");
     label->setURL("vantletest://example/page");

@@ -1,0 +1,24 @@
+#pragma once
+// Lengths on the command line: a decimal number with an optional unit, "um"
+// or "mm" ("2.5mm", "80um", "1500"); a bare number is in the option's own
+// unit. Every length comes out in whole micrometres.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vantle::cli {
+
+enum class LengthUnit { Micrometre, Millimetre };
+
+// An optional "-" is read, so that a negative length meets its range check.
+int32_t parseLength(std::string_view text, const std::string& option, LengthUnit bare);
+
+// "X<sep>Y" with "x" or "," between, or one length for both. A unit written
+// after Y only also applies to X: "1.5x3mm" is 1500 x 3000 um.
+std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::string& option, LengthUnit bare);
+
+// Micrometres as millimetres, without trailing zeros: "2.5", "3", "0.001".
+std::string millimetreText(int64_t um);
+
+} // namespace vantle::cli

@@ -1,0 +1,25 @@
+#pragma once
+// The offset search for production planning: every offset of the raster over
+// the pitch cell, counted with the scribe lane and the keep-out line, on
+// several threads; the first best wins, as in the window's search.
+#include <vector>
+
+#include "cli/layout.h"
+#include "cli/parallelsearch.h"
+#include "engine/offsetsearch.h"
+
+namespace vantle::cli {
+
+// The whole dies of a layout at its offsets.
+int32_t wholeDies(const Layout& layout);
+
+// One result per layout: the best whole-die count and the first raster
+// candidate (offsetRaster of the pitch and the steps) that reaches it.
+std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
+                                               const SearchProgress& progress = {});
+
+// How far the best offset moves along the raster, each way, with every
+// candidate passed still at the best (as offsetMargins for the window's search).
+OffsetMargins planningMargins(const Layout& layout, const OffsetSearchResult& found);
+
+} // namespace vantle::cli

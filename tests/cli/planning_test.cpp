@@ -1,0 +1,236 @@
+// Production planning on the command line: units, scribe lanes, alignment,
+// keep-out lines, partial dies, die yield and cost.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "cli/inputs.h"
+#include "cli/planningsearch.h"
+#include "cli/reports.h"
+#include "engine/diecount.h"
+
+using namespace std::string_literals;
+using namespace vantle;
+using namespace vantle::cli;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+Ran run(const QString& line)
+{
+    QProcess p;
+    p.start(VANTLE_CLI, line.split(' ', Qt::SkipEmptyParts));
+    EXPECT_TRUE(p.waitForFinished(60000)) << "vantle-cli did not end";
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+QJsonObject json(const QString& line)
+{
+    const Ran r = run(line + " --json");
+    EXPECT_EQ(r.status, 0) << line.toStdString() << ": " << r.err;
+    QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    o.remove("seconds");  // the one field that differs from run to run
+    return o;
+}
+
+TEST(Planning, EveryLengthInUmMmOrBare)
+{
+    // Each row: the same inputs written in several ways.
+    const std::vector<std::vector<const char*>> same = {
+        {"--chip 1500x3000", "--chip 1500x3000um", "--chip 1.5x3mm", "--chip 1.5,3mm", "--chip 1.5mmx3000"},
+        {"--wafer 150", "--wafer 150mm", "--wafer 150000um"},
+        {"--edge 3", "--edge 3mm", "--edge 3000um", "--edge 3.000"},
+        {"--edge 2.5", "--edge 2.5mm", "--edge 2500um"},
+        {"--offset 500,250", "--offset 500x250", "--offset 0.5,0.25mm", "--offset 500um,0.25mm"},
+        {"--scribe 80", "--scribe 80um", "--scribe 0.08mm", "--scribe 80,80", "--scribe 80umx0.08mm"},
+        {"--flat 57500", "--flat 57.5mm", "--flat 57500um"},
+        {"--notch-keepout 3000", "--notch-keepout 3mm", "--notch-keepout 3000um"},
+    };
+    for (const auto& forms : same) {
+        const QJsonObject first = json("count --wafer 150 --chip 1500x3000 " + QString(forms[0]));
+        for (const char* form : forms) {
+            SCOPED_TRACE(form);
+            EXPECT_EQ(json("count --wafer 150 --chip 1500x3000 " + QString(form)), first);
+        }
+    }
+    EXPECT_EQ(json("optimize --chip 3000 --step 250,500"), json("optimize --chip 3mm --step 0.25mmx500um"));
+}
+
+TEST(Planning, NeutralInputsGiveTheWindowsNumbers)
+{
+    struct Case { const char* inputs; int whole; };
+    const Case cases[] = {
+        {"--chip 10000", 60},
+        {"--chip 10000 --edge 3", 52},
+        {"--wafer 50.8 --chip 2540", 272},
+        {"", 7644},
+    };
+    for (const Case& c : cases) {
+        const QString window = "count " + QString(c.inputs);
+        const QJsonObject plain = json(window);
+        EXPECT_EQ(plain["wholeChips"].toInt(), c.whole) << c.inputs;
+        // Scribe 0, corner alignment, the edge in micrometres: every number the same.
+        EXPECT_EQ(json(window + " --scribe 0 --align corner --defect-density 0"),
+                  [&] {
+                      QJsonObject o = plain;
+                      o["defectDensityPerCm2"] = 0;
+                      o["yieldModel"] = "poisson";
+                      o["dieYieldPercent"] = 100;
+                      return o;
+                  }())
+            << c.inputs;
+        const Ran text = run(window), same = run(window + " --scribe 0um --align corner");
+        EXPECT_EQ(same.out, text.out);
+        EXPECT_EQ(run(window + " --csv --crlf").out, run(window + " --scribe 0 --csv --crlf").out);
+    }
+    const QJsonObject opt = json("optimize --chip 10000 --step 500");
+    EXPECT_EQ(json("optimize --chip 10000 --step 500 --scribe 0 --edge 0um"), opt);
+}
+
+TEST(Planning, AlignmentPutsADieCentreOrAStreetCrossingOnTheCentre)
+{
+    // 100 mm, 1000 um pitch: a die centre 500 um past a grid line, a crossing on one.
+    EXPECT_EQ(alignedOffset(Alignment::Die, 100000, 0, 1000), 500);
+    EXPECT_EQ(alignedOffset(Alignment::Street, 100000, 0, 1000), 0);
+    // 150 mm less 2 x 3.5 mm: the centre 71500 um from the usable square's corner.
+    EXPECT_EQ(alignedOffset(Alignment::Street, 150000, 3500, 10100), 71500 % 10100);
+    EXPECT_EQ(alignedOffset(Alignment::Die, 150000, 3500, 10100), (71500 - 5050) % 10100);
+    // Half a micrometre off the grid: the micrometre below.
+    EXPECT_EQ(alignedOffset(Alignment::Die, 100000, 0, 1001), (100000 - 1001) % 2002 / 2);
+
+    const QJsonObject die = json("count --chip 10000 --align die");
+    EXPECT_EQ(die["offsetXUm"].toInt(), 5000);
+    EXPECT_EQ(die["wholeChips"].toInt(), 61);  // symmetric about the centre die
+    const QJsonObject street = json("count --chip 10000 --align street");
+    EXPECT_EQ(street["offsetXUm"].toInt(), 0);
+    EXPECT_EQ(street["wholeChips"].toInt(), 60);
+    // optimize shows what both give beside its own best.
+    for (const char* scribe : {"", " --scribe 150 --flat 60mm"}) {
+        const QJsonObject opt = json("optimize --chip 9000 --step 1000" + QString(scribe));
+        const QJsonObject d = json("count --chip 9000 --align die" + QString(scribe));
+        const QJsonObject s = json("count --chip 9000 --align street" + QString(scribe));
+        EXPECT_EQ(opt["dieCentredWholeDies"].toInt(), d["wholeChips"].toInt()) << scribe;
+        EXPECT_EQ(opt["dieCentredOffsetXUm"].toInt(), d["offsetXUm"].toInt()) << scribe;
+        EXPECT_EQ(opt["streetCentredWholeDies"].toInt(), s["wholeChips"].toInt()) << scribe;
+        EXPECT_GE(opt["bestWholeChips"].toInt(), std::max(d["wholeChips"].toInt(), s["wholeChips"].toInt()));
+    }
+}
+
+TEST(Planning, TheSearchWithScribeAndFlatIsTheBestOfItsRaster)
+{
+    Layout l;
+    l.chipXUm = 8000;
+    l.chipYUm = 6000;
+    l.scribeXUm = 120;
+    l.scribeYUm = 90;
+    l.keepout = Keepout::Flat;
+    l.keepoutUm = 57500;
+    l.edgeUm = 2500;
+    l.stepXUm = 700;
+    l.stepYUm = 500;
+    const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
+    OffsetSearchResult expected{-1, 0, 0};
+    for (int32_t c = 0; c < raster.candidates(); ++c) {
+        const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, raster.offsetXUm(c), raster.offsetYUm(c),
+                               l.outline()};
+        const int32_t whole = countDies(in).whole;
+        if (whole > expected.best) expected = {whole, c, 0};
+        expected.reaching += whole == expected.best;
+    }
+    for (const int jobs : {1, 3}) {
+        const OffsetSearchResult found = searchPlanning({l}, jobs).front();
+        EXPECT_EQ(found.best, expected.best);
+        EXPECT_EQ(found.candidate, expected.candidate);
+        EXPECT_EQ(found.reaching, expected.reaching);
+    }
+    const OptimizeReport r = optimizeReports({l}, 2).front();
+    EXPECT_EQ(r.best, expected.best);
+    EXPECT_EQ(r.layout.offsetXUm, raster.offsetXUm(expected.candidate));
+    EXPECT_EQ(r.candidatesAtBest, expected.reaching);
+}
+
+TEST(Planning, PartialDiesYieldAndCost)
+{
+    // 100 mm, 10 mm dies: 60 whole and 28 cells reaching the circle without being whole.
+    const QJsonObject plain = json("count --chip 10000");
+    EXPECT_EQ(plain["partialDies"].toInt(), 28);
+    EXPECT_EQ(plain["edgeDies"].toInt(), 28);  // no edge loss: the usable rim is the wafer's
+    // 1 cm2 at 0.1 per cm2: exp(-0.1) = 90.48 %, 60 x 0.9048 = 54.3 good dies.
+    const QJsonObject poisson = json("count --chip 10000 --defect-density 0.1 --wafer-cost 6000");
+    EXPECT_NEAR(poisson["dieYieldPercent"].toDouble(), 90.4837418, 1e-6);
+    EXPECT_EQ(poisson["goodDies"].toInt(), 54);
+    EXPECT_DOUBLE_EQ(poisson["costPerDie"].toDouble(), 100);
+    EXPECT_NEAR(poisson["costPerGoodDie"].toDouble(), 6000.0 / 54, 1e-9);
+    // The flat yield multiplies: 60 x 85 % x 0.9048 = 46.1.
+    EXPECT_EQ(json("count --chip 10000 --defect-density 0.1 --yield 85")["goodDies"].toInt(), 46);
+    const QJsonObject nb = json("count --chip 10000 --defect-density 0.1 --yield-model negative-binomial --cluster 2");
+    EXPECT_NEAR(nb["dieYieldPercent"].toDouble(), 100 / 1.1025, 1e-6);
+    const Ran text = run("count --chip 10000 --defect-density 0.1 --yield-model seeds --wafer-cost 6000");
+    EXPECT_NE(text.out.find("Die yield             90.91 %\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Cost per die          100.0000\n"), std::string::npos) << text.out;
+
+    // A scribe lane shows the pitch beside the die; a sweep adds the planning columns.
+    const Ran scribe = run("count --chip 10000 --scribe 100");
+    EXPECT_NE(scribe.out.find("Chip size             10000 x 10000 um (pitch 10100 x 10100 um)\n"), std::string::npos)
+        << scribe.out;
+    const Ran sweep = run("sweep --chips 9000x9000,8000x8000 --step 1000 --scribe 100 --header");
+    EXPECT_EQ(sweep.status, 0) << sweep.err;
+    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
+                             "CostPerGoodDie,DieCentred,StreetCentred\n"),
+              std::string::npos)
+        << sweep.out;
+}
+
+TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"count --edge 2.5um", "--edge: \"2.5um\" is not a whole number of micrometres"},
+        {"count --chip 1.0005x1mm", "--chip: \"1.0005x1mm\" is not a whole number of micrometres"},
+        {"count --scribe 0.5", "--scribe: \"0.5\" is not a whole number of micrometres"},
+        {"count --offset 1,2,3", "--offset: \"1,2,3\" is not two lengths X,Y"},
+        {"count --chip 2cm", "--chip: \"2cm\" is not a length in um or mm"},
+        {"count --chip 0x1000", "--chip: X 0 is too small (10..32670 um)"},
+        {"count --chip 40mm", "--chip: X 40000 is too large (10..32670 um)"},
+        {"count --chip 99999999999um", "--chip: \"99999999999um\" is too large"},
+        {"count --scribe -10", "--scribe: X -10 is too small (0..32670 um)"},
+        {"count --scribe 40000", "--scribe: X 40000 is too large (0..32670 um)"},
+        {"count --edge 50.001", "--edge: 50.001 is too large (0..50 mm)"},
+        {"count --scribe 100 --offset 1101,0", "--offset: X 1101 is too large (0..1100 um)"},
+        {"count --align die --offset 0,0", "--align and --offset exclude each other"},
+        {"count --align centre", "--align: \"centre\" is not corner, die or street"},
+        {"optimize --align die", "--align goes with count and map: optimize searches the offsets and reports both alignments"},
+        {"count --flat 60mm --notch-keepout 1mm", "--flat and --notch-keepout exclude each other"},
+        {"count --flat 100mm", "--flat: 100000 is too large (1..99999 um)"},
+        {"count --flat 0", "--flat: 0 is too small (1..99999 um)"},
+        {"count --notch-keepout 51mm", "--notch-keepout: 51000 is too large (1..50000 um)"},
+        {"count --yield-model poisson", "--yield-model needs --defect-density"},
+        {"count --cluster 2", "--cluster needs --defect-density"},
+        {"count --defect-density 0.1 --yield-model bose", "--yield-model: \"bose\" is not poisson, murphy, seeds, moore or negative-binomial"},
+        {"count --defect-density 0.1 --yield-model negative-binomial", "--yield-model negative-binomial needs --cluster ALPHA"},
+        {"count --defect-density 0.1 --cluster 2", "--cluster goes with --yield-model negative-binomial only"},
+        {"count --defect-density 0.1 --yield-model negative-binomial --cluster 0", "--cluster: 0 is too small (above 0)"},
+        {"count --defect-density 1001", "--defect-density: 1001 is too large (0..1000 per cm2)"},
+        {"count --defect-density -1", "--defect-density: \"-1\" is not a decimal number"},
+        {"count --wafer-cost 12abc", "--wafer-cost: \"12abc\" is not a decimal number"},
+        {"count --wafer 100.05mm", "--wafer: \"100.05mm\" is finer than 0.1 mm"},
+        {"map --out m.svg --scribe 100", "an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF"},
+        {"dies --scribe 100", "unknown option \"--scribe\" for dies (see vantle-cli dies --help)"},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        const Ran r = run(line);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(r.err, "vantle-cli: "s + message + "\n");
+    }
+}
+
+} // namespace
