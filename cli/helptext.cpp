@@ -200,8 +200,9 @@ within a column: its column and row in the chip map (from 1, column 1 at the
 left, row 1 at the bottom; 0 for a partial die left of or below column and
 row 1), its status, its centre and its corners as Left, Bottom, Right and
 Top, in millimetres from the wafer centre, x to the right and y up. The
-status is "whole" for exactly the dies count counts, "partial" for a die that
-lies on the usable wafer only in part. The default output is CSV.
+status is "whole" for exactly the dies count counts, "partial" for a die whose
+cell (the die and its scribe lane) reaches the usable wafer without a whole
+die in it. The default output is CSV.
 
 )") + kInputs + kChip + kOffset + "\n" + kUnits + "\n" + kOutput + "\n" + kExit;
 }

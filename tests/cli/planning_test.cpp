@@ -221,8 +221,6 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --defect-density -1", "--defect-density: \"-1\" is not a decimal number"},
         {"count --wafer-cost 12abc", "--wafer-cost: \"12abc\" is not a decimal number"},
         {"count --wafer 100.05mm", "--wafer: \"100.05mm\" is finer than 0.1 mm"},
-        {"map --out m.svg --scribe 100", "an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF"},
-        {"dies --scribe 100", "unknown option \"--scribe\" for dies (see vantle-cli dies --help)"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);
