@@ -138,8 +138,7 @@ window's log). Any step down to 1 um is searched in full.
 It also shows what the fixed alignments give, a die centre or a street
 crossing on the wafer centre, so that the gain of the search is visible, and
 the planning figures of count at the best offset. With a scribe lane, a flat
-or notch, or an edge loss finer than 1 mm, every offset of the raster is
-counted with the planning count.
+or a notch, every offset of the raster is counted with the planning count.
 
 )") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
