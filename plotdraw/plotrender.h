@@ -14,9 +14,9 @@ inline const QColor kPlotSilver{192, 192, 192};
 inline const QColor kPlotChipBlue{0, 0, 255};
 
 // image is W x H and already holds the window's colour (the erased background).
-// pump runs once after every chip column. Reads the state; resets ClearPlot
-// when the stale map was cleared away.
-void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+// pump runs once after every chip column. Reads the state; while ClearPlot is
+// set, no chip is drawn.
+void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
                     const std::function<void()>& pump);
 
 // Cells narrower or lower than this leave no room for a grid line and a die.
@@ -26,6 +26,6 @@ inline constexpr int32_t kSmallestGridCell = 2;
 // except that chips below the plot's smallest size are drawn too, and where
 // the cells are smaller than kSmallestGridCell pixels the grid lines are left
 // out and every whole chip fills its cell edge to edge, at least one pixel.
-void paintWaferMap(QImage& image, const QColor& windowColor, TCalcState& state);
+void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state);
 
 } // namespace vantle

@@ -491,7 +491,7 @@ TEST_F(SavePlot, AMapCountedWhileHiddenNeverShowsOnTheGridOfANewChipSize)
         SCOPED_TRACE(name);
         form->SaveDialog->answerNext(inFolder(name));
         form->BitBtnSavePlot->click();
-        EXPECT_FALSE(CalcState.ClearPlot);
+        EXPECT_TRUE(CalcState.ClearPlot);
         EXPECT_FALSE(anyBlue(plot->picture()));
         test::expectGifShows(inFolder(name), plot->picture());
         settle();
@@ -515,6 +515,40 @@ TEST_F(SavePlot, ACountForTheCurrentGridMakesTheHiddenPlotCurrent)
     form->SEOffsetX->setValue(2500);
     settle();
     EXPECT_FALSE(anyBlue(plot->picture()));
+    form->ButtonCalc->click();
+    settle();
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    EXPECT_TRUE(errors.empty());
+}
+
+// Once the plot has shown a stale map as such, a later paint (the user drags
+// the plot larger, a window manager frames it) must not bring the old chips
+// back on the new grid: only a count for the current grid does.
+TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
+{
+    settingsWith("");
+    start();
+    form->BitBtnWafer->click();
+    form->ButtonCalc->click();
+    settle();
+    ASSERT_TRUE(anyBlue(plot->picture()));
+
+    form->SEChipSizeX->setValue(5000);
+    settle();
+    ASSERT_FALSE(anyBlue(plot->picture()));
+    plot->resize(plot->width() + 40, plot->height() + 40);
+    settle();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    form->BitBtnWafer->click();  // hidden and shown again
+    form->BitBtnWafer->click();
+    settle();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    form->SaveDialog->answerNext(inFolder("stale.gif"));
+    form->BitBtnSavePlot->click();
+    test::expectGifShows(inFolder("stale.gif"), plot->picture());
+    EXPECT_FALSE(anyBlue(plot->picture()));
+
     form->ButtonCalc->click();
     settle();
     EXPECT_TRUE(anyBlue(plot->picture()));
