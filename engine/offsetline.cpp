@@ -91,14 +91,18 @@ void OffsetLineCounter::countOneByOne(Extended ox)
 void OffsetLineCounter::addColumn(int32_t i, Extended ox)
 {
     const Extended R = in_.effectiveWaferRadius;
-    const Extended reachX = edgeReach(grid_.px, ox, i, R);
-    const Extended reachX2 = reachX * reachX;
-    const auto P = [&](Extended v) { return within_.squared(reachX2 + v * v); };
-    if (!P(0)) return;  // no row of this column is ever whole
-
     const Extended py = grid_.py;
     const int32_t rows = grid_.rows;
     const int32_t n = int32_t(oy_.size());
+    // The column's X reach in extended arithmetic, formed when a test needs it.
+    std::optional<Extended> reachX2;
+    const auto P = [&](Extended v) {
+        if (!reachX2) {
+            const Extended reachX = edgeReach(grid_.px, ox, i, R);
+            reachX2 = reachX * reachX;
+        }
+        return within_.squared(*reachX2 + v * v);
+    };
     const auto lowExactly = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
         const Extended gn = R - (oy_[size_t(j - 1)] + py * Extended(r - 1));
         return gn <= 0 || P(gn);
@@ -113,7 +117,10 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     // differ: every length involved is at most A (see count), every sum of
     // squares at most 2 A^2, so the double results lie within 2^-46 A and
     // 2^-46 A^2 of the extended ones, and the margins are 2^-40 A and 2^-40 A^2.
-    const double rd = double(R), pd = double(py), rx2d = double(reachX2);
+    const double rd = double(R), pd = double(py), pxd = double(grid_.px), oxd = double(ox);
+    const double nearX = pxd * (i - 1);
+    const double reachXd = std::max(std::fabs(rd - (oxd + nearX)), std::fabs(rd - (oxd + (nearX + pxd))));
+    const double rx2d = reachXd * reachXd;
     const double nearZero = margins_.nearZero, nearLimit = margins_.nearLimit;
     const std::optional<Extended>& limit = limit_;
     const double limitD = limit ? double(*limit) : 0;
@@ -121,6 +128,9 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
         const double sum = rx2d + reach * reach;
         return sum <= limitD - nearLimit ? 1 : sum >= limitD + nearLimit ? 0 : -1;
     };
+    // No row of this column is ever whole unless its X reach alone passes.
+    if (const int c = limit ? clear(0) : -1; c == 0 || (c < 0 && !P(0))) return;
+
     const auto low = [&](int32_t r, int32_t j) {
         if (limit) {
             const double g = rd - (oyD_[size_t(j - 1)] + pd * (r - 1));
@@ -145,31 +155,46 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     const double perRow = 1 / pd, perCandidate = in_.stepYUm > 0 ? 1000.0 / in_.stepYUm : 0;
     const auto lowRowNear = [&](int32_t j) { return hint((rd - reach - oyD_[size_t(j - 1)]) * perRow + 2, 1, rows + 1); };
     const auto highRowNear = [&](int32_t j) { return hint((rd + reach - oyD_[size_t(j - 1)]) * perRow, 0, rows); };
-    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n); };
-    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 1, n); };
+    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n + 1); };
+    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 0, n); };
 
-    // The run's ends at the line's first and last candidate; rows + 1 and 0 stand for none.
+    const auto mark = [&](int32_t from, int32_t to) {  // the row is whole at candidates from..to
+        ++changes_[size_t(from - 1)];
+        --changes_[size_t(to)];
+    };
+    // The run's ends: its first row at the line's first candidate and its
+    // last row at the line's last; rows + 1 and 0 stand for none.
     const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };
     const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return high(row, j); }; };
     const int32_t u1 = firstTrue(lowAt(1), 1, rows + 1, lowRowNear(1));
+    const int32_t dn = lastTrue(highAt(n), 0, rows, highRowNear(n));
+    if (u1 <= dn) {
+        // Rows u1..dn are whole all along. Below them each row joins at some
+        // candidate, later the lower the row, until a row never does; above
+        // them each leaves at some candidate, earlier the higher the row.
+        always_ += dn - u1 + 1;
+        for (int32_t row = u1 - 1; row >= 1; --row) {
+            const int32_t from = firstTrue([&](int32_t j) { return low(row, j); }, 1, n + 1, lowFromNear(row));
+            if (from > n) break;
+            mark(from, n);
+        }
+        for (int32_t row = dn + 1; row <= rows; ++row) {
+            const int32_t to = lastTrue([&](int32_t j) { return high(row, j); }, 0, n, highToNear(row));
+            if (to < 1) break;
+            mark(1, to);
+        }
+        return;
+    }
+
+    // A run too short to be whole all along: each row of un..d1 for an interval.
     const int32_t d1 = lastTrue(highAt(1), 0, rows, highRowNear(1));
     const int32_t un = firstTrue(lowAt(n), 1, u1, std::min(u1, lowRowNear(n)));
-    const int32_t dn = lastTrue(highAt(n), 0, d1, std::min(d1, highRowNear(n)));
-
-    // Rows u1..dn are whole all along; the others of un..d1 for an interval each.
-    if (u1 <= dn) always_ += dn - u1 + 1;
     for (int32_t row = un; row <= d1; ++row) {
-        if (row >= u1 && row <= dn) {
-            row = dn;
-            continue;
-        }
         // low(row, n) holds as row >= un, high(row, 1) as row <= d1.
         const int32_t from =
             row >= u1 ? 1 : firstTrue([&](int32_t j) { return low(row, j); }, 1, n, lowFromNear(row));
         const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return high(row, j); }, 1, n, highToNear(row));
-        if (from > to) continue;
-        ++changes_[size_t(from - 1)];
-        --changes_[size_t(to)];
+        if (from <= to) mark(from, to);
     }
 }
 
