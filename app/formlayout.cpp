@@ -164,7 +164,7 @@ QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
     edit->setValue(o["value"].toInt());
     const QRect box = rectOf(o["bounds"]);
     edit->setGeometry(box);
-    const int needed = QFontMetrics(edit->font()).horizontalAdvance(widestText(o));
+    const int needed = TLabel::textSize(edit->font(), widestText(o)).width();
     edit->setGeometry(widenWithin(box, needed - edit->textArea().width(), o, false));
     return edit;
 }

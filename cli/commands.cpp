@@ -92,8 +92,12 @@ void runCount(const std::vector<std::string>& argv)
 
 void runDies(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                outputOptions(), "dies");
+    const ParsedArgs args = parseArgs(argv,
+                                      inputOptions() +
+                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
+                                                                  {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
+                                          outputOptions(),
+                                      "dies");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);
@@ -221,8 +225,6 @@ void runMap(const std::vector<std::string>& argv)
     checkInputs(inputs, kUsesOffsets);
     const Layout layout = inputs.layout();
     checkGrid(layout, chipName(layout));
-    if (format == MapFormat::Svg && !layout.windowsGeometry())
-        throw EUsage("an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF");
     Tracked size{defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");

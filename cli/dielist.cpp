@@ -1,23 +1,26 @@
 #include "cli/dielist.h"
 
+#include <optional>
 #include <vector>
 
-#include "calc/derivedvalues.h"
-#include "engine/count.h"
 #include "engine/diecount.h"
 
 namespace vantle::cli {
 
 namespace {
 
+// A die sits centred in its pitch cell (die and scribe lane); the grid of
+// cells starts at the corner of the usable circle's bounding square plus the
+// offset, and the circle's centre, the wafer's, lies one usable radius further in.
 class DiePlaces {
 public:
     explicit DiePlaces(const Layout& l)
-        // The grid starts at the corner of the usable circle's bounding square;
-        // its centre, the wafer's, lies one usable radius further in.
         : radius_(int64_t(l.waferUm) - int64_t(l.edgeUm) * 2),
-          px_(2 * int64_t(l.chipXUm)), py_(2 * int64_t(l.chipYUm)),
-          ox_(2 * int64_t(l.offsetXUm) - radius_), oy_(2 * int64_t(l.offsetYUm) - radius_)
+          pitchX_(2 * int64_t(l.pitchXUm())), pitchY_(2 * int64_t(l.pitchYUm())),
+          dieX_(2 * int64_t(l.chipXUm)), dieY_(2 * int64_t(l.chipYUm)),
+          // half the scribe lane, in half micrometres
+          startX_(2 * int64_t(l.offsetXUm) - radius_ + l.scribeXUm),
+          startY_(2 * int64_t(l.offsetYUm) - radius_ + l.scribeYUm)
     {
     }
     Die at(int32_t i, int32_t j) const
@@ -25,48 +28,22 @@ public:
         Die d;
         d.column = i;
         d.row = j;
-        d.left = ox_ + px_ * (i - 1);
-        d.right = d.left + px_;
-        d.bottom = oy_ + py_ * (j - 1);
-        d.top = d.bottom + py_;
+        d.left = startX_ + pitchX_ * (i - 1);
+        d.right = d.left + dieX_;
+        d.bottom = startY_ + pitchY_ * (j - 1);
+        d.top = d.bottom + dieY_;
         return d;
     }
 
 private:
-    int64_t radius_, px_, py_, ox_, oy_;  // half micrometres
+    int64_t radius_, pitchX_, pitchY_, dieX_, dieY_, startX_, startY_;  // half micrometres
 };
 
 } // namespace
 
-void forEachWholeRun(const Layout& l, const std::function<void(const DieRun&)>& visit)
-{
-    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);  // as the count has it
-    const ChipGrid grid = makeChipGrid(l.chipXUm, l.chipYUm, l.offsetXUm, l.offsetYUm, w.size);
-    if (!grid.fitsChipMap()) return;
-    const DiePlaces places(l);
-    WholeChipScanner scanner(grid);
-    for (int32_t i = 1; i <= grid.cols; ++i) {
-        const RowRun run = scanner.column(i, w.radius);
-        if (!run.empty()) visit({places.at(i, run.first), places.at(i, run.last)});
-    }
-}
-
-void forEachWholeDie(const Layout& l, const std::function<void(const Die&)>& visit)
-{
-    const DiePlaces places(l);
-    forEachWholeRun(l, [&](const DieRun& run) {
-        for (int32_t j = run.first.row; j <= run.last.row; ++j) visit(places.at(run.first.column, j));
-    });
-}
-
 void forEachDie(const Layout& l, const std::function<void(const Die&)>& visit)
 {
-    DieCountInput in;
-    in.dieXUm = l.chipXUm;
-    in.dieYUm = l.chipYUm;
-    in.offsetXUm = l.offsetXUm;
-    in.offsetYUm = l.offsetYUm;
-    in.wafer = waferOutline(l.waferUm, l.edgeUm);
+    const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.offsetXUm, l.offsetYUm, l.outline()};
     const DieGrid grid = makeDieGrid(in);
     if (!grid.fitsChipMap()) return;
     // Cells 0..cols+1 by 0..rows+1: the partial dies reach one cell beyond the window's grid.
@@ -84,6 +61,22 @@ void forEachDie(const Layout& l, const std::function<void(const Die&)>& visit)
             visit(d);
         }
     }
+}
+
+void forEachRun(const Layout& l, const std::function<void(const DieRun&)>& visit)
+{
+    // Dies touch only without a scribe lane between the rows.
+    const bool touching = l.scribeYUm == 0;
+    std::optional<DieRun> run;
+    forEachDie(l, [&](const Die& d) {
+        if (run && touching && d.whole == run->last.whole && d.column == run->last.column && d.row == run->last.row + 1) {
+            run->last = d;
+            return;
+        }
+        if (run) visit(*run);
+        run = DieRun{d, d};
+    });
+    if (run) visit(*run);
 }
 
 } // namespace vantle::cli

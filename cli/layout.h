@@ -30,11 +30,10 @@ struct Layout {
 
     int32_t pitchXUm() const { return chipXUm + scribeXUm; }
     int32_t pitchYUm() const { return chipYUm + scribeYUm; }
-    // The window's geometry: the window's count and search give its numbers.
-    bool windowsGeometry() const
-    {
-        return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None && edgeUm % 1000 == 0;
-    }
+    // No scribe lane and no keep-out line: the window's count and search apply.
+    bool windowsGrid() const { return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None; }
+    // The window's geometry as well: an edge loss the window can hold.
+    bool windowsGeometry() const { return windowsGrid() && edgeUm % 1000 == 0; }
     WaferOutline outline() const { return waferOutline(waferUm, edgeUm, keepout, keepoutUm); }
 };
 

@@ -30,7 +30,7 @@ constexpr int kCaptionPixels = 24;
 std::string mapSvg(const Layout& l, int size, const std::string& caption)
 {
     const PlotGeometry g = mapGeometry(l, size);
-    const double px = l.chipXUm / 1000.0, py = l.chipYUm / 1000.0;
+    const double px = l.pitchXUm() / 1000.0, py = l.pitchYUm() / 1000.0;
     const double radius = l.waferUm / 2000.0 - l.edgeUm / 1000.0;
     // As the plot: one pitch less the offset from the picture's left and
     // bottom edges to the circle's, the grid's cells over the whole picture.
@@ -47,14 +47,23 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
            " " + mm(-(bottom + height)) + " " + mm(width) + " " + mm(height) + "\" preserveAspectRatio=\"none\">\n";
     svg += "<circle class=\"usable\" cx=\"0\" cy=\"0\" r=\"" + mm(radius) +
            "\" fill=\"#f0f0f0\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
-    svg += "<g class=\"dies\" fill=\"#0000ff\">\n";
-    forEachWholeRun(l, [&](const DieRun& r) {
-        svg += "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
-               std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
-               mm(halves(r.first.left)) + "\" y=\"" + mm(-halves(r.last.top)) + "\" width=\"" + mm(px) +
-               "\" height=\"" + mm(halves(r.last.top - r.first.bottom)) + "\"/>\n";
+    std::string whole, partial;
+    forEachRun(l, [&](const DieRun& r) {
+        (r.first.whole ? whole : partial) +=
+            "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
+            std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
+            mm(halves(r.first.left)) + "\" y=\"" + mm(-halves(r.last.top)) + "\" width=\"" +
+            mm(halves(r.first.right - r.first.left)) + "\" height=\"" + mm(halves(r.last.top - r.first.bottom)) +
+            "\"/>\n";
     });
-    svg += "</g>\n";
+    svg += "<g class=\"dies\" fill=\"#0000ff\">\n" + whole + "</g>\n";
+    if (const auto line = l.outline().usableLine) {
+        // The keep-out of a flat or notch: no die below it.
+        svg += "<line class=\"keepout\" x1=\"" + mm(left) + "\" x2=\"" + mm(left + width) + "\" y1=\"" +
+               mm(double(*line)) + "\" y2=\"" + mm(double(*line)) +
+               "\" stroke=\"#ff0000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
+    }
+    if (!partial.empty()) svg += "<g class=\"partial\" fill=\"#ff9900\">\n" + partial + "</g>\n";
     const bool gridLines = (size - 1) / g.gridColumns() >= kSmallestGridCell && (size - 1) / g.gridRows() >= kSmallestGridCell;
     if (gridLines) {
         std::string d;

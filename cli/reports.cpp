@@ -86,7 +86,7 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
     r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
-    r.margins = l.windowsGeometry() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
+    r.margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
     DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
@@ -101,7 +101,7 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
                                             const SearchProgress& progress, const ReportDone& done)
 {
     std::vector<OptimizeReport> reports;
-    if (!layouts.empty() && !layouts.front().windowsGeometry()) {
+    if (!layouts.empty() && !layouts.front().windowsGrid()) {
         const std::vector<OffsetSearchResult> found = searchPlanning(layouts, jobs, progress);
         for (size_t k = 0; k < layouts.size(); ++k) {
             reports.push_back(optimizeReport(layouts[k], found[k]));

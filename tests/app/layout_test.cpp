@@ -96,7 +96,9 @@ protected:
     {
         const QRect area = e->textArea();
         const QString text = QString::number(widest);
-        const QRect drawn(area.left(), area.top(), e->fontMetrics().horizontalAdvance(text), area.height());
+        // Every pixel the text touches, the last partly covered one included.
+        const QRect drawn(area.left(), area.top(), e->fontMetrics().size(Qt::TextSingleLine, text).width(),
+                          area.height());
         return {e->objectName().toStdString(), inForm(e, drawn), inForm(e, area)};
     }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "calc/datalog.h"
 #include "engine/calcstate.h"
@@ -115,13 +114,19 @@ TEST_F(DataLog, WhereTheProgramsFolderCannotBeWrittenTheLogIsTheUsers)
     EXPECT_EQ(readFile(folder.path() / "xdg/data/vantle/vantle.log"), kDefaults + "\r\n" + kDefaults + "\r\n");
 }
 
-TEST_F(DataLog, ReadOnlyFileIsReportedAndKept)
+// What a read-only log gives a user, a folder in its place gives root too.
+TEST_F(DataLog, ALogThatCannotBeOpenedIsReportedAsAccessDeniedAndKept)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files; see FailedWriteKeepsTheLinesBefore";
-    writeFile(logFile(), "old line\r\n");
-    std::filesystem::permissions(logFile(), std::filesystem::perms::owner_read);
-    EXPECT_THROW(writeDataLog(CalcState), EInOutError);
-    EXPECT_EQ(readFile(logFile()), "old line\r\n");
+    std::filesystem::create_directory(logFile());
+    writeFile(logFile() / "old.log", "old line\r\n");
+    try {
+        writeDataLog(CalcState);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.errorCode, 5);
+        EXPECT_EQ(e.message(), "File access denied");
+    }
+    EXPECT_EQ(readFile(logFile() / "old.log"), "old line\r\n");
 }
 
 TEST_F(DataLog, FailedWriteKeepsTheLinesBefore)

@@ -163,6 +163,7 @@ TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
         "--item 6 --chip 500",
         "--item 6 --chip 100",
         "--wafer 120 --chip 40x60",
+        "--item 5 --chip 9000x6000 --scribe 150,80 --flat 57.5mm --edge 2.5mm",
     };
     QTemporaryDir dir;
     for (const char* in : inputs) {

@@ -127,8 +127,10 @@ class Dies(unittest.TestCase):
             edge = rng.randint(0, 6)
             cx, cy = rng.randint(900, 30000), rng.randint(900, 30000)
             cx, cy = min(cx, int(wafer * 400)), min(cy, int(wafer * 400))
-            ox, oy = rng.randint(0, cx), rng.randint(0, cy)
-            args = ["--wafer", str(wafer), "--edge", str(edge), "--chip", f"{cx}x{cy}", "--offset", f"{ox},{oy}"]
+            sx, sy = rng.choice([(0, 0), (rng.randint(1, 300), rng.randint(1, 300))])
+            ox, oy = rng.randint(0, cx + sx), rng.randint(0, cy + sy)
+            args = ["--wafer", str(wafer), "--edge", str(edge), "--chip", f"{cx}x{cy}", "--offset", f"{ox},{oy}",
+                    "--scribe", f"{sx}um,{sy}um"]
             with self.subTest(args=args):
                 count = json.loads(run("count", "--json", *args).stdout)
                 every = json.loads(run("dies", "--json", *args).stdout)
@@ -137,10 +139,12 @@ class Dies(unittest.TestCase):
                 self.assertEqual(len(dies) + len(partial), len(every))
                 self.assertEqual(len(dies), count["wholeChips"])
                 radius = wafer / 2 - edge
-                # The grid's cells as the inputs place them: the grid starts at the corner of
-                # the usable circle's bounding square plus the offset, chip (1, 1) at the bottom left.
+                # The grid's cells as the inputs place them: the grid of pitch cells starts at the
+                # corner of the usable circle's bounding square plus the offset, cell (1, 1) at the
+                # bottom left, each die centred in its cell.
                 def corners(i, j):
-                    left, bottom = ox / 1000 + cx / 1000 * (i - 1) - radius, oy / 1000 + cy / 1000 * (j - 1) - radius
+                    left = (ox + (cx + sx) * (i - 1) + sx / 2) / 1000 - radius
+                    bottom = (oy + (cy + sy) * (j - 1) + sy / 2) / 1000 - radius
                     return [(left, bottom), (left + cx / 1000, bottom), (left, bottom + cy / 1000),
                             (left + cx / 1000, bottom + cy / 1000)]
 
@@ -159,11 +163,13 @@ class Dies(unittest.TestCase):
                     for n in [(i - 1, j), (i + 1, j), (i, j - 1), (i, j + 1)]:
                         if n not in listed and 1 <= n[0] <= count["columns"] and 1 <= n[1] <= count["rows"]:
                             self.assertGreater(farthest(*n), radius - eps, n)
-                # A partial die lies in part inside the usable circle and in part outside it.
+                # A partial die's cell (die and scribe lane) reaches into the usable circle; the
+                # die does not lie wholly inside it.
                 for d in partial:
                     i, j = d["column"], d["row"]
                     self.assertNotIn((i, j), listed)
                     (l, b), _, _, (r, t) = corners(i, j)
+                    l, b, r, t = l - sx / 2000, b - sy / 2000, r + sx / 2000, t + sy / 2000
                     nearest = math.hypot(min(max(0, l), r), min(max(0, b), t))
                     self.assertLess(nearest, radius + eps)
                     self.assertGreater(farthest(i, j), radius - eps)
@@ -188,17 +194,22 @@ class Maps(unittest.TestCase):
     def test_svg_holds_the_counted_dies(self):
         for args in [["--item", "6", "--edge", "3", "--chip", "7071", "--offset", "3000,2000"],
                      ["--item", "2", "--chip", "3000x1000", "--caption"],
-                     ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"]]:
+                     ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"],
+                     ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--flat", "57.5mm", "--edge", "2.5mm"]]:
             with self.subTest(args=args):
                 root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args).stdout)
                 runs = [r for g in root.iter(self.SVG + "g") if g.get("class") == "dies" for r in g]
                 dies = sum(int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1 for r in runs)
                 count = json.loads(run("count", "--json", *[a for a in args if a != "--caption"]).stdout)
                 self.assertEqual(dies, count["wholeChips"])
-                pitch_y = count["chipSizeYUm"] / 1000
+                scribe = [int(v) for v in args[args.index("--scribe") + 1].split(",")] if "--scribe" in args else [0, 0]
+                die_y = count["chipSizeYUm"] / 1000
                 for r in runs:
                     rows = int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1
-                    self.assertAlmostEqual(float(r.get("height")), rows * pitch_y, places=3)
+                    self.assertAlmostEqual(float(r.get("height")), rows * die_y + (rows - 1) * scribe[1] / 1000, places=3)
+                    self.assertAlmostEqual(float(r.get("width")), count["chipSizeXUm"] / 1000, places=3)
+                if "--flat" in args:
+                    self.assertEqual(len([e for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]), 1)
                 self.assertEqual(len(list(root.iter(self.SVG + "circle"))), 1)
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 

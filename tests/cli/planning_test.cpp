@@ -6,11 +6,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "cli/inputs.h"
 #include "cli/planningsearch.h"
 #include "cli/reports.h"
+#include "tests/cli/runcli.h"
 #include "engine/diecount.h"
 
 using namespace std::string_literals;
@@ -19,18 +19,9 @@ using namespace vantle::cli;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
+using vantle::test::Ran;
 
-Ran run(const QString& line)
-{
-    QProcess p;
-    p.start(VANTLE_CLI, line.split(' ', Qt::SkipEmptyParts));
-    EXPECT_TRUE(p.waitForFinished(60000)) << "vantle-cli did not end";
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-}
+Ran run(const QString& line) { return vantle::test::run(line.split(' ', Qt::SkipEmptyParts)); }
 
 QJsonObject json(const QString& line)
 {
@@ -221,8 +212,6 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --defect-density -1", "--defect-density: \"-1\" is not a decimal number"},
         {"count --wafer-cost 12abc", "--wafer-cost: \"12abc\" is not a decimal number"},
         {"count --wafer 100.05mm", "--wafer: \"100.05mm\" is finer than 0.1 mm"},
-        {"map --out m.svg --scribe 100", "an SVG map draws no scribe lane, keep-out or edge loss finer than 1 mm: write PNG or GIF"},
-        {"dies --scribe 100", "unknown option \"--scribe\" for dies (see vantle-cli dies --help)"},
     };
     for (const auto& [line, message] : cases) {
         SCOPED_TRACE(line);

@@ -8,25 +8,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/cli/runcli.h"
+
 using namespace std::string_literals;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-Ran run(const QStringList& args)
-{
-    QProcess p;
-    p.start(VANTLE_CLI, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << "vantle-cli did not end";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "vantle-cli crashed";
-    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-}
-
-QStringList words(const char* line) { return QString(line).split(' ', Qt::SkipEmptyParts); }
+using vantle::test::Ran;
+using vantle::test::run;
+using vantle::test::words;
 
 std::string textValue(const std::string& out, const std::string& caption)
 {

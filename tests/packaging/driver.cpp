@@ -32,23 +32,32 @@ public:
     Driver()
     {
         QDesktopServices::setUrlHandler("file", this, "open");
-        connect(&poll_, &QTimer::timeout, this, &Driver::tick);
-        poll_.start(20);
+        // Boxes have a timer of their own: a step whose box runs a modal loop
+        // is still inside the start timer's slot, and Qt does not fire a
+        // timer again while its slot runs.
+        connect(&boxes_, &QTimer::timeout, this, &Driver::closeBox);
+        connect(&start_, &QTimer::timeout, this, &Driver::startOnMainWindow);
+        boxes_.start(20);
+        start_.start(20);
     }
+    ~Driver() override { QDesktopServices::unsetUrlHandler("file"); }
     Q_INVOKABLE void open(const QUrl& url) { say("opened " + url.toLocalFile()); }
 
 private:
-    void tick()
+    void closeBox()
     {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             say("box " + box->text());
             box->accept();
-            return;
         }
-        if (started_) return;
+    }
+
+    void startOnMainWindow()
+    {
+        if (QApplication::activeModalWidget()) return;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && window->findChild<QWidget*>("ButtonCalc")) {
-                started_ = true;
+                start_.stop();
                 run(window);
                 return;
             }
@@ -77,8 +86,8 @@ private:
         }
     }
 
-    QTimer poll_;
-    bool started_ = false;
+    QTimer boxes_;
+    QTimer start_;
 };
 
 class DriverPlugin : public QGenericPlugin {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -129,24 +129,42 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
     EXPECT_EQ(slurp(longLine), before);
 }
 
+// Failures root meets as well: no folder where the file should be, a folder
+// in its place, a file in place of its folder, a file that may not grow.
 TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
 {
-    IniFile inFolder(dir.path().toStdString());  // a folder cannot be written as a file
-    EXPECT_THROW(inFolder.writeInteger("Settings", "Yield", 1), EIniFileException);
-    IniFile nowhere(dir.path().toStdString() + "/missing/vantle.ini");
-    EXPECT_THROW(nowhere.writeInteger("Settings", "Yield", 1), EIniFileException);
-
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-    spit(path, "[Settings]\nYield=50\n");
-    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner);
-    IniFile ini(path);
-    try {
-        ini.writeInteger("Settings", "Yield", 100);
-        FAIL() << "no error";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + path);
+    const std::string old = "[Settings]\nYield=50\n";
+    spit(path, old);
+    const std::string folderInstead = QDir(dir.path()).filePath("folder.ini").toStdString();
+    QDir(dir.path()).mkdir("folder.ini");
+    const std::string missingFolder = dir.path().toStdString() + "/missing/vantle.ini";
+    for (const std::string& target : {folderInstead, path + "/vantle.ini", missingFolder}) {
+        SCOPED_TRACE(target);
+        try {
+            IniFile(target).writeInteger("Settings", "Yield", 100);
+            FAIL() << "no error";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + target);
+        }
     }
-    EXPECT_EQ(slurp(path), "[Settings]\nYield=50\n");
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = old.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message = "no error";
+    try {
+        IniFile(path).writeInteger("Settings", "Yield", 100);
+    } catch (const EIniFileException& e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(message, "Unable to write to " + path);
+    EXPECT_EQ(slurp(path), old);
+    EXPECT_TRUE(QDir(folderInstead.c_str()).exists());
 }
 
 TEST(AppPath, ChangeFileExt)
