@@ -92,8 +92,12 @@ void runCount(const std::vector<std::string>& argv)
 
 void runDies(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                planningOptions() + outputOptions(), "dies");
+    const ParsedArgs args = parseArgs(argv,
+                                      inputOptions() +
+                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
+                                                                  {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
+                                          outputOptions(),
+                                      "dies");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Inputs inputs = readInputs(args);
     checkInputs(inputs, kUsesOffsets);

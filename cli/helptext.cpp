@@ -26,8 +26,7 @@ rest. A length must come to whole micrometres. Pairs take "x" or "," between
 X and Y, or one length for both; a unit after Y alone also applies to X.
 )";
 
-constexpr const char* kPlanning = R"(Production planning (at their defaults every number is the window's):
-  --scribe X,Y      scribe lane between dies, um (0 to 32670); the pitch is the
+constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe lane between dies, um (0 to 32670); the pitch is the
                     die plus the scribe and the die sits centred in its pitch
                     cell. --chip stays the die; offsets and steps are of the
                     pitch grid
@@ -36,7 +35,15 @@ constexpr const char* kPlanning = R"(Production planning (at their defaults ever
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um,
                     measured inward along -Y
-  --defect-density D0
+)";
+
+// The geometry of production planning alone, for the dies command.
+const std::string kPlanningGeometry =
+    std::string("Production planning (at their defaults every die is the window's):\n") + kPlanningGeometryOptions;
+
+const std::string kPlanning =
+    std::string("Production planning (at their defaults every number is the window's):\n") + kPlanningGeometryOptions +
+    R"(  --defect-density D0
                     defects per cm2 on the die area A (cm2), for the die yield
   --yield-model M   poisson (the default)    Y = exp(-A D0)
                     murphy                   Y = ((1 - exp(-A D0)) / (A D0))^2
@@ -202,7 +209,7 @@ status is "whole" for exactly the dies count counts, "partial" for a die whose
 cell (the die and its scribe lane) reaches the usable wafer without a whole
 die in it. The default output is CSV.
 
-)") + kInputs + kChip + kOffset + "\n" + kUnits + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ public:
 private:
     void countOneByOne(Extended ox);
     void addColumn(int32_t i, Extended ox);
+    int carry_(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
 
     OffsetLineInput in_;
     ChipGrid grid_;
@@ -43,8 +44,14 @@ private:
     int32_t always_ = 0;            // cells whole at every candidate of the line
     std::optional<Extended> limit_;  // the corner test as one comparison of a sum of squares
     struct {
-        double nearZero, nearLimit;
-    } margins_{};  // how close to 0 and to that sum plain double arithmetic may not decide
+        double nearZero;       // a double this close to 0 does not decide a sign
+        double passes, fails;  // a double sum of squares up to / from these decides the test
+    } margins_{};
+    // The last line's X offset and each column's run ends there (-1: none known).
+    std::optional<Extended> lastOx_;
+    double lastOxD_ = 0;
+    int drift_ = 0;  // the sign of the move from the last line's X offset
+    std::vector<int32_t> lastU1_, lastDn_;
 };
 
 } // namespace vantle
