@@ -191,8 +191,7 @@ comes out blank.
   --caption         a line under the map with the inputs and the count
 
 The grid is the pitch grid; partial dies are drawn in orange (255,153,0),
-and a flat's or notch's line across the usable circle. SVG maps draw the
-window's geometry only.
+and a flat's or notch's line across the usable circle.
 
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }

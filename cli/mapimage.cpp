@@ -57,6 +57,7 @@ PlotGeometry mapGeometry(const Layout& l, int size)
     in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
     in.edgeloss = l.edgeUm / 1000;
+    in.edgelossUm = l.edgeUm;
     return PlotGeometry(in, size, size);
 }
 
@@ -144,8 +145,10 @@ QImage drawMap(const Layout& l, int size)
 
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
-    paintWaferMap(image, kMapWindowColor, s);
-    const PlotGeometry g(plotInputs(s), size, size);
+    PlotInputs plot = plotInputs(s);
+    plot.edgelossUm = l.edgeUm;
+    paintWaferMap(image, kMapWindowColor, s, &plot);
+    const PlotGeometry g(plot, size, size);
     if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, outline);
     return image;
 }

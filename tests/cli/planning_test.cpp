@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include "cli/inputs.h"
+#include "cli/mapimage.h"
 #include "cli/planningsearch.h"
 #include "cli/reports.h"
 #include "tests/cli/runcli.h"
@@ -178,6 +179,27 @@ TEST(Planning, PartialDiesYieldAndCost)
                              "CostPerGoodDie,DieCentred,StreetCentred\n"),
               std::string::npos)
         << sweep.out;
+}
+
+TEST(Planning, MapsDrawTheUsableCircleToTheMicrometre)
+{
+    const auto circle = [](int32_t edgeUm) {
+        Layout l;
+        l.chipXUm = l.chipYUm = 10000;
+        l.edgeUm = edgeUm;
+        return mapGeometry(l, 400).circle();
+    };
+    // Whole millimetres: the window's circle; 2.5 mm lies between 2 and 3 (the
+    // box starts at the usable square's corner, one cell in).
+    PlotInputs window;
+    window.chipSizeX = window.chipSizeY = 10000;
+    window.waferSize = 100000;
+    window.edgeloss = 3;
+    EXPECT_EQ(circle(3000), PlotGeometry(window, 400, 400).circle());
+    const CircleBox two = circle(2000), half = circle(2500), three = circle(3000);
+    EXPECT_EQ(two.x1, half.x1);
+    EXPECT_GT(two.x2, half.x2);
+    EXPECT_GT(half.x2, three.x2);
 }
 
 TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
