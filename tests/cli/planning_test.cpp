@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +98,24 @@ TEST(Planning, AlignmentPutsADieCentreOrAStreetCrossingOnTheCentre)
     EXPECT_EQ(alignedOffset(Alignment::Die, 150000, 3500, 10100), (71500 - 5050) % 10100);
     // Half a micrometre off the grid: the micrometre below.
     EXPECT_EQ(alignedOffset(Alignment::Die, 100000, 0, 1001), (100000 - 1001) % 2002 / 2);
+    // From the definition, in half micrometres: the usable centre D lies on a
+    // die centre (offset + pitch / 2 + pitch x n) or a street crossing
+    // (offset + pitch x n), or half a micrometre above it.
+    std::mt19937 rng(15);
+    for (int n = 0; n < 2000; ++n) {
+        const int32_t wafer = std::uniform_int_distribution<int32_t>(10, 3000)(rng) * 100;
+        const int32_t edge = std::uniform_int_distribution<int32_t>(0, wafer / 4)(rng);
+        const int32_t pitch = std::uniform_int_distribution<int32_t>(10, 40000)(rng);
+        const int64_t centre = int64_t(wafer) - 2 * int64_t(edge);
+        for (const Alignment a : {Alignment::Die, Alignment::Street}) {
+            const int32_t offset = alignedOffset(a, wafer, edge, pitch);
+            ASSERT_GE(offset, 0);
+            ASSERT_LT(offset, pitch);
+            const int64_t place = 2 * int64_t(offset) + (a == Alignment::Die ? pitch : 0);
+            const int64_t off = ((centre - place) % (2 * int64_t(pitch)) + 2 * int64_t(pitch)) % (2 * int64_t(pitch));
+            ASSERT_TRUE(off == 0 || off == 1) << wafer << " " << edge << " " << pitch;
+        }
+    }
 
     const QJsonObject die = json("count --chip 10000 --align die");
     EXPECT_EQ(die["offsetXUm"].toInt(), 5000);
