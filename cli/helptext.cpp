@@ -96,7 +96,8 @@ constexpr const char* kOutput = R"(Output:
   --output FILE     write to FILE instead of standard output ("-"); a file is
                     replaced only when the command succeeds
   --append          with --output: append whole records to FILE, with the
-                    line ends FILE already has (the window's log: CR LF)
+                    line ends FILE already has (the window's log: CR LF; a
+                    new or empty file: LF unless --crlf)
 )";
 
 constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
