@@ -34,7 +34,7 @@ int32_t hint(double v, int32_t lo, int32_t hi)
 // cell at all. The first test only gets truer as r or oy grows, the second
 // only falser. So each column's whole rows at one candidate form one run
 // [u, d], both ends fall (or stay) along the line, and each row is whole on
-// one interval of candidates, found by bisection. The line's counts are the
+// one interval of candidates, found by a search. The line's counts are the
 // sum of those intervals. This needs py > 0 and offsets that do not fall
 // along the line; anything else is counted candidate by candidate.
 OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
@@ -99,7 +99,7 @@ void OffsetLineCounter::countOneByOne(Extended ox)
 // offsets has its reach R - (near edge) shrink as the offset grows; wholly
 // right of it, its reach (far edge) - R grows. A smaller reach only lets more
 // cells pass. Decided in doubles clear of the centre by the margin.
-int OffsetLineCounter::carry_(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const
+int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const
 {
     if (drift_ == 0 || lastU1_[size_t(i - 1)] < 0) return 0;
     const double lower = std::min(oxd, lastOxD_), upper = std::max(oxd, lastOxD_);
@@ -189,8 +189,8 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };
     const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return high(row, j); }; };
     // From the last line's ends, where the tests only got truer or only got
-    // falser since (see carry), one test each usually confirms them.
-    const int carry = carry_(i, oxd, pxd, nearX, rd, nearZero);
+    // falser since (see changeSinceLastLine), one test each usually confirms them.
+    const int carry = changeSinceLastLine(i, oxd, pxd, nearX, rd, nearZero);
     int32_t& lastU1 = lastU1_[size_t(i - 1)];
     int32_t& lastDn = lastDn_[size_t(i - 1)];
     int32_t u1, dn;

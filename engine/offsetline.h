@@ -24,14 +24,14 @@ struct OffsetLineInput {
 class OffsetLineCounter {
 public:
     explicit OffsetLineCounter(const OffsetLineInput& input);
-    // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY).
+    // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY). Lines may
+    // come in any order; the next X offset along is the cheapest.
     const std::vector<int32_t>& count(int32_t offsetXUm);
-    const OffsetLineInput& input() const { return in_; }
 
 private:
     void countOneByOne(Extended ox);
     void addColumn(int32_t i, Extended ox);
-    int carry_(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
+    int changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
 
     OffsetLineInput in_;
     ChipGrid grid_;
