@@ -130,9 +130,9 @@ bool planningColumns(const Layout& l)
     return !l.windowsGeometry() || l.defects || l.waferCost;
 }
 
-const std::vector<std::string> kPlanningHeader = {"ScribeX",   "ScribeY",  "Keepout",    "PartialDies",
-                                                  "EdgeDies",  "DieYield", "GoodDies",   "CostPerDie",
-                                                  "CostPerGoodDie"};
+const std::vector<std::string> kPlanningHeader = {"ScribeX",  "ScribeY",  "PitchX",   "PitchY",
+                                                  "Keepout",  "PartialDies", "EdgeDies", "DieYield",
+                                                  "GoodDies", "CostPerDie",  "CostPerGoodDie"};
 
 std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
 {
@@ -141,6 +141,8 @@ std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
                                                               : "";
     return {std::to_string(l.scribeXUm),
             std::to_string(l.scribeYUm),
+            std::to_string(l.pitchXUm()),
+            std::to_string(l.pitchYUm()),
             keepout,
             std::to_string(f.partialDies),
             std::to_string(f.edgeDies),

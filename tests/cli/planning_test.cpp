@@ -194,7 +194,7 @@ TEST(Planning, PartialDiesYieldAndCost)
         << scribe.out;
     const Ran sweep = run("sweep --chips 9000x9000,8000x8000 --step 1000 --scribe 100 --header");
     EXPECT_EQ(sweep.status, 0) << sweep.err;
-    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
+    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,PitchX,PitchY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
                              "CostPerGoodDie,DieCentred,StreetCentred\n"),
               std::string::npos)
         << sweep.out;
