@@ -200,7 +200,7 @@ std::string mapCaption(const Layout& l)
                        (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
                        millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
                        std::to_string(l.chipYUm) + " um, offset " + std::to_string(l.offsetXUm) + "," +
-                       std::to_string(l.offsetYUm) + " um: " + std::to_string(r.wholeChips) + " whole chips";
+                       std::to_string(l.offsetYUm) + " um\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + r.numberOfChips + " at " + std::to_string(l.yieldPercent) + " % yield";
     return text;
 }

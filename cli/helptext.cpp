@@ -96,7 +96,8 @@ constexpr const char* kOutput = R"(Output:
   --output FILE     write to FILE instead of standard output ("-"); a file is
                     replaced only when the command succeeds
   --append          with --output: append whole records to FILE, with the
-                    line ends FILE already has (the window's log: CR LF)
+                    line ends FILE already has (the window's log: CR LF; a
+                    new or empty file: LF unless --crlf)
 )";
 
 constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
@@ -191,8 +192,7 @@ comes out blank.
   --caption         a line under the map with the inputs and the count
 
 The grid is the pitch grid; partial dies are drawn in orange (255,153,0),
-and a flat's or notch's line across the usable circle. SVG maps draw the
-window's geometry only.
+and a flat's or notch's line across the usable circle.
 
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }
@@ -226,7 +226,7 @@ Commands:
   count      whole chips for one grid offset (the window's Calculate)
   optimize   the grid offset with the most whole chips (the window's Optimize)
   sweep      the best count for each of a series of chip sizes
-  dies       every whole die with its position on the wafer
+  dies       every die, whole or partial, with its position on the wafer
   map        the wafer map as a PNG, SVG or GIF picture (the window's plot)
 
 Run vantle-cli help COMMAND or vantle-cli COMMAND --help for the options of

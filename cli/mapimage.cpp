@@ -57,6 +57,7 @@ PlotGeometry mapGeometry(const Layout& l, int size)
     in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
     in.edgeloss = l.edgeUm / 1000;
+    in.edgelossUm = l.edgeUm;
     return PlotGeometry(in, size, size);
 }
 
@@ -144,8 +145,10 @@ QImage drawMap(const Layout& l, int size)
 
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
-    paintWaferMap(image, kMapWindowColor, s);
-    const PlotGeometry g(plotInputs(s), size, size);
+    PlotInputs plot = plotInputs(s);
+    plot.edgelossUm = l.edgeUm;
+    paintWaferMap(image, kMapWindowColor, s, &plot);
+    const PlotGeometry g(plot, size, size);
     if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, outline);
     return image;
 }
@@ -158,15 +161,18 @@ QImage withCaption(const QImage& map, const std::string& caption)
     // Two colours only, so the GIF's table stays small and the PNG sharp.
     font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(font);
-    const int line = metrics.height() + metrics.height() / 2;
-    QImage image(map.width(), map.height() + line, QImage::Format_RGB32);
+    const QString text = QString::fromStdString(caption);
+    constexpr int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect area(2, 0, map.width() - 4, 1 << 20);
+    const int margin = metrics.height() / 4;
+    const int height = metrics.boundingRect(area, flags, text).height() + 2 * margin;
+    QImage image(map.width(), map.height() + height, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
     QPainter p(&image);
     p.drawImage(0, 0, map);
     p.setFont(font);
     p.setPen(Qt::black);
-    const QString text = metrics.elidedText(QString::fromStdString(caption), Qt::ElideRight, map.width() - 4);
-    p.drawText(QRect(2, map.height(), map.width() - 4, line), Qt::AlignCenter, text);
+    p.drawText(area.translated(0, map.height() + margin), flags, text);
     return image;
 }
 

@@ -33,7 +33,8 @@ PlotGeometry mapGeometry(const Layout& layout, int size);
 // is the pitch grid; partial dies are drawn in their own colour.
 QImage drawMap(const Layout& layout, int size);
 
-// The picture with a line of text under it.
+// The picture with its caption under it, a line for each line of the text,
+// a line too long for the picture wrapped at its words.
 QImage withCaption(const QImage& map, const std::string& caption);
 
 std::string gifBytes(const QImage& picture);  // as Save Plot writes it

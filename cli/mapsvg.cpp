@@ -1,6 +1,8 @@
 #include "cli/mapsvg.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QString>
 
@@ -36,7 +38,13 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
     // bottom edges to the circle's, the grid's cells over the whole picture.
     const double left = -radius - px + l.offsetXUm / 1000.0, bottom = -radius - py + l.offsetYUm / 1000.0;
     const double width = g.gridColumns() * px, height = g.gridRows() * py;
-    const int total = size + (caption.empty() ? 0 : kCaptionPixels);
+    std::vector<std::string> captionLines;
+    for (size_t at = 0; !caption.empty() && at <= caption.size();) {
+        const size_t end = std::min(caption.find('\n', at), caption.size());
+        captionLines.push_back(caption.substr(at, end - at));
+        at = end + 1;
+    }
+    const int total = size + int(captionLines.size()) * kCaptionPixels;
 
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
@@ -75,10 +83,19 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
                "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
     svg += "</svg>\n";
-    if (!caption.empty())
-        svg += "<text x=\"" + std::to_string(size / 2) + "\" y=\"" + std::to_string(size + kCaptionPixels * 3 / 4) +
-               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"13\">" + escapedXml(caption) +
-               "</text>\n";
+    if (!captionLines.empty()) {
+        // A sans-serif letter is about half as wide as high: the longest line fits the picture.
+        size_t longest = 1;
+        for (const std::string& line : captionLines) longest = std::max(longest, line.size());
+        const int fontSize = std::clamp(int(size / (0.55 * double(longest))), 6, 13);
+        svg += "<text class=\"caption\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
+               std::to_string(fontSize) + "\">";
+        for (size_t k = 0; k < captionLines.size(); ++k)
+            svg += "<tspan x=\"" + std::to_string(size / 2) + "\" y=\"" +
+                   std::to_string(size + int(k) * kCaptionPixels + kCaptionPixels * 3 / 4) + "\">" +
+                   escapedXml(captionLines[k]) + "</tspan>";
+        svg += "</text>\n";
+    }
     svg += "</svg>\n";
     return svg;
 }

@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -129,9 +130,9 @@ bool planningColumns(const Layout& l)
     return !l.windowsGeometry() || l.defects || l.waferCost;
 }
 
-const std::vector<std::string> kPlanningHeader = {"ScribeX",   "ScribeY",  "Keepout",    "PartialDies",
-                                                  "EdgeDies",  "DieYield", "GoodDies",   "CostPerDie",
-                                                  "CostPerGoodDie"};
+const std::vector<std::string> kPlanningHeader = {"ScribeX",  "ScribeY",  "PitchX",   "PitchY",
+                                                  "Keepout",  "PartialDies", "EdgeDies", "DieYield",
+                                                  "GoodDies", "CostPerDie",  "CostPerGoodDie"};
 
 std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
 {
@@ -140,6 +141,8 @@ std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
                                                               : "";
     return {std::to_string(l.scribeXUm),
             std::to_string(l.scribeYUm),
+            std::to_string(l.pitchXUm()),
+            std::to_string(l.pitchYUm()),
             keepout,
             std::to_string(f.partialDies),
             std::to_string(f.edgeDies),
@@ -201,16 +204,23 @@ std::string seconds(double s)
     return text;
 }
 
-// Half micrometres as millimetres, exactly: "-12.5", "3.0005".
+// Half micrometres as millimetres, exactly: "-12.500", "3.0005"; three
+// decimals unless the half micrometre needs a fourth. By hand, as millions
+// of them may be written.
 std::string millimetresOfHalves(int64_t halves)
 {
-    const int64_t tenthsOfUm = (halves < 0 ? -halves : halves) * 5;
-    char text[40];
-    std::snprintf(text, sizeof text, "%s%lld.%04lld", halves < 0 ? "-" : "", static_cast<long long>(tenthsOfUm / 10000),
-                  static_cast<long long>(tenthsOfUm % 10000));
-    std::string t = text;
-    if (t.back() == '0') t.pop_back();  // three decimals unless the half micrometre needs a fourth
-    return t;
+    const uint64_t tenthsOfUm = uint64_t(halves < 0 ? -halves : halves) * 5;
+    char text[32];
+    char* end = text;
+    if (halves < 0) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, tenthsOfUm / 10000).ptr;
+    const auto fraction = unsigned(tenthsOfUm % 10000);
+    *end++ = '.';
+    *end++ = char('0' + fraction / 1000);
+    *end++ = char('0' + fraction / 100 % 10);
+    *end++ = char('0' + fraction / 10 % 10);
+    if (fraction % 10) *end++ = char('0' + fraction % 10);
+    return std::string(text, end);
 }
 
 constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
@@ -244,13 +254,14 @@ void ResultStream::add(const ResultItem& item)
     const bool first = items_++ == 0;
     switch (style_.format) {
     case Format::Csv:
-        pending_ += joined(item.csv) + lineEnd_;
+        pending_ += (item.csvRecord.empty() ? joined(item.csv) : item.csvRecord) + lineEnd_;
         break;
     case Format::Json:
-        pending_ += (list_ ? (first ? "\n" : ",\n") : "") + compact(item.json) + (list_ ? "" : "\n");
+        pending_ += (list_ ? (first ? "\n" : ",\n") : "") +
+                    (item.jsonObject.empty() ? compact(item.json) : item.jsonObject) + (list_ ? "" : "\n");
         break;
     case Format::JsonLines:
-        pending_ += compact(item.json) + "\n";
+        pending_ += (item.jsonObject.empty() ? compact(item.json) : item.jsonObject) + "\n";
         break;
     case Format::Text:
         pending_ += item.text;
@@ -429,27 +440,30 @@ ResultHead dieHead()
 
 ResultItem dieItem(const Die& d, Format format)
 {
-    const std::string status = d.whole ? "whole" : "partial";
+    const char* status = d.whole ? "whole" : "partial";
+    const std::string column = std::to_string(d.column), row = std::to_string(d.row);
+    const std::string cx = millimetresOfHalves(d.centreX()), cy = millimetresOfHalves(d.centreY()),
+                      left = millimetresOfHalves(d.left), bottom = millimetresOfHalves(d.bottom),
+                      right = millimetresOfHalves(d.right), top = millimetresOfHalves(d.top);
     ResultItem item;
-    if (format == Format::Json || format == Format::JsonLines) {
-        const auto mm = [](int64_t halves) { return double(halves) / 2000; };
-        item.json = {{"column", d.column},           {"row", d.row},
-                     {"status", QString::fromStdString(status)},
-                     {"centerXMm", mm(d.centreX())}, {"centerYMm", mm(d.centreY())},
-                     {"leftMm", mm(d.left)},         {"bottomMm", mm(d.bottom)},
-                     {"rightMm", mm(d.right)},       {"topMm", mm(d.top)}};
+    switch (format) {
+    case Format::Json:
+    case Format::JsonLines:
+        // Written by hand: millions of dies, and every value a plain number.
+        item.jsonObject = "{\"column\":" + column + ",\"row\":" + row + ",\"status\":\"" + status +
+                          "\",\"centerXMm\":" + cx + ",\"centerYMm\":" + cy + ",\"leftMm\":" + left +
+                          ",\"bottomMm\":" + bottom + ",\"rightMm\":" + right + ",\"topMm\":" + top + "}";
         return item;
+    case Format::Csv:
+        item.csvRecord = column + "," + row + "," + status + "," + cx + "," + cy + "," + left + "," + bottom + "," +
+                         right + "," + top;
+        return item;
+    case Format::Text:
+        break;
     }
-    const std::string fields[] = {millimetresOfHalves(d.centreX()), millimetresOfHalves(d.centreY()),
-                                  millimetresOfHalves(d.left),      millimetresOfHalves(d.bottom),
-                                  millimetresOfHalves(d.right),     millimetresOfHalves(d.top)};
-    item.csv = {std::to_string(d.column), std::to_string(d.row), status};
-    item.csv.insert(item.csv.end(), std::begin(fields), std::end(fields));
-    if (format == Format::Csv) return item;
     char line[200];
-    std::snprintf(line, sizeof line, kDieRowFormat, item.csv[0].c_str(), item.csv[1].c_str(), status.c_str(),
-                  fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), fields[3].c_str(), fields[4].c_str(),
-                  fields[5].c_str());
+    std::snprintf(line, sizeof line, kDieRowFormat, column.c_str(), row.c_str(), status, cx.c_str(), cy.c_str(),
+                  left.c_str(), bottom.c_str(), right.c_str(), top.c_str());
     item.text = line;
     return item;
 }

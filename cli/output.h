@@ -25,6 +25,8 @@ struct ResultItem {
     std::vector<std::string> csv;  // the fields of its record
     QJsonObject json;
     std::string text;  // whole lines
+    // Ready-made forms, for items too many to build as above.
+    std::string csvRecord, jsonObject;
 };
 
 // The head of a list: the CSV header's fields, the text above the rows.

@@ -190,6 +190,7 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
         return s.cellFar > lineY && reaches(gapX, gap(std::max(s.cellNear, lineY), s.cellFar, r), inside);
     };
 
+    const bool sameRegion = r == rp && g.lineY == g.waferLineY;
     RunTracker wholeRuns, usableRuns, waferRuns, onWaferRuns;
     DieCounts counts;
     const int32_t mapRows = g.rows + 2;
@@ -217,8 +218,11 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
 
         const RowRun usable =
             usableRuns.find([&](int32_t j) { return insideUsable.squared(gapX2 + gapY2(j)); }, jLo, jHi, gapCentre);
+        // Without an edge exclusion the usable region is the wafer itself.
         const RowRun wafer =
-            waferRuns.find([&](int32_t j) { return insideWafer.squared(gapX2 + gapY2(j)); }, jLo, jHi, gapCentre);
+            sameRegion ? usable
+                       : waferRuns.find([&](int32_t j) { return insideWafer.squared(gapX2 + gapY2(j)); }, jLo, jHi,
+                                        gapCentre);
         const RowRun onWafer = onWaferRuns.find(
             [&](int32_t j) { return withinWafer.squared(cellReachX2 + cellReachY2(j)); }, jLo, jHi, cellCentre);
 
@@ -229,7 +233,8 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
         const int32_t reachUsable = usableAbove.size() + cutUsable;
         const int32_t wholeReaching = intersect(usableAbove, whole).size() + cutWhole;
         const int32_t cutWafer = cellAboveWafer - 1;
-        const bool cutReachesWafer = cutWafer >= jLo && cutReaches(cutWafer, g.waferLineY, gapX, insideWafer);
+        const bool cutReachesWafer =
+            sameRegion ? cutUsable : cutWafer >= jLo && cutReaches(cutWafer, g.waferLineY, gapX, insideWafer);
         const RowRun waferAbove = from(wafer, cellAboveWafer);
         counts.partial = checkedAdd(counts.partial, reachUsable - wholeReaching);
         counts.edge = checkedAdd(counts.edge,

@@ -34,7 +34,7 @@ int32_t hint(double v, int32_t lo, int32_t hi)
 // cell at all. The first test only gets truer as r or oy grows, the second
 // only falser. So each column's whole rows at one candidate form one run
 // [u, d], both ends fall (or stay) along the line, and each row is whole on
-// one interval of candidates, found by bisection. The line's counts are the
+// one interval of candidates, found by a search. The line's counts are the
 // sum of those intervals. This needs py > 0 and offsets that do not fall
 // along the line; anything else is counted candidate by candidate.
 OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
@@ -53,6 +53,8 @@ OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
     changes_.assign(size_t(n) + 1, 0);
     stepFunctions_ = grid_.py > 0 && in.stepYUm >= 0;
     limit_ = within_.largestSquare();
+    lastU1_.assign(size_t(std::max(grid_.cols, 0)), -1);
+    lastDn_.assign(size_t(std::max(grid_.cols, 0)), -1);
 }
 
 const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
@@ -71,8 +73,12 @@ const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
     const double A = std::fabs(double(in_.effectiveWaferRadius)) + double(oy_.back()) +
                      double(grid_.py) * (grid_.rows + 1) + std::fabs(double(in_.effectiveWaferRadius)) +
                      std::fabs(double(ox)) + std::fabs(double(grid_.px)) * (grid_.cols + 1);
-    margins_ = {A * 0x1p-40, A * A * 0x1p-40};
+    const double limit = limit_ ? double(*limit_) : 0;
+    margins_ = {A * 0x1p-40, limit - A * A * 0x1p-40, limit + A * A * 0x1p-40};
+    drift_ = !lastOx_ ? 0 : ox > *lastOx_ ? 1 : ox < *lastOx_ ? -1 : 0;
+    lastOxD_ = lastOx_ ? double(*lastOx_) : 0;
     for (int32_t i = 1; i <= grid_.cols; ++i) addColumn(i, ox);
+    lastOx_ = ox;
     int32_t running = always_;
     for (size_t j = 0; j < counts_.size(); ++j) counts_[j] = running += changes_[j];
     return counts_;
@@ -88,17 +94,35 @@ void OffsetLineCounter::countOneByOne(Extended ox)
     }
 }
 
+// Whether each test of column i got only truer (1) or only falser (-1) since
+// the last line, or either (0). A column wholly left of the centre at both X
+// offsets has its reach R - (near edge) shrink as the offset grows; wholly
+// right of it, its reach (far edge) - R grows. A smaller reach only lets more
+// cells pass. Decided in doubles clear of the centre by the margin.
+int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const
+{
+    if (drift_ == 0 || lastU1_[size_t(i - 1)] < 0) return 0;
+    const double lower = std::min(oxd, lastOxD_), upper = std::max(oxd, lastOxD_);
+    if (upper + (nearX + pxd) <= rd - nearZero) return drift_;  // left of the centre at both
+    if (lower + nearX >= rd + nearZero) return -drift_;         // right of it at both
+    return 0;
+}
+
 void OffsetLineCounter::addColumn(int32_t i, Extended ox)
 {
     const Extended R = in_.effectiveWaferRadius;
-    const Extended reachX = edgeReach(grid_.px, ox, i, R);
-    const Extended reachX2 = reachX * reachX;
-    const auto P = [&](Extended v) { return within_.squared(reachX2 + v * v); };
-    if (!P(0)) return;  // no row of this column is ever whole
-
     const Extended py = grid_.py;
     const int32_t rows = grid_.rows;
     const int32_t n = int32_t(oy_.size());
+    // The column's X reach in extended arithmetic, formed when a test needs it.
+    std::optional<Extended> reachX2;
+    const auto P = [&](Extended v) {
+        if (!reachX2) {
+            const Extended reachX = edgeReach(grid_.px, ox, i, R);
+            reachX2 = reachX * reachX;
+        }
+        return within_.squared(*reachX2 + v * v);
+    };
     const auto lowExactly = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
         const Extended gn = R - (oy_[size_t(j - 1)] + py * Extended(r - 1));
         return gn <= 0 || P(gn);
@@ -113,14 +137,22 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     // differ: every length involved is at most A (see count), every sum of
     // squares at most 2 A^2, so the double results lie within 2^-46 A and
     // 2^-46 A^2 of the extended ones, and the margins are 2^-40 A and 2^-40 A^2.
-    const double rd = double(R), pd = double(py), rx2d = double(reachX2);
-    const double nearZero = margins_.nearZero, nearLimit = margins_.nearLimit;
-    const std::optional<Extended>& limit = limit_;
-    const double limitD = limit ? double(*limit) : 0;
+    const double rd = double(R), pd = double(py), pxd = double(grid_.px), oxd = double(ox);
+    const double nearX = pxd * (i - 1);
+    const double reachXd = std::max(std::fabs(rd - (oxd + nearX)), std::fabs(rd - (oxd + (nearX + pxd))));
+    const double rx2d = reachXd * reachXd;
+    const double nearZero = margins_.nearZero, passes = margins_.passes, fails = margins_.fails;
+    const bool limit = limit_.has_value();
     const auto clear = [&](double reach) {  // 1 pass, 0 fail, -1 too close to tell
         const double sum = rx2d + reach * reach;
-        return sum <= limitD - nearLimit ? 1 : sum >= limitD + nearLimit ? 0 : -1;
+        return sum <= passes ? 1 : sum >= fails ? 0 : -1;
     };
+    // No row of this column is ever whole unless its X reach alone passes.
+    if (const int c = limit ? clear(0) : -1; c == 0 || (c < 0 && !P(0))) {
+        lastU1_[size_t(i - 1)] = lastDn_[size_t(i - 1)] = -1;
+        return;
+    }
+
     const auto low = [&](int32_t r, int32_t j) {
         if (limit) {
             const double g = rd - (oyD_[size_t(j - 1)] + pd * (r - 1));
@@ -145,31 +177,66 @@ void OffsetLineCounter::addColumn(int32_t i, Extended ox)
     const double perRow = 1 / pd, perCandidate = in_.stepYUm > 0 ? 1000.0 / in_.stepYUm : 0;
     const auto lowRowNear = [&](int32_t j) { return hint((rd - reach - oyD_[size_t(j - 1)]) * perRow + 2, 1, rows + 1); };
     const auto highRowNear = [&](int32_t j) { return hint((rd + reach - oyD_[size_t(j - 1)]) * perRow, 0, rows); };
-    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n); };
-    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 1, n); };
+    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n + 1); };
+    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 0, n); };
 
-    // The run's ends at the line's first and last candidate; rows + 1 and 0 stand for none.
+    const auto mark = [&](int32_t from, int32_t to) {  // the row is whole at candidates from..to
+        ++changes_[size_t(from - 1)];
+        --changes_[size_t(to)];
+    };
+    // The run's ends: its first row at the line's first candidate and its
+    // last row at the line's last; rows + 1 and 0 stand for none.
     const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };
     const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return high(row, j); }; };
-    const int32_t u1 = firstTrue(lowAt(1), 1, rows + 1, lowRowNear(1));
+    // From the last line's ends, where the tests only got truer or only got
+    // falser since (see changeSinceLastLine), one test each usually confirms them.
+    const int carry = changeSinceLastLine(i, oxd, pxd, nearX, rd, nearZero);
+    int32_t& lastU1 = lastU1_[size_t(i - 1)];
+    int32_t& lastDn = lastDn_[size_t(i - 1)];
+    int32_t u1, dn;
+    if (carry > 0 && lastU1 >= 1) {  // low(lastU1, 1) still holds
+        u1 = lastU1 == 1 || !low(lastU1 - 1, 1) ? lastU1 : firstTrue(lowAt(1), 1, lastU1 - 1, lastU1 - 1);
+    } else if (carry < 0 && lastU1 >= 1) {  // low(lastU1 - 1, 1) still fails
+        u1 = lastU1 > rows || low(lastU1, 1) ? lastU1 : firstTrue(lowAt(1), lastU1 + 1, rows + 1, lastU1 + 1);
+    } else {
+        u1 = firstTrue(lowAt(1), 1, rows + 1, lowRowNear(1));
+    }
+    if (carry > 0 && lastDn >= 0) {  // high(lastDn, n) still holds
+        dn = lastDn == rows || !high(lastDn + 1, n) ? lastDn : lastTrue(highAt(n), lastDn + 1, rows, lastDn + 1);
+    } else if (carry < 0 && lastDn >= 0) {  // high(lastDn + 1, n) still fails
+        dn = lastDn < 1 || high(lastDn, n) ? lastDn : lastTrue(highAt(n), 0, lastDn - 1, lastDn - 1);
+    } else {
+        dn = lastTrue(highAt(n), 0, rows, highRowNear(n));
+    }
+    lastU1 = u1;
+    lastDn = dn;
+    if (u1 <= dn) {
+        // Rows u1..dn are whole all along. Below them each row joins at some
+        // candidate, later the lower the row, until a row never does; above
+        // them each leaves at some candidate, earlier the higher the row.
+        always_ += dn - u1 + 1;
+        for (int32_t row = u1 - 1; row >= 1; --row) {
+            const int32_t from = firstTrue([&](int32_t j) { return low(row, j); }, 1, n + 1, lowFromNear(row));
+            if (from > n) break;
+            mark(from, n);
+        }
+        for (int32_t row = dn + 1; row <= rows; ++row) {
+            const int32_t to = lastTrue([&](int32_t j) { return high(row, j); }, 0, n, highToNear(row));
+            if (to < 1) break;
+            mark(1, to);
+        }
+        return;
+    }
+
+    // A run too short to be whole all along: each row of un..d1 for an interval.
     const int32_t d1 = lastTrue(highAt(1), 0, rows, highRowNear(1));
     const int32_t un = firstTrue(lowAt(n), 1, u1, std::min(u1, lowRowNear(n)));
-    const int32_t dn = lastTrue(highAt(n), 0, d1, std::min(d1, highRowNear(n)));
-
-    // Rows u1..dn are whole all along; the others of un..d1 for an interval each.
-    if (u1 <= dn) always_ += dn - u1 + 1;
     for (int32_t row = un; row <= d1; ++row) {
-        if (row >= u1 && row <= dn) {
-            row = dn;
-            continue;
-        }
         // low(row, n) holds as row >= un, high(row, 1) as row <= d1.
         const int32_t from =
             row >= u1 ? 1 : firstTrue([&](int32_t j) { return low(row, j); }, 1, n, lowFromNear(row));
         const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return high(row, j); }, 1, n, highToNear(row));
-        if (from > to) continue;
-        ++changes_[size_t(from - 1)];
-        --changes_[size_t(to)];
+        if (from <= to) mark(from, to);
     }
 }
 

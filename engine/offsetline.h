@@ -24,13 +24,14 @@ struct OffsetLineInput {
 class OffsetLineCounter {
 public:
     explicit OffsetLineCounter(const OffsetLineInput& input);
-    // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY).
+    // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY). Lines may
+    // come in any order; the next X offset along is the cheapest.
     const std::vector<int32_t>& count(int32_t offsetXUm);
-    const OffsetLineInput& input() const { return in_; }
 
 private:
     void countOneByOne(Extended ox);
     void addColumn(int32_t i, Extended ox);
+    int changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
 
     OffsetLineInput in_;
     ChipGrid grid_;
@@ -43,8 +44,14 @@ private:
     int32_t always_ = 0;            // cells whole at every candidate of the line
     std::optional<Extended> limit_;  // the corner test as one comparison of a sum of squares
     struct {
-        double nearZero, nearLimit;
-    } margins_{};  // how close to 0 and to that sum plain double arithmetic may not decide
+        double nearZero;       // a double this close to 0 does not decide a sign
+        double passes, fails;  // a double sum of squares up to / from these decides the test
+    } margins_{};
+    // The last line's X offset and each column's run ends there (-1: none known).
+    std::optional<Extended> lastOx_;
+    double lastOxD_ = 0;
+    int drift_ = 0;  // the sign of the move from the last line's X offset
+    std::vector<int32_t> lastU1_, lastDn_;
 };
 
 } // namespace vantle

@@ -1,7 +1,6 @@
 #include "engine/offsetsearch.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/count.h"
@@ -31,12 +30,12 @@ OffsetLineInput linesOfY(const OffsetSearchInput& in, const OffsetRaster& r)  //
     return {in.chipSizeYUm, in.chipSizeXUm, in.stepXUm, r.nX, in.effectiveWaferSize, in.effectiveWaferRadius};
 }
 
-// The work of counting a raster in lines: each line searches every grid
-// column across it for the ends of its runs, then adds up its candidates.
+// The work of counting a raster in lines: each line tests every grid column
+// across it some ten times for the ends of its runs, then adds up its candidates.
 double lineWork(int32_t lines, int32_t perLine, int32_t chipAcrossUm, Extended effectiveWaferSize)
 {
     const double columns = std::max(truncInt(fdiv(effectiveWaferSize, Real48(chipAcrossUm * kMilli))), 0);
-    return double(lines) * (columns * (12.0 + 2.0 * std::log2(double(perLine) + 1.0)) + double(perLine));
+    return double(lines) * (columns * 10.0 + double(perLine));
 }
 
 bool cheaperAlongX(const OffsetSearchInput& in, const OffsetRaster& r)

@@ -18,7 +18,8 @@ static int32_t gridCount(Extended usableDiameter, int32_t chipSize)
 
 PlotGeometry::PlotGeometry(const PlotInputs& in, int32_t width, int32_t height)
     : in_(in), w_(width), h_(height),
-      usableDiameter_((in.waferSize * kMilli - checkedMul(2, in.edgeloss)) * 1000),
+      usableDiameter_(in.edgelossUm < 0 ? (in.waferSize * kMilli - checkedMul(2, in.edgeloss)) * 1000
+                                        : (in.waferSize * kMilli - Extended(2 * int64_t(in.edgelossUm)) / 1000) * 1000),
       gridColumns_(gridCount(usableDiameter_, in.chipSizeX)),
       gridRows_(gridCount(usableDiameter_, in.chipSizeY)),
       chipColumns_(0), chipRows_(0)

@@ -15,6 +15,7 @@ struct PlotInputs {
     int32_t edgeloss = 0;                   // millimetres
     int32_t waferSize = 0;                  // micrometres
     Extended effectiveWaferSize = 0;        // millimetres, as stored
+    int32_t edgelossUm = -1;                // to the micrometre, in place of edgeloss when not negative
 };
 
 PlotInputs plotInputs(const TCalcState& state);

@@ -111,9 +111,8 @@ namespace {
 enum class Rules { Window, OwnPicture };
 
 void paint(QImage& image, const QColor& windowColor, const TCalcState& state, const std::function<void()>& pump,
-           Rules rules)
+           Rules rules, const PlotInputs& in)
 {
-    const PlotInputs in = plotInputs(state);
     const bool own = rules == Rules::OwnPicture;
     if (!own && (in.chipSizeX < kSmallestPlottedChip || in.chipSizeY < kSmallestPlottedChip)) return;
     if (in.chipSizeX <= 0 || in.chipSizeY <= 0) return;
@@ -142,12 +141,12 @@ void paint(QImage& image, const QColor& windowColor, const TCalcState& state, co
 void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
                     const std::function<void()>& pump)
 {
-    paint(image, windowColor, state, pump, Rules::Window);
+    paint(image, windowColor, state, pump, Rules::Window, plotInputs(state));
 }
 
-void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state)
+void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state, const PlotInputs* inputs)
 {
-    paint(image, windowColor, state, [] {}, Rules::OwnPicture);
+    paint(image, windowColor, state, [] {}, Rules::OwnPicture, inputs ? *inputs : plotInputs(state));
 }
 
 } // namespace vantle

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QImage>
 
+#include "plotdraw/plotgeometry.h"
+
 namespace vantle {
 
 struct TCalcState;
@@ -26,6 +28,8 @@ inline constexpr int32_t kSmallestGridCell = 2;
 // except that chips below the plot's smallest size are drawn too, and where
 // the cells are smaller than kSmallestGridCell pixels the grid lines are left
 // out and every whole chip fills its cell edge to edge, at least one pixel.
-void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state);
+// inputs: in place of the state's, for an edge loss finer than its millimetres.
+void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state,
+                   const PlotInputs* inputs = nullptr);
 
 } // namespace vantle

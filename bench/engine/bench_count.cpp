@@ -246,10 +246,11 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
 
 // The planning count with a scribe lane and a flat against the window's count
 // on the same pitch: both fill a map of the full size.
-void benchPlanningCount()
+void benchPlanningCount(int32_t edgeUm)
 {
-    const CountInput window = onWafer(300000, 60);
-    const DieCountInput planning{50, 50, 10, 10, 0, 0, waferOutline(300000, 0, Keepout::Flat, 100000)};
+    const EffectiveWafer w = effectiveWafer(300000, edgeUm / 1000);
+    const CountInput window{60, 60, 0, 0, w.size, w.radius};
+    const DieCountInput planning{50, 50, 10, 10, 0, 0, waferOutline(300000, edgeUm, Keepout::Flat, 100000)};
     const DieGrid grid = makeDieGrid(planning);
     Map windowMap;
     const MapBlock windowBlock = windowMap.block();
@@ -260,8 +261,8 @@ void benchPlanningCount()
     const double windowMs = bestOf(20, [&] { whole = countWholeChips(window, &windowBlock); });
     const double wholeMs = bestOf(20, [&] { wholeDies = countDies(planning, &planningBlock, DieTally::WholeOnly); });
     const double allMs = bestOf(20, [&] { dies = countDies(planning, &planningBlock); });
-    std::printf("Planning count, 300 mm / 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n", grid.cols,
-                grid.rows);
+    std::printf("Planning count, 300 mm, %d mm edge loss, 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n",
+                edgeUm / 1000, grid.cols, grid.rows);
     std::printf("  window's count             %8.3f ms   %d chips\n", windowMs, whole);
     std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f\n", wholeMs,
                 wholeDies.whole, wholeMs / windowMs);
@@ -294,7 +295,8 @@ int main()
     std::printf("\n");
     benchCount("Default: 100 mm wafer, 1000 um chips", onWafer(100000, 1000), 200);
     std::printf("\n");
-    benchPlanningCount();
+    benchPlanningCount(0);
+    benchPlanningCount(3000);
     std::printf("\n");
     benchOptimize(300000, 1000, 50);
     std::printf("\n");

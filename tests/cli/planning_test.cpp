@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "cli/inputs.h"
+#include "cli/mapimage.h"
 #include "cli/planningsearch.h"
 #include "cli/reports.h"
 #include "tests/cli/runcli.h"
@@ -96,6 +98,24 @@ TEST(Planning, AlignmentPutsADieCentreOrAStreetCrossingOnTheCentre)
     EXPECT_EQ(alignedOffset(Alignment::Die, 150000, 3500, 10100), (71500 - 5050) % 10100);
     // Half a micrometre off the grid: the micrometre below.
     EXPECT_EQ(alignedOffset(Alignment::Die, 100000, 0, 1001), (100000 - 1001) % 2002 / 2);
+    // From the definition, in half micrometres: the usable centre D lies on a
+    // die centre (offset + pitch / 2 + pitch x n) or a street crossing
+    // (offset + pitch x n), or half a micrometre above it.
+    std::mt19937 rng(15);
+    for (int n = 0; n < 2000; ++n) {
+        const int32_t wafer = std::uniform_int_distribution<int32_t>(10, 3000)(rng) * 100;
+        const int32_t edge = std::uniform_int_distribution<int32_t>(0, wafer / 4)(rng);
+        const int32_t pitch = std::uniform_int_distribution<int32_t>(10, 40000)(rng);
+        const int64_t centre = int64_t(wafer) - 2 * int64_t(edge);
+        for (const Alignment a : {Alignment::Die, Alignment::Street}) {
+            const int32_t offset = alignedOffset(a, wafer, edge, pitch);
+            ASSERT_GE(offset, 0);
+            ASSERT_LT(offset, pitch);
+            const int64_t place = 2 * int64_t(offset) + (a == Alignment::Die ? pitch : 0);
+            const int64_t off = ((centre - place) % (2 * int64_t(pitch)) + 2 * int64_t(pitch)) % (2 * int64_t(pitch));
+            ASSERT_TRUE(off == 0 || off == 1) << wafer << " " << edge << " " << pitch;
+        }
+    }
 
     const QJsonObject die = json("count --chip 10000 --align die");
     EXPECT_EQ(die["offsetXUm"].toInt(), 5000);
@@ -174,10 +194,31 @@ TEST(Planning, PartialDiesYieldAndCost)
         << scribe.out;
     const Ran sweep = run("sweep --chips 9000x9000,8000x8000 --step 1000 --scribe 100 --header");
     EXPECT_EQ(sweep.status, 0) << sweep.err;
-    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
+    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,PitchX,PitchY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
                              "CostPerGoodDie,DieCentred,StreetCentred\n"),
               std::string::npos)
         << sweep.out;
+}
+
+TEST(Planning, MapsDrawTheUsableCircleToTheMicrometre)
+{
+    const auto circle = [](int32_t edgeUm) {
+        Layout l;
+        l.chipXUm = l.chipYUm = 10000;
+        l.edgeUm = edgeUm;
+        return mapGeometry(l, 400).circle();
+    };
+    // Whole millimetres: the window's circle; 2.5 mm lies between 2 and 3 (the
+    // box starts at the usable square's corner, one cell in).
+    PlotInputs window;
+    window.chipSizeX = window.chipSizeY = 10000;
+    window.waferSize = 100000;
+    window.edgeloss = 3;
+    EXPECT_EQ(circle(3000), PlotGeometry(window, 400, 400).circle());
+    const CircleBox two = circle(2000), half = circle(2500), three = circle(3000);
+    EXPECT_EQ(two.x1, half.x1);
+    EXPECT_GT(two.x2, half.x2);
+    EXPECT_GT(half.x2, three.x2);
 }
 
 TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)

@@ -170,10 +170,31 @@ TEST(DieCount, HandCountedLinesAndRims)
     }
 }
 
+// How many die corners of the grid lie exactly on the usable circle, and how
+// many lower die edges exactly on the usable line, as the definition forms them.
+std::pair<int, int> exactHits(const Geometry& geometry)
+{
+    const DieCountInput in = geometry.input();
+    const auto g = literal::makePlanningGrid(in);
+    const Extended r = in.wafer.usableRadius;
+    const Extended lineY = in.wafer.usableLine ? Extended(Real48(r - *in.wafer.usableLine)) : -1;
+    int onCircle = 0, onLine = 0;
+    for (int32_t i = 0; i <= g.cols + 1; ++i)
+        for (int32_t j = 0; j <= g.rows + 1; ++j) {
+            const Extended x = g.ox + (g.px * Extended(i - 1) + g.ix), y = g.oy + (g.py * Extended(j - 1) + g.iy);
+            for (const Extended cx : {x, x + g.dx})
+                for (const Extended cy : {y, y + g.dy})
+                    onCircle += Real48(std::sqrt((r - cx) * (r - cx) + (r - cy) * (r - cy))) == r;
+            onLine += y == lineY;
+        }
+    return {onCircle, onLine};
+}
+
 TEST(DieCount, CornersOnTheCircleAndOnTheLine)
 {
     // Radii of 5 mm multiples (3-4-5), flats whose line lies a whole number of
     // pitches below the centre, dies whose edges meet those points.
+    int onCircle = 0, onLine = 0;
     for (const int32_t pitchUm : {10000, 5000, 2500, 1000}) {
         for (const int32_t scribe : {0, 200, 1000}) {
             if (scribe >= pitchUm) continue;
@@ -182,6 +203,9 @@ TEST(DieCount, CornersOnTheCircleAndOnTheLine)
                     Geometry g{100000, 0, pitchUm - scribe, pitchUm - scribe, scribe, scribe, offset, offset,
                                Keepout::Flat, chordUm};
                     expectSameAsLiteral(g);
+                    const auto [circle, line] = exactHits(g);
+                    onCircle += circle;
+                    onLine += line;
                     g.edgeUm = 5000;
                     expectSameAsLiteral(g);
                     g.keepout = Keepout::Notch;
@@ -192,6 +216,9 @@ TEST(DieCount, CornersOnTheCircleAndOnTheLine)
             }
         }
     }
+    // The cases reach the boundaries they are meant to reach.
+    EXPECT_GT(onCircle, 500);
+    EXPECT_GT(onLine, 500);
 }
 
 TEST(DieCount, RandomGeometries)

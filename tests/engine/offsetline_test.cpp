@@ -71,6 +71,16 @@ void expectLinesSameAsEachCount(const Raster& r)
             ASSERT_EQ(counts[size_t(j)], expected[size_t(i) * r.nY + j]) << "along Y at (" << i * r.stepX << ", "
                                                                           << j * r.stepY << ")";
     }
+    // Lines in any order through one counter: back down, then jumping about, each twice.
+    std::vector<int32_t> order;
+    for (int32_t i = r.nX - 1; i >= 0; --i) order.push_back(i);
+    for (int32_t k = 0; k < r.nX; ++k) order.insert(order.end(), 2, int32_t((int64_t(k) * 7919 + 13) % r.nX));
+    for (const int32_t i : order) {
+        const std::vector<int32_t>& counts = alongY.count(i * r.stepX);
+        for (int32_t j = 0; j < r.nY; ++j)
+            ASSERT_EQ(counts[size_t(j)], expected[size_t(i) * r.nY + j]) << "in any order at (" << i * r.stepX
+                                                                          << ", " << j * r.stepY << ")";
+    }
     OffsetLineCounter alongX({r.chipY, r.chipX, r.stepX, r.nX, r.size, r.radius});
     for (int32_t j = 0; j < r.nY; ++j) {
         const std::vector<int32_t>& counts = alongX.count(j * r.stepY);
