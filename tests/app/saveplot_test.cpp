@@ -555,3 +555,46 @@ TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
     EXPECT_EQ(plot->picture(), currentPlot(*plot));
     EXPECT_TRUE(errors.empty());
 }
+
+// The search moves the offsets without refilling the map until it ends: a
+// paint meanwhile (the plot dragged larger) must not draw the map of the old
+// offsets on the moved grid.
+TEST_F(SavePlot, APaintDuringASearchShowsNoChipsOfTheOffsetsBefore)
+{
+    settingsWith("");
+    start();
+    form->SEChipSizeX->setValue(10000);
+    form->SEChipSizeY->setValue(10000);
+    form->SEStepX->setValue(1000);
+    form->SEStepY->setValue(1000);
+    form->BitBtnWafer->click();
+    form->ButtonCalc->click();
+    settle();
+    ASSERT_TRUE(anyBlue(plot->picture()));
+
+    QImage during;
+    int32_t offsetX = 0;
+    QTimer inPump;
+    inPump.setInterval(0);
+    int pumps = 0;
+    QObject::connect(&inPump, &QTimer::timeout, [&] {
+        if (++pumps != 5) return;  // line 4 moved the offsets to the best, (3000, 3000)
+        inPump.stop();
+        offsetX = CalcState.OffsetX;
+        plot->resize(plot->width() + 40, plot->height() + 40);
+        plot->PaintBoxWaferPaint();
+        during = plot->picture();
+    });
+    Application::instance().setPumpInterval(std::chrono::milliseconds(0));
+    inPump.start();
+    form->ButtonOptimize->click();
+    ASSERT_EQ(pumps, 5);
+    ASSERT_NE(offsetX, 0);
+    EXPECT_FALSE(anyBlue(during));
+
+    settle();
+    EXPECT_EQ(CalcState.RunState, OptimizeDone);
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    EXPECT_TRUE(errors.empty());
+}
