@@ -34,7 +34,8 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     um; the edge loss applies along it as along the rim
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um,
-                    measured inward along -Y
+                    measured inward along -Y from the wafer's own rim (the
+                    edge loss is not added to it)
 )";
 
 // The geometry of production planning alone, for the dies command.
@@ -49,6 +50,7 @@ const std::string kPlanning =
                     murphy                   Y = ((1 - exp(-A D0)) / (A D0))^2
                     seeds                    Y = 1 / (1 + A D0)
                     moore                    Y = exp(-sqrt(A D0))
+                                             (Seeds' model in some texts)
                     negative-binomial        Y = (1 + A D0 / alpha)^-alpha
   --cluster ALPHA   the clustering alpha of the negative binomial (above 0)
   --wafer-cost AMOUNT
