@@ -75,8 +75,8 @@ namespace {
 void clearLanes(QPainter& p, const CellRect& r, int32_t insetX, int32_t insetY, QRegion& cleared)
 {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
-    if (2 * insetX >= width) insetX = 0;
-    if (2 * insetY >= height) insetY = 0;
+    insetX = std::min(insetX, (width - 1) / 2);
+    insetY = std::min(insetY, (height - 1) / 2);
     if (width <= 0 || height <= 0 || (insetX == 0 && insetY == 0)) return;
     const QRect strips[] = {
         {r.left, r.top, insetX, height},

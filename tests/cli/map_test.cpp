@@ -132,6 +132,16 @@ TEST(Map, AWideScribeLaneShowsAroundEachDie)
     // The rim in the lane of the whole die (2, 5), whose die stays blue.
     EXPECT_EQ(image.pixelColor(19, 76), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(27, 76), QColor(0, 0, 255));
+
+    // A die far smaller than its lane keeps a pixel in the middle of its cell.
+    l.chipXUm = l.chipYUm = 10;
+    l.scribeXUm = l.scribeYUm = 9990;
+    const QImage dots = cli::drawMap(l, 200);
+    EXPECT_EQ(dots.pixelColor(99, 99), QColor(0, 0, 255));
+    for (const int lane : {91, 98, 100, 107}) {
+        EXPECT_EQ(dots.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
+        EXPECT_EQ(dots.pixelColor(99, lane), cli::kMapWindowColor) << lane;
+    }
 }
 
 struct Picture {
