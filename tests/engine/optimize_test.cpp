@@ -253,7 +253,9 @@ TEST_F(OptimizeTest, RastersOfAnySizeTheInputsAllow)
         const OffsetSearchResult pure = optimizeOffsetPure({32670, 700, 1, 1, CalcState.EffectiveWaferSize,
                                                             CalcState.EffectiveWaferRadius});
         EXPECT_EQ(CalcState.OptNumberOfChips, pure.best);
-        if (b.best >= 0) EXPECT_EQ(pure.best, b.best);
+        if (b.best >= 0) {
+            EXPECT_EQ(pure.best, b.best);
+        }
         EXPECT_EQ(CalcState.OffsetX, pure.candidate / 701);
         EXPECT_EQ(CalcState.OffsetY, pure.candidate % 701);
         ASSERT_FALSE(host.optGauge.empty());
