@@ -363,8 +363,8 @@ void TVantleForm::SEStepYChange()
     UpdateOptPoints();
 }
 
-// The search moves the offsets itself, refills the map and repaints when it
-// is done. Another offset moves the grid on the wafer: the map is stale.
+// Another offset moves the grid on the wafer: the map is stale, also while
+// the search moves the offsets (it refills the map and repaints when done).
 void TVantleForm::SEOffsetXChange()
 {
     CalcState.OffsetX = SEOffsetX->Value();
@@ -379,9 +379,8 @@ void TVantleForm::SEOffsetYChange()
 
 void TVantleForm::offsetMoved()
 {
-    if (CalcState.RunState == Optimizing) return;
     CalcState.ClearPlot = true;
-    Repaint();
+    if (CalcState.RunState != Optimizing) Repaint();
 }
 
 void TVantleForm::SEWaferSizeChange()

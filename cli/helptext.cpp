@@ -226,7 +226,7 @@ Commands:
   count      whole chips for one grid offset (the window's Calculate)
   optimize   the grid offset with the most whole chips (the window's Optimize)
   sweep      the best count for each of a series of chip sizes
-  dies       every whole die with its position on the wafer
+  dies       every die, whole or partial, with its position on the wafer
   map        the wafer map as a PNG, SVG or GIF picture (the window's plot)
 
 Run vantle-cli help COMMAND or vantle-cli COMMAND --help for the options of

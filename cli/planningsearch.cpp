@@ -34,13 +34,15 @@ int32_t wholeDies(const Layout& l)
 }
 
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress)
+                                               const SearchProgress& progress, const SearchDone& handOver)
 {
     std::vector<OffsetRaster> rasters;
     std::vector<WaferOutline> outlines;
     std::vector<Piece> pieces;
+    std::vector<size_t> firstPiece;  // of each layout; its pieces follow one another
     int64_t total = 0;
     for (size_t k = 0; k < layouts.size(); ++k) {
+        firstPiece.push_back(pieces.size());
         const Layout& l = layouts[k];
         rasters.push_back(offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm));
         outlines.push_back(l.outline());
@@ -50,6 +52,14 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
             pieces.push_back({k, first, std::min(n, first + kPieceCandidates)});
     }
     std::vector<OffsetSearchResult> pieceBest(pieces.size());
+    firstPiece.push_back(pieces.size());
+    std::vector<int64_t> piecesLeft(layouts.size());
+    for (size_t k = 0; k < layouts.size(); ++k) piecesLeft[k] = int64_t(firstPiece[k + 1] - firstPiece[k]);
+    const auto joined = [&](size_t k) {
+        OffsetSearchResult r = pieceBest[firstPiece[k]];
+        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) r = firstBestOf(r, pieceBest[p]);
+        return r;
+    };
 
     std::atomic<size_t> next{0};
     std::atomic<int64_t> done{0};
@@ -72,8 +82,10 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
                     if (whole > best.best) best = {whole, c, 0};
                     best.reaching += whole == best.best;
                 }
-                pieceBest[p] = best;
                 done += piece.last - piece.first;
+                const std::lock_guard lock(mutex);
+                pieceBest[p] = best;
+                if (--piecesLeft[piece.layout] == 0) finished.notify_all();
             }
         } catch (...) {
             const std::lock_guard lock(mutex);
@@ -86,8 +98,26 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
     {
         std::vector<std::jthread> pool;
         for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+        size_t reported = 0;  // layouts handed over
+        const auto nextIsDone = [&] { return handOver && !failed && reported < layouts.size() && piecesLeft[reported] == 0; };
         std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+        while (true) {
+            finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0 || nextIsDone(); });
+            // Results go out on this thread, in order, with the lock let go.
+            while (nextIsDone()) {
+                const size_t k = reported++;
+                const OffsetSearchResult r = joined(k);
+                lock.unlock();
+                try {
+                    handOver(k, r);
+                } catch (...) {
+                    lock.lock();
+                    if (!failed.exchange(true)) error = std::current_exception();
+                    lock.unlock();
+                }
+                lock.lock();
+            }
+            if (running == 0) break;
             if (!progress) continue;
             lock.unlock();
             progress(done, total);

@@ -14,9 +14,10 @@ namespace vantle::cli {
 int32_t wholeDies(const Layout& layout);
 
 // One result per layout: the best whole-die count and the first raster
-// candidate (offsetRaster of the pitch and the steps) that reaches it.
+// candidate (offsetRaster of the pitch and the steps) that reaches it. `done`
+// gets each result in layout order as soon as it and those before it are known.
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress = {});
+                                               const SearchProgress& progress = {}, const SearchDone& done = {});
 
 // How far the best offset moves along the raster, each way, with every
 // candidate passed still at the best (as offsetMargins for the window's search).

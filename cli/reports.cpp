@@ -102,11 +102,10 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
 {
     std::vector<OptimizeReport> reports;
     if (!layouts.empty() && !layouts.front().windowsGrid()) {
-        const std::vector<OffsetSearchResult> found = searchPlanning(layouts, jobs, progress);
-        for (size_t k = 0; k < layouts.size(); ++k) {
-            reports.push_back(optimizeReport(layouts[k], found[k]));
-            if (done) done(k, reports.back());
-        }
+        SearchDone onResult;
+        if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
+        const std::vector<OffsetSearchResult> found = searchPlanning(layouts, jobs, progress, onResult);
+        for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
         return reports;
     }
     std::vector<OffsetSearchInput> inputs;

@@ -110,7 +110,7 @@ namespace {
 
 enum class Rules { Window, OwnPicture };
 
-void paint(QImage& image, const QColor& windowColor, TCalcState& state, const std::function<void()>& pump,
+void paint(QImage& image, const QColor& windowColor, const TCalcState& state, const std::function<void()>& pump,
            Rules rules, const PlotInputs& in)
 {
     const bool own = rules == Rules::OwnPicture;
@@ -129,22 +129,22 @@ void paint(QImage& image, const QColor& windowColor, TCalcState& state, const st
     if (!g.chipsFitMap()) return;
     const bool fine = own && ((w - 1) / g.gridColumns() < kSmallestGridCell || (h - 1) / g.gridRows() < kSmallestGridCell);
     if (!fine) drawGrid(px, g, w, h);
-    if (state.ClearPlot) {
-        state.ClearPlot = false;
-        return;
-    }
+    // The stale map stays off every paint until a count refills it for the
+    // current grid; a paint that used the flag up would let the next one, after
+    // a resize or a frame, draw the old chips on the new grid.
+    if (state.ClearPlot) return;
     drawChips(px, g, state.ChipMap, pump, fine);
 }
 
 } // namespace
 
-void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
                     const std::function<void()>& pump)
 {
     paint(image, windowColor, state, pump, Rules::Window, plotInputs(state));
 }
 
-void paintWaferMap(QImage& image, const QColor& windowColor, TCalcState& state, const PlotInputs* inputs)
+void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state, const PlotInputs* inputs)
 {
     paint(image, windowColor, state, [] {}, Rules::OwnPicture, inputs ? *inputs : plotInputs(state));
 }

@@ -16,9 +16,9 @@ inline const QColor kPlotSilver{192, 192, 192};
 inline const QColor kPlotChipBlue{0, 0, 255};
 
 // image is W x H and already holds the window's colour (the erased background).
-// pump runs once after every chip column. Reads the state; resets ClearPlot
-// when the stale map was cleared away.
-void paintWaferPlot(QImage& image, const QColor& windowColor, TCalcState& state,
+// pump runs once after every chip column. Reads the state; while ClearPlot is
+// set, no chip is drawn.
+void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
                     const std::function<void()>& pump);
 
 // Cells narrower or lower than this leave no room for a grid line and a die.
@@ -29,6 +29,7 @@ inline constexpr int32_t kSmallestGridCell = 2;
 // the cells are smaller than kSmallestGridCell pixels the grid lines are left
 // out and every whole chip fills its cell edge to edge, at least one pixel.
 // inputs: in place of the state's, for an edge loss finer than its millimetres.
-void paintWaferMap(QImage& image, const QColor& windowColor, TCalcState& state, const PlotInputs* inputs = nullptr);
+void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state,
+                   const PlotInputs* inputs = nullptr);
 
 } // namespace vantle

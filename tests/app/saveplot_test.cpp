@@ -491,7 +491,7 @@ TEST_F(SavePlot, AMapCountedWhileHiddenNeverShowsOnTheGridOfANewChipSize)
         SCOPED_TRACE(name);
         form->SaveDialog->answerNext(inFolder(name));
         form->BitBtnSavePlot->click();
-        EXPECT_FALSE(CalcState.ClearPlot);
+        EXPECT_TRUE(CalcState.ClearPlot);
         EXPECT_FALSE(anyBlue(plot->picture()));
         test::expectGifShows(inFolder(name), plot->picture());
         settle();
@@ -517,6 +517,83 @@ TEST_F(SavePlot, ACountForTheCurrentGridMakesTheHiddenPlotCurrent)
     EXPECT_FALSE(anyBlue(plot->picture()));
     form->ButtonCalc->click();
     settle();
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    EXPECT_TRUE(errors.empty());
+}
+
+// Once the plot has shown a stale map as such, a later paint (the user drags
+// the plot larger, a window manager frames it) must not bring the old chips
+// back on the new grid: only a count for the current grid does.
+TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
+{
+    settingsWith("");
+    start();
+    form->BitBtnWafer->click();
+    form->ButtonCalc->click();
+    settle();
+    ASSERT_TRUE(anyBlue(plot->picture()));
+
+    form->SEChipSizeX->setValue(5000);
+    settle();
+    ASSERT_FALSE(anyBlue(plot->picture()));
+    plot->resize(plot->width() + 40, plot->height() + 40);
+    settle();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    form->BitBtnWafer->click();  // hidden and shown again
+    form->BitBtnWafer->click();
+    settle();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    form->SaveDialog->answerNext(inFolder("stale.gif"));
+    form->BitBtnSavePlot->click();
+    test::expectGifShows(inFolder("stale.gif"), plot->picture());
+    EXPECT_FALSE(anyBlue(plot->picture()));
+
+    form->ButtonCalc->click();
+    settle();
+    EXPECT_TRUE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    EXPECT_TRUE(errors.empty());
+}
+
+// The search moves the offsets without refilling the map until it ends: a
+// paint meanwhile (the plot dragged larger) must not draw the map of the old
+// offsets on the moved grid.
+TEST_F(SavePlot, APaintDuringASearchShowsNoChipsOfTheOffsetsBefore)
+{
+    settingsWith("");
+    start();
+    form->SEChipSizeX->setValue(10000);
+    form->SEChipSizeY->setValue(10000);
+    form->SEStepX->setValue(1000);
+    form->SEStepY->setValue(1000);
+    form->BitBtnWafer->click();
+    form->ButtonCalc->click();
+    settle();
+    ASSERT_TRUE(anyBlue(plot->picture()));
+
+    QImage during;
+    int32_t offsetX = 0;
+    QTimer inPump;
+    inPump.setInterval(0);
+    int pumps = 0;
+    QObject::connect(&inPump, &QTimer::timeout, [&] {
+        if (++pumps != 5) return;  // line 4 moved the offsets to the best, (3000, 3000)
+        inPump.stop();
+        offsetX = CalcState.OffsetX;
+        plot->resize(plot->width() + 40, plot->height() + 40);
+        plot->PaintBoxWaferPaint();
+        during = plot->picture();
+    });
+    Application::instance().setPumpInterval(std::chrono::milliseconds(0));
+    inPump.start();
+    form->ButtonOptimize->click();
+    ASSERT_EQ(pumps, 5);
+    ASSERT_NE(offsetX, 0);
+    EXPECT_FALSE(anyBlue(during));
+
+    settle();
+    EXPECT_EQ(CalcState.RunState, OptimizeDone);
     EXPECT_TRUE(anyBlue(plot->picture()));
     EXPECT_EQ(plot->picture(), currentPlot(*plot));
     EXPECT_TRUE(errors.empty());

@@ -22,6 +22,9 @@ CLI = sys.argv.pop(1)
 SWEEP = ["sweep", "--wafer", "150", "--edge", "3", "--area", "50", "--ratio", "0.5:2.0:0.25", "--step", "500"]
 # A first row done in a moment, then rows that take minutes: 1 um steps over 30 mm chips.
 SLOW_SWEEP = ["sweep", "--wafer", "50", "--chips", "100x100,30000x30000,29999x29999,29998x29998", "--step", "1"]
+# The same with scribe lanes, which the planning search counts.
+SLOW_PLANNING_SWEEP = ["sweep", "--wafer", "50", "--chips", "1000x1000,30000x30000,29990x29990,29980x29980",
+                       "--step", "10", "--scribe", "10"]
 
 
 def run(*args, check=True):
@@ -103,15 +106,16 @@ class Streaming(unittest.TestCase):
         return line, still_running
 
     def test_first_row_arrives_while_the_sweep_runs(self):
-        for fmt, head_lines in [("--csv", 0), ("--json-lines", 0), ("--text", 6)]:
+        for sweep, fmt, head_lines in [(SLOW_SWEEP, "--csv", 0), (SLOW_SWEEP, "--json-lines", 0),
+                                       (SLOW_SWEEP, "--text", 6), (SLOW_PLANNING_SWEEP, "--csv", 0)]:
             for jobs in ["1", "3"]:
-                with self.subTest(fmt=fmt, jobs=jobs):
-                    args = SLOW_SWEEP + [fmt, "--jobs", jobs]
+                with self.subTest(sweep=sweep, fmt=fmt, jobs=jobs):
+                    args = sweep + [fmt, "--jobs", jobs]
                     line, running = self.first_row_while_running(args, head_lines)
                     self.assertTrue(running, "the sweep ended before its first row was read")
                     self.assertTrue(line.endswith(b"\n"))
                     if fmt == "--csv":
-                        self.assertEqual(line.split(b",")[4:6], [b"100", b"100"])
+                        self.assertEqual(line.split(b",")[4:6], [sweep[4].split(",")[0].split("x")[0].encode()] * 2)
                     if fmt == "--json-lines":
                         self.assertEqual(json.loads(line)["chipSizeXUm"], 100)
                     if fmt == "--text":

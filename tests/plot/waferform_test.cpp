@@ -67,46 +67,51 @@ TEST_F(WaferFormTest, PaintsThePlotIntoAPictureOfThePaintBoxSize)
         for (int x = 0; x < picture.width() && !blue; ++x) blue = picture.pixel(x, y) == qRgb(0, 0, 255);
     EXPECT_TRUE(blue);
 
-    // A stale map: the next paint, on the next pass of the event loop, clears it.
+    // A stale map: the next paint, on the next pass of the event loop, clears it away.
     CalcState.ClearPlot = true;
     form.invalidatePlot();
-    EXPECT_TRUE(CalcState.ClearPlot);
+    EXPECT_NE(form.picture().pixel(2, 2), qRgb(192, 192, 192));
     settle();
-    EXPECT_FALSE(CalcState.ClearPlot);
     EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
 }
 
-TEST_F(WaferFormTest, OnlyAPaintTheUserCanSeeUsesUpTheStaleMap)
+TEST_F(WaferFormTest, AHiddenPlotDoesNotPaintAndNoPaintShowsAStaleMap)
 {
     const auto chipShown = [this] {
         const QSize box = form.paintBoxSize();
         const CellRect chip = PlotGeometry(plotInputs(CalcState), box.width(), box.height()).cell(1, 1);
         return form.picture().pixel((chip.left + chip.right) / 2, (chip.top + chip.bottom) / 2) == qRgb(0, 0, 255);
     };
-    // Hidden: no paint runs, the flag waits for the window to be seen.
+    // Hidden: no paint runs.
     CalcState.ClearPlot = true;
     form.invalidatePlot();
     settle();
     form.PaintBoxWaferPaint();
-    EXPECT_TRUE(CalcState.ClearPlot);
     EXPECT_TRUE(form.picture().isNull());
 
+    // Shown, and painted again: the stale map stays off until a count makes it current.
     showAndSettle();
-    EXPECT_FALSE(CalcState.ClearPlot);
     EXPECT_EQ(form.picture().pixel(2, 2), qRgb(192, 192, 192));
     EXPECT_FALSE(chipShown());
+    form.PaintBoxWaferPaint();
+    EXPECT_FALSE(chipShown());
+    EXPECT_TRUE(CalcState.ClearPlot);
 
     // Minimised counts as hidden too.
+    CalcState.ClearPlot = false;
+    form.invalidatePlot();
+    settle();
+    ASSERT_TRUE(chipShown());
     form.showMinimized();
     settle();
     ASSERT_TRUE(form.isMinimized());
     CalcState.ClearPlot = true;
     form.invalidatePlot();
     settle();
-    EXPECT_TRUE(CalcState.ClearPlot);
+    EXPECT_TRUE(chipShown());
     form.showNormal();
     settle();
-    EXPECT_FALSE(CalcState.ClearPlot);
+    EXPECT_FALSE(chipShown());
 
     // Save Plot takes the picture of changed inputs only once it is drawn anew.
     CalcState.ClearPlot = false;

@@ -121,20 +121,23 @@ TEST_F(PlotRender, MoreThan5000ColumnsDrawOnlyTheCircle)
     EXPECT_EQ(image.pixel(0, 0), kSilver);
 }
 
-TEST_F(PlotRender, ClearPlotPaintsSilverWithoutChipsOnce)
+TEST_F(PlotRender, ClearPlotPaintsSilverWithoutChipsUntilACountClearsIt)
 {
     CalcState.ChipMap(1, 1) = 1;
     CalcState.ClearPlot = true;
-    const QImage cleared = paint();
-    EXPECT_FALSE(CalcState.ClearPlot);
-    EXPECT_EQ(countPixels(cleared, kBlue), 0);
-    EXPECT_EQ(cleared.pixel(5, 5), kSilver);       // outside the circle
-    EXPECT_EQ(cleared.pixel(100, 100), kSilver);   // inside it
-    EXPECT_EQ(countPixels(cleared, kWindow.rgb()), 0);
+    for (int paints = 0; paints < 2; ++paints) {
+        const QImage cleared = paint();
+        EXPECT_TRUE(CalcState.ClearPlot);
+        EXPECT_EQ(countPixels(cleared, kBlue), 0);
+        EXPECT_EQ(cleared.pixel(5, 5), kSilver);       // outside the circle
+        EXPECT_EQ(cleared.pixel(100, 100), kSilver);   // inside it
+        EXPECT_EQ(countPixels(cleared, kWindow.rgb()), 0);
+    }
 
-    const QImage again = paint();
-    EXPECT_EQ(again.pixel(25, 170), kBlue);  // chip (1, 1) of the old map
-    EXPECT_EQ(again.pixel(5, 5), kWindow.rgb());
+    CalcState.ClearPlot = false;  // as a count for the current grid leaves it
+    const QImage current = paint();
+    EXPECT_EQ(current.pixel(25, 170), kBlue);  // chip (1, 1)
+    EXPECT_EQ(current.pixel(5, 5), kWindow.rgb());
 }
 
 TEST_F(PlotRender, ChipsUnder100MicrometresDrawNothing)
