@@ -192,7 +192,8 @@ comes out blank.
   --caption         a line under the map with the inputs and the count
 
 The grid is the pitch grid; partial dies are drawn in orange (255,153,0),
-and a flat's or notch's line across the usable circle.
+and a flat's or notch's line across the usable circle. A scribe lane of a
+pixel or more shows around each die in its cell.
 
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }

@@ -70,21 +70,56 @@ int defaultMapSize(const Layout& l)
 
 namespace {
 
+// Paints the lane part of a filled cell in the window's colour, keeping at
+// least a pixel of die each way; the strips join `cleared`.
+void clearLanes(QPainter& p, const CellRect& r, int32_t insetX, int32_t insetY, QRegion& cleared)
+{
+    const int32_t width = r.right - r.left, height = r.bottom - r.top;
+    if (2 * insetX >= width) insetX = 0;
+    if (2 * insetY >= height) insetY = 0;
+    if (width <= 0 || height <= 0 || (insetX == 0 && insetY == 0)) return;
+    const QRect strips[] = {
+        {r.left, r.top, insetX, height},
+        {r.right - insetX, r.top, insetX, height},
+        {r.left, r.top, width, insetY},
+        {r.left, r.bottom - insetY, width, insetY},
+    };
+    for (const QRect& s : strips)
+        if (!s.isEmpty()) {
+            p.fillRect(s, kMapWindowColor);
+            cleared += s;
+        }
+}
+
+// How many whole pixels of a cell, each side, its half of the scribe lane
+// takes: 0 unless the lane is wide enough to show.
+int32_t insetPixels(int32_t picturePixels, int32_t gridCells, int32_t scribeUm, int32_t pitchUm)
+{
+    return int32_t(int64_t(picturePixels - 1) * scribeUm / (2 * int64_t(pitchUm) * gridCells));
+}
+
 // Fills the cells of the planning map that the window's chip map cannot
-// show: the partial dies, and whole dies in the plot's outer cells.
+// show: the partial dies, and whole dies in the plot's outer cells. Where the
+// scribe lane spans pixels, each die is drawn within its cell.
 void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<uint8_t>& cells, int32_t mapRows,
-                       const WaferOutline& outline)
+                       const Layout& l, const WaferOutline& outline)
 {
     const bool edgeToEdge = (image.width() - 1) / g.gridColumns() < kSmallestGridCell ||
                             (image.height() - 1) / g.gridRows() < kSmallestGridCell;
+    const int32_t insetX = edgeToEdge ? 0 : insetPixels(image.width(), g.gridColumns(), l.scribeXUm, l.pitchXUm());
+    const int32_t insetY = edgeToEdge ? 0 : insetPixels(image.height(), g.gridRows(), l.scribeYUm, l.pitchYUm());
     QPainter p(&image);
-    QRegion partial;
+    QRegion rimCells;  // partial dies and cleared lanes: the rim is drawn again there
     const int32_t cols = g.chipColumns(), rows = g.chipRows();
     for (int32_t k = 0; k <= cols + 1; ++k)
         for (int32_t j = 0; j <= rows + 1; ++j) {
             const uint8_t cell = cells[size_t(k) * size_t(mapRows) + size_t(j)];
             const bool inWindowsMap = k >= 1 && k <= cols && j >= 1 && j <= rows;
-            if (cell == 0 || (cell == kWholeDie && inWindowsMap)) continue;
+            if (cell == 0) continue;
+            if (cell == kWholeDie && inWindowsMap) {
+                if (insetX > 0 || insetY > 0) clearLanes(p, g.cell(k, j), insetX, insetY, rimCells);
+                continue;
+            }
             CellRect r = g.cell(k, j);
             if (edgeToEdge) {
                 r.left -= 1;
@@ -94,9 +129,10 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
             if (r.right <= r.left || r.bottom <= r.top) continue;
             const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
             p.fillRect(rect, cell == kWholeDie ? kPlotChipBlue : kMapPartialColor);
-            if (cell == kPartialDie) partial += rect;
+            if (cell == kPartialDie) rimCells += rect;
+            clearLanes(p, r, insetX, insetY, rimCells);
         }
-    // The rim stays visible across the partial dies, drawn as the plot draws it.
+    // The rim stays visible across the partial dies and the lanes, drawn as the plot draws it.
     const CircleBox c = g.circle();
     const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
     const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
@@ -104,8 +140,8 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
-    if (!partial.isEmpty()) {
-        p.setClipRegion(partial);
+    if (!rimCells.isEmpty()) {
+        p.setClipRegion(rimCells);
         p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
         p.setClipping(false);
     }
@@ -149,7 +185,7 @@ QImage drawMap(const Layout& l, int size)
     plot.edgelossUm = l.edgeUm;
     paintWaferMap(image, kMapWindowColor, s, &plot);
     const PlotGeometry g(plot, size, size);
-    if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, outline);
+    if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, l, outline);
     return image;
 }
 

@@ -113,6 +113,27 @@ TEST(Map, ChipsFillTheirCellsInsideTheGridLines)
     EXPECT_EQ(CalcState.NumberOfChips, 60);
 }
 
+TEST(Map, AWideScribeLaneShowsAroundEachDie)
+{
+    // The grid of the test above with 6000 um dies in 10000 um cells: 3 of the
+    // cell's 17 pixels each side are lane, and the rim crosses the lanes.
+    Layout l{100000, 0, 6000, 6000, 0, 0, 100, 100, 100};
+    l.scribeXUm = l.scribeYUm = 4000;
+    const QImage image = cli::drawMap(l, 200);
+    for (const int lane : {91, 93, 105, 107}) {
+        EXPECT_EQ(image.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
+        EXPECT_EQ(image.pixelColor(99, lane), cli::kMapWindowColor) << lane;
+    }
+    for (const int die : {94, 99, 104}) {
+        EXPECT_EQ(image.pixelColor(die, 99), QColor(0, 0, 255)) << die;
+        EXPECT_EQ(image.pixelColor(99, die), QColor(0, 0, 255)) << die;
+    }
+    EXPECT_EQ(image.pixelColor(90, 99), QColor(0, 0, 0));
+    // The rim in the lane of the whole die (2, 5), whose die stays blue.
+    EXPECT_EQ(image.pixelColor(19, 76), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(27, 76), QColor(0, 0, 255));
+}
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<QRgb> pixels;
