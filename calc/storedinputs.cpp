@@ -13,9 +13,10 @@ void fitStoredInputs(TCalcState& s)
 {
     constexpr int32_t largest = kInputMax * 1000;
     s.WaferSize = std::min(s.WaferSize, largest);  // still no item's diameter
-    const int32_t otherMm = roundInt(s.WaferSizeOther * kMilli);
-    if (otherMm <= kWaferSizeOtherMinMm) s.WaferSizeOther = kWaferSizeOtherMinMm * 1000;
-    if (otherMm > kInputMax) s.WaferSizeOther = largest;
+    // The other-size field shows whole millimetres; the limits below must follow that diameter, or
+    // a stored 123.4 mm keeps the edge-loss limit of 123.4 for a 123 mm wafer and its usable size goes negative.
+    const int32_t otherMm = std::clamp(roundInt(s.WaferSizeOther * kMilli), kWaferSizeOtherMinMm, kInputMax);
+    s.WaferSizeOther = otherMm * 1000;
 
     const int32_t diameter = standardWaferSize(waferSizeItem(s.WaferSize)).value_or(s.WaferSizeOther);
     const int32_t chipMax = std::min(kInputMax, diameter);

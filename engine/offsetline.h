@@ -27,6 +27,8 @@ public:
     // Entry j - 1 is the count at (offsetXUm, (j - 1) x stepY). Lines may
     // come in any order; the next X offset along is the cheapest.
     const std::vector<int32_t>& count(int32_t offsetXUm);
+    // Whether count() has to count each candidate on its own, in full.
+    bool countsEachCandidate() const;
 
 private:
     void countOneByOne(Extended ox);

@@ -89,41 +89,60 @@ void search(int32_t& Best)
     const int32_t nY = raster.nY;
     OptGauge gauge(int64_t(nX) * nY);
 
+    // Candidate (i, j) with its count: a new best moves the inputs; true when
+    // the search is to stop after it.
+    const auto take = [&](int32_t i, int32_t j, int32_t scratch) {
+        if (Best < scratch) {
+            Best = scratch;
+            s.OptStepIndexX = i - 1;
+            s.OptStepIndexY = j - 1;
+            setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
+            showProvisionalBest(Best);
+        }
+        gauge.show(int64_t(i - 1) * nY + j);
+        return s.RunState == Idle;
+    };
+    const auto pump = [&] {
+        if (EngineHost* host = engineHost()) host->processMessages();
+        gauge.forget();
+    };
+
     // Each line of one X offset is counted at once with the geometry of its
     // start; its last candidate pumps the messages, as the counts of the
     // candidates did, so what a handler changes there applies from the next
-    // candidate on, and a stop ends the search after it.
+    // candidate on, and a stop ends the search after it. A geometry the lines
+    // cannot be counted in (a negative step typed meanwhile) is counted
+    // candidate by candidate, with a pump after each, until it can again.
     std::optional<OffsetLineCounter> lines;
     LineGeometry geometry{};
     for (int32_t i = 1; i <= nX; ++i) {
-        if (const LineGeometry now = currentGeometry(); !lines || now != geometry) {
-            geometry = now;
-            lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
-        }
-        const std::vector<int32_t>& counts = lines->count(checkedMul(i - 1, s.StepX));
         const int64_t before = int64_t(i - 1) * nY;  // candidates of the lines before
-        for (int32_t j = 1; j <= nY; ++j) {
-            // Candidates that neither beat the best nor move the gauge, short
-            // of the line's last, change nothing: pass over them.
-            if (const auto quiet = int32_t(std::min<int64_t>(nY - 1, gauge.sameUpTo() - before)); quiet > j) {
-                const auto beats = std::find_if(counts.begin() + (j - 1), counts.begin() + (quiet - 1),
-                                                [&](int32_t n) { return n > Best; });
-                j = int32_t(beats - counts.begin()) + 1;
+        for (int32_t j = 1; j <= nY;) {
+            if (const LineGeometry now = currentGeometry(); !lines || now != geometry) {
+                geometry = now;
+                lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
             }
-            if (j == nY) {
-                if (EngineHost* host = engineHost()) host->processMessages();
-                gauge.forget();
+            if (lines->countsEachCandidate()) {
+                const int32_t scratch = countWholeChips({geometry.chipSizeX, geometry.chipSizeY,
+                                                         checkedMul(i - 1, s.StepX), checkedMul(j - 1, geometry.stepY),
+                                                         geometry.size, geometry.radius});
+                pump();
+                if (take(i, j, scratch)) return;
+                ++j;
+                continue;
             }
-            const int32_t scratch = counts[size_t(j - 1)];
-            if (Best < scratch) {
-                Best = scratch;
-                s.OptStepIndexX = i - 1;
-                s.OptStepIndexY = j - 1;
-                setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
-                showProvisionalBest(Best);
+            const std::vector<int32_t>& counts = lines->count(checkedMul(i - 1, s.StepX));
+            for (; j <= nY; ++j) {
+                // Candidates that neither beat the best nor move the gauge, short
+                // of the line's last, change nothing: pass over them.
+                if (const auto quiet = int32_t(std::min<int64_t>(nY - 1, gauge.sameUpTo() - before)); quiet > j) {
+                    const auto beats = std::find_if(counts.begin() + (j - 1), counts.begin() + (quiet - 1),
+                                                    [&](int32_t n) { return n > Best; });
+                    j = int32_t(beats - counts.begin()) + 1;
+                }
+                if (j == nY) pump();
+                if (take(i, j, counts[size_t(j - 1)])) return;
             }
-            gauge.show(before + j);
-            if (s.RunState == Idle) return;
         }
     }
 

@@ -11,6 +11,7 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/effectivewafer.h"
+#include "engine/host.h"
 #include "engine/offsetline.h"
 #include "engine/offsetsearch.h"
 #include "engine/optimize.h"
@@ -270,6 +271,53 @@ void benchPlanningCount(int32_t edgeUm)
                 allMs, dies.whole, dies.partial, dies.edge, allMs / windowMs);
 }
 
+// The window's search through a host that times the stretches between its
+// pumps; `negativeStepAt` types StepY -1 in that pump, `stopAt` stops there.
+class PumpTimer : public EngineHost {
+public:
+    int negativeStepAt = 0, stopAt = 0, pumps = 0;
+    double longestMs = 0;
+    Clock::time_point last = Clock::now();
+
+    void setCalcGauge(int) override {}
+    void setOptGauge(int) override {}
+    void processMessages() override
+    {
+        const auto now = Clock::now();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        if (++pumps == negativeStepAt) CalcState.StepY = -1;
+        if (pumps == stopAt) CalcState.RunState = Idle;
+    }
+    void repaintWindows() override {}
+    void setOffsetInputX(int32_t value) override { CalcState.OffsetX = value; }
+    void setOffsetInputY(int32_t value) override { CalcState.OffsetY = value; }
+    void showProvisionalBest(const std::string&) override {}
+};
+
+void benchPumpGaps(const char* what, int32_t waferUm, int32_t chipX, int32_t chipY, int negativeStepAt, int stopAt)
+{
+    TCalcState& s = CalcState;
+    s.WaferSize = waferUm;
+    s.Edgeloss = 0;
+    s.ChipSizeX = chipX;
+    s.ChipSizeY = chipY;
+    s.StepX = s.StepY = 1;
+    s.Yield = 100;
+    updateEffectiveWafer();
+    const ChipGrid grid = makeChipGrid(chipX, chipY, 0, 0, s.EffectiveWaferSize);
+    PumpTimer host;
+    host.negativeStepAt = negativeStepAt;
+    host.stopAt = stopAt;
+    setEngineHost(&host);
+    s.RunState = Optimizing;
+    host.last = Clock::now();
+    OptimizeOffset(s.OptNumberOfChips);
+    setEngineHost(nullptr);
+    std::printf("  %-56s %4d x %4d cells, %5d pumps, longest stretch %6.2f ms\n", what, grid.cols, grid.rows,
+                host.pumps, host.longestMs);
+}
+
 // A few hundred milliseconds of counting first, so the processor runs at speed.
 void warmUp()
 {
@@ -305,5 +353,11 @@ int main()
     benchPureSearch(300000, 3, 10000, 10, 300);
     benchPureSearch(300000, 3, 10000, 1, 300);
     benchWindowSearch(300000, 3, 100, 1, 100);
+    std::printf("\n");
+    std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
+    benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);
+    benchPumpGaps("300 mm, 60 x 60 um chips", 300000, 60, 60, 0, 0);
+    benchPumpGaps("32670 mm, 6534 x 32670 um chips, first 300 lines", 32670000, 6534, 32670, 0, 300);
+    benchPumpGaps("300 mm, 60 x 32670 um chips, StepY -1 typed, 2000 pumps", 300000, 60, 32670, 2, 2000);
     return 0;
 }

@@ -67,13 +67,13 @@ TEST_F(MainWindow, StoredChipSizesOfTheDesignValueStillShowTheirArea)
 TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
 {
     struct Case { const char* stored; int item; int32_t waferSize; const char* ews; int32_t chipMax; int32_t edgeMax; };
-    // The item is picked before the other-size field is set, so the limits follow the stored other size
-    // (123.4 mm, radius 62) and not the whole millimetres of the field (123 mm, radius 61).
+    // A stored other size is taken in the whole millimetres its field shows, and so are the limits
+    // (123.4 mm is 123 mm, radius 61: with 62 its usable wafer would be negative).
     const Case cases[] = {
         {"WaferSize=768\r\n", 1, 76200, "76", 76200, 38},  // 3 inches, keyed 768 in the file
         {"WaferSize=1234\r\nWaferSizeOther=1500\r\n", 7, 150000, "150", 150000, 75},
         {"WaferSize=762\r\nWaferSizeOther=1250\r\n", 7, 125000, "125", 125000, 62},
-        {"WaferSize=1234\r\nWaferSizeOther=1234\r\n", 7, 123000, "123", 123400, 62},
+        {"WaferSize=1234\r\nWaferSizeOther=1234\r\nEdgeloss=62\r\n", 7, 123000, "1", 123000, 61},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

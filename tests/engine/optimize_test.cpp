@@ -44,14 +44,20 @@ std::vector<int> once(std::vector<int> values)
     return values;
 }
 
+// The Y step in force when candidate (i, j) is counted; a handler may change it.
+using CandidateStepY = std::function<int32_t(int32_t i, int32_t j)>;
+
 // The search as Optimize defines it, one count per candidate; it sees Idle
-// after candidate `stopAfter` (from 1; 0 never). The Y step may change after
-// line `changeAfter` to `laterStepY`.
+// after candidate `stopAfter` (from 1; 0 never). A Y step changed in the pump
+// of a candidate already moves the inputs for that candidate.
 Shown countingEachCandidate(int32_t stepX, int32_t stepY, int32_t yield, const CandidateCount& count,
-                            int64_t stopAfter = 0, int32_t changeAfter = 0, int32_t laterStepY = 0)
+                            int64_t stopAfter = 0, const CandidateStepY& stepYAt = {})
 {
     const OffsetRaster raster = offsetRaster(CalcState.ChipSizeX, CalcState.ChipSizeY, stepX, stepY);
-    const auto stepYOf = [&](int32_t i) { return changeAfter && i > changeAfter ? laterStepY : stepY; };
+    const auto stepYOf = [&](int32_t i, int32_t j) {  // in force after candidate (i, j)'s pump
+        if (!stepYAt) return stepY;
+        return j < raster.nY ? stepYAt(i, j + 1) : stepYAt(i + 1, 1);
+    };
     const int64_t all = int64_t(raster.nX) * raster.nY;
     Shown s;
     s.runState = Optimizing;
@@ -63,7 +69,7 @@ Shown countingEachCandidate(int32_t stepX, int32_t stepY, int32_t yield, const C
                 s.stepIndexX = i - 1;
                 s.stepIndexY = j - 1;
                 s.offsetInputs.emplace_back('X', (i - 1) * stepX);
-                s.offsetInputs.emplace_back('Y', (j - 1) * stepYOf(i));
+                s.offsetInputs.emplace_back('Y', (j - 1) * stepYOf(i, j));
                 s.provisional.push_back(std::to_string(std::lrint(n * yield * 0.01L)));
             }
             const int64_t k = int64_t(i - 1) * raster.nY + j;
@@ -75,7 +81,7 @@ Shown countingEachCandidate(int32_t stepX, int32_t stepY, int32_t yield, const C
             }
         }
     s.offsetX = s.stepIndexX * stepX;
-    s.offsetY = s.stepIndexY * stepYOf(raster.nX + 1);
+    s.offsetY = s.stepIndexY * stepYOf(raster.nX, raster.nY);
     s.offsetInputs.emplace_back('X', s.offsetX);
     s.offsetInputs.emplace_back('Y', s.offsetY);
     s.runState = OptimizeDone;
@@ -228,13 +234,47 @@ TEST_F(OptimizeTest, AChangeDuringTheSearchAppliesFromTheNextCandidate)
         const auto counts = [&](int32_t i, int32_t j) {
             return i <= 4 ? countsOf(before, 1000, 1000)(i, j) : countsOf(after, 1000, stepYAfter)(i, j);
         };
-        const Shown expected = countingEachCandidate(1000, 1000, 100, counts, 0, 4, stepYAfter);
+        const Shown expected = countingEachCandidate(1000, 1000, 100, counts, 0,
+                                                     [&](int32_t i, int32_t) { return i <= 4 ? 1000 : stepYAfter; });
         search(1000, 1000);
         EXPECT_EQ(shown(host), expected);
         // The refill counts with the geometry of its time.
         const CountInput refill = currentInput(CalcState.OffsetX, CalcState.OffsetY);
         EXPECT_EQ(ones(CalcState.ChipMap, 20, 20), countWholeChips(refill));
     }
+}
+
+TEST_F(OptimizeTest, ANegativeStepTypedDuringTheSearchIsCountedCandidateByCandidate)
+{
+    // A typed "-700" reaches StepY at once; no line can be counted with it, so
+    // each candidate is counted and pumps on its own until "500" is typed.
+    FakeHost host;
+    setGeometry(100000, 0, 10000, 10000);
+    const CountInput geometry = currentInput(0, 0);
+    const auto stepYAt = [](int32_t i, int32_t j) {
+        if (i == 1) return 1000;
+        return i == 2 || (i == 3 && j <= 2) ? -700 : 500;
+    };
+    host.onPump = [](int pump) {
+        if (pump == 1) CalcState.StepY = -700;  // the last candidate of line 1
+        if (pump == 14) CalcState.StepY = 500;  // candidate 2 of line 3
+    };
+    const auto counts = [&](int32_t i, int32_t j) {
+        CountInput in = geometry;
+        in.offsetXUm = (i - 1) * 1000;
+        in.offsetYUm = (j - 1) * stepYAt(i, j);
+        return countWholeChips(in);
+    };
+    const Shown expected = countingEachCandidate(1000, 1000, 100, counts, 0, stepYAt);
+    search(1000, 1000);
+    EXPECT_EQ(shown(host), expected);
+    // The fixture finds a best with each step: at (0, 0), (1000, -4900), (3000, 3000).
+    ASSERT_EQ(expected.provisional, (std::vector<std::string>{"60", "61", "62"}));
+    EXPECT_EQ(expected.offsetInputs[3], std::pair('Y', -4900));
+    EXPECT_EQ(expected.offsetInputs[5], std::pair('Y', 3000));
+    // Line 1, the 11 candidates of line 2 and 2 of line 3 one pump each, the
+    // rest of line 3 and lines 4 to 11, then the refill's 10 columns.
+    EXPECT_EQ(host.pumps, 1 + 11 + 2 + 1 + 8 + 10);
 }
 
 TEST_F(OptimizeTest, RastersOfAnySizeTheInputsAllow)
@@ -253,7 +293,9 @@ TEST_F(OptimizeTest, RastersOfAnySizeTheInputsAllow)
         const OffsetSearchResult pure = optimizeOffsetPure({32670, 700, 1, 1, CalcState.EffectiveWaferSize,
                                                             CalcState.EffectiveWaferRadius});
         EXPECT_EQ(CalcState.OptNumberOfChips, pure.best);
-        if (b.best >= 0) EXPECT_EQ(pure.best, b.best);
+        if (b.best >= 0) {
+            EXPECT_EQ(pure.best, b.best);
+        }
         EXPECT_EQ(CalcState.OffsetX, pure.candidate / 701);
         EXPECT_EQ(CalcState.OffsetY, pure.candidate % 701);
         ASSERT_FALSE(host.optGauge.empty());

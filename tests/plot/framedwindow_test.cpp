@@ -72,10 +72,10 @@ protected:
         main.resize(587, 336);
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        if (wm) ASSERT_TRUE(QTest::qWaitFor([&] { return framed(main); }, 5000));
+        if (wm) { ASSERT_TRUE(QTest::qWaitFor([&] { return framed(main); }, 5000)); }
         plot.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
-        if (wm) ASSERT_TRUE(QTest::qWaitFor([&] { return framed(plot); }, 5000));
+        if (wm) { ASSERT_TRUE(QTest::qWaitFor([&] { return framed(plot); }, 5000)); }
         QTest::qWait(200);  // whatever the window manager still does
     }
 
