@@ -64,11 +64,20 @@ void setLength(const ParsedArgs& args, const std::string& option, LengthUnit bar
     if (const auto text = args.value(option)) t = {parseLength(*text, option, bare), {option, "", ""}};
 }
 
-// A decimal number at or above 0, for densities and amounts.
-std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string& option)
+// A decimal number at or above 0, for densities and amounts; a negative
+// one is named as out of `range`.
+std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string& option, const std::string& range)
 {
     const auto text = args.value(option);
     if (!text) return std::nullopt;
+    if (text->starts_with('-')) {
+        try {
+            parseDecimal(std::string_view(*text).substr(1), option);
+        } catch (const EUsage&) {
+            parseDecimal(*text, option);  // names the whole text as no number
+        }
+        throw EUsage(option + ": " + echoed(*text) + " is too small (" + range + ")");
+    }
     const Decimal d = parseDecimal(*text, option);
     return Extended(d.units) / std::pow(10.0L, d.decimals);
 }
@@ -95,9 +104,9 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
     }
 
-    const auto density = decimalOption(args, "--defect-density");
+    const auto density = decimalOption(args, "--defect-density", "0..1000 per cm2");
     const auto model = args.value("--yield-model");
-    const auto cluster = decimalOption(args, "--cluster");
+    const auto cluster = decimalOption(args, "--cluster", "above 0");
     if ((model || cluster) && !density) throw EUsage(std::string(model ? "--yield-model" : "--cluster") + " needs --defect-density");
     if (density) {
         DefectYield y{YieldModel::Poisson, *density, 1};
@@ -117,7 +126,7 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         if (*density > 1000) throw EUsage("--defect-density: " + echoed(*args.value("--defect-density")) + " is too large (0..1000 per cm2)");
         in.defects = y;
     }
-    in.waferCost = decimalOption(args, "--wafer-cost");
+    in.waferCost = decimalOption(args, "--wafer-cost", "0 or more");
 }
 
 void setWhole(const ParsedArgs& args, const std::string& option, Tracked& t)
@@ -236,7 +245,7 @@ void checkInputs(const Inputs& in, unsigned uses)
     if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
     if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
     if (in.alignment != Alignment::Corner && !(uses & kUsesOffsets))
-        throw EUsage("--align goes with count and map: optimize searches the offsets and reports both alignments");
+        throw EUsage("--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments");
     if (uses & kUsesOffsets) {
         checkRange(in.offsetXUm, 0, pitchX, "um");
         checkRange(in.offsetYUm, 0, pitchY, "um");
