@@ -177,9 +177,10 @@ std::string mapHelp()
 Counts the chips for one grid offset, as count does, and draws the wafer map
 with the plot window's own drawing code into a picture of N x N pixels: the
 usable circle, the grid and every whole chip, on the window's colour
-240,240,240. Where the dies are too small for grid lines (under 2 pixels a
-cell) the lines are left out and each die fills its cell, so a map never
-comes out blank.
+240,240,240, and the wafer itself: with an edge loss its rim around the
+usable circle (where it falls within the grid's box), cut by a flat's chord.
+Where the dies are too small for grid lines (under 2 pixels a cell) the lines
+are left out and each die fills its cell, so a map never comes out blank.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's

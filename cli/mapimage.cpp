@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QBuffer>
@@ -70,6 +71,31 @@ int defaultMapSize(const Layout& l)
 
 namespace {
 
+// Black lines one pixel wide, unfilled, as the plot draws its circle.
+void outlinePen(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+}
+
+// A line h below the centre of a circle of radius r drawn in box, in pixels:
+// its row and where it meets the circle. None unless it crosses the circle.
+struct Chord {
+    int y, x1, x2;
+};
+
+std::optional<Chord> chordBelowCentre(const CircleBox& box, Extended r, std::optional<Real48> line)
+{
+    if (!line || !(std::fabs(Extended(*line)) < r)) return std::nullopt;
+    const Extended h = *line;
+    const Extended halfChord = std::sqrt(r * r - h * h);
+    const int32_t left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
+    const auto px = [&](Extended x) { return int(std::lround(double(left + (right - left) * (x / (2 * r))))); };
+    return Chord{int(std::lround(double(bottom - (bottom - top) * ((r - h) / (2 * r))))), px(r - halfChord),
+                 px(r + halfChord)};
+}
+
 // Paints the lane part of a filled cell in the window's colour, keeping at
 // least a pixel of die each way; the strips join `cleared`.
 void clearLanes(QPainter& p, const CellRect& r, int32_t insetX, int32_t insetY, QRegion& cleared)
@@ -133,26 +159,38 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
             clearLanes(p, r, insetX, insetY, rimCells);
         }
     // The rim stays visible across the partial dies and the lanes, drawn as the plot draws it.
-    const CircleBox c = g.circle();
-    const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
-    const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
-    if (right - left < 1 || bottom - top < 1) return;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
+    const std::optional<QRect> usable = ellipseRect(g.circle());
+    if (!usable) return;
+    outlinePen(p);
     if (!rimCells.isEmpty()) {
         p.setClipRegion(rimCells);
-        p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+        p.drawEllipse(*usable);
         p.setClipping(false);
     }
     // The keep-out line of a flat or notch, as a chord of the usable circle.
-    const Extended r = outline.usableRadius;
-    if (!outline.usableLine || !(std::fabs(Extended(*outline.usableLine)) < r)) return;
-    const Extended h = *outline.usableLine;
-    const Extended halfChord = std::sqrt(r * r - h * h);
-    const auto px = [&](Extended x) { return int(std::lround(double(left + (right - left) * (x / (2 * r))))); };
-    const int y = int(std::lround(double(bottom - (bottom - top) * ((r - h) / (2 * r)))));
-    p.drawLine(px(r - halfChord), y, px(r + halfChord), y);
+    if (const auto line = chordBelowCentre(g.circle(), outline.usableRadius, outline.usableLine))
+        p.drawLine(line->x1, line->y, line->x2, line->y);
+}
+
+// The wafer itself beyond the usable circle: its rim and, with a flat, the
+// flat's chord in place of the rim below it. What lies outside the grid's box
+// is clipped, as the plot clips everything.
+void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outline)
+{
+    const CircleBox c = g.waferCircle();
+    const std::optional<QRect> rim = ellipseRect(c);
+    if (!rim) return;
+    QPainter p(&image);
+    outlinePen(p);
+    const std::optional<Chord> flat = chordBelowCentre(c, outline.waferRadius, outline.waferLine);
+    if (!flat) {
+        p.drawEllipse(*rim);
+        return;
+    }
+    p.setClipRect(QRect(c.left() - 1, c.top() - 1, c.right() - c.left() + 2, flat->y - c.top() + 1));  // above the chord
+    p.drawEllipse(*rim);
+    p.setClipping(false);
+    p.drawLine(flat->x1, flat->y, flat->x2, flat->y);
 }
 
 } // namespace
@@ -186,6 +224,8 @@ QImage drawMap(const Layout& l, int size)
     paintWaferMap(image, kMapWindowColor, s, &plot);
     const PlotGeometry g(plot, size, size);
     if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, l, outline);
+    // Without an edge loss the rim is the usable circle and a flat is its keep-out line.
+    if (g.hasGrid() && l.edgeUm > 0) drawWaferRim(image, g, outline);
     return image;
 }
 

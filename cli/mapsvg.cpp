@@ -72,6 +72,16 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
                "\" stroke=\"#ff0000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
     if (!partial.empty()) svg += "<g class=\"partial\" fill=\"#ff9900\">\n" + partial + "</g>\n";
+    // The wafer itself: its rim, cut by the flat's chord where it has one.
+    const double rim = l.waferUm / 2000.0;
+    const std::string outlineStyle = "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
+    if (const auto flat = l.outline().waferLine; flat && *flat < rim) {
+        const double halfChord = l.keepoutUm / 2000.0;
+        svg += "<path class=\"wafer\" d=\"M" + mm(-halfChord) + " " + mm(double(*flat)) + "H" + mm(halfChord) + "A" +
+               mm(rim) + " " + mm(rim) + " 0 1 0 " + mm(-halfChord) + " " + mm(double(*flat)) + "Z\" " + outlineStyle;
+    } else {
+        svg += "<circle class=\"wafer\" cx=\"0\" cy=\"0\" r=\"" + mm(rim) + "\" " + outlineStyle;
+    }
     const bool gridLines = (size - 1) / g.gridColumns() >= kSmallestGridCell && (size - 1) / g.gridRows() >= kSmallestGridCell;
     if (gridLines) {
         std::string d;

@@ -49,6 +49,21 @@ CircleBox PlotGeometry::circle() const
     return box;
 }
 
+CircleBox PlotGeometry::waferCircle() const
+{
+    const int32_t edgeUm = in_.edgelossUm < 0 ? checkedMul(in_.edgeloss, 1000) : in_.edgelossUm;
+    const Extended cellsX = checkedMul(gridColumns_, in_.chipSizeX);
+    const Extended cellsY = checkedMul(gridRows_, in_.chipSizeY);
+    const Extended left = checkedSub(checkedSub(in_.chipSizeX, in_.offsetX), edgeUm);
+    const Extended bottom = checkedSub(checkedSub(in_.chipSizeY, in_.offsetY), edgeUm);
+    CircleBox box;
+    box.x1 = roundInt((left / cellsX) * w_);
+    box.y1 = roundInt(h_ - (bottom / cellsY) * h_);
+    box.x2 = roundInt(((in_.waferSize + left) * w_) / cellsX);
+    box.y2 = roundInt(h_ - ((in_.waferSize + bottom) * h_) / cellsY);
+    return box;
+}
+
 int32_t PlotGeometry::verticalLineX(int32_t k) const
 {
     return truncInt((Extended(k) / gridColumns_) * (w_ - 1));

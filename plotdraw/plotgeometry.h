@@ -1,6 +1,7 @@
 #pragma once
 // Where the wafer plot puts the circle, the grid lines and each chip in a box
 // of W x H pixels. World X grows to the right, world Y upwards.
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/numeric.h"
@@ -26,6 +27,10 @@ inline constexpr int32_t kSmallestPlottedChip = 100;
 // Corners of the usable circle's bounding box, in either order.
 struct CircleBox {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t left() const { return std::min(x1, x2); }
+    int32_t right() const { return std::max(x1, x2); }
+    int32_t top() const { return std::min(y1, y2); }
+    int32_t bottom() const { return std::max(y1, y2); }
     friend bool operator==(const CircleBox&, const CircleBox&) = default;
 };
 
@@ -53,6 +58,9 @@ public:
 
     // Only while hasGrid().
     CircleBox circle() const;
+    // The physical wafer's: the usable circle's box grown by the edge loss
+    // each way, so that both share their centre.
+    CircleBox waferCircle() const;
     int32_t verticalLineX(int32_t k) const;
     int32_t horizontalLineY(int32_t k) const;
     int32_t cellLeft(int32_t i) const;

@@ -10,6 +10,12 @@
 
 namespace vantle {
 
+std::optional<QRect> ellipseRect(const CircleBox& c)
+{
+    if (c.right() - c.left() < 1 || c.bottom() - c.top() < 1) return std::nullopt;
+    return QRect(c.left(), c.top(), c.right() - c.left() - 1, c.bottom() - c.top() - 1);
+}
+
 namespace {
 
 // Direct pixel access; every fill is clipped to the image.
@@ -37,15 +43,13 @@ private:
 
 void drawCircle(QImage& image, const CircleBox& c, const QColor& brush)
 {
-    const int32_t left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2);
-    const int32_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
-    if (right - left < 1 || bottom - top < 1) return;
+    const std::optional<QRect> rect = ellipseRect(c);
+    if (!rect) return;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(brush);
-    // The outline covers left..right-1 and top..bottom-1: the box's far edges stay out.
-    p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    p.drawEllipse(*rect);
 }
 
 void drawGrid(Pixels& px, const PlotGeometry& g, int32_t w, int32_t h)

@@ -2,9 +2,11 @@
 // Draws the wafer plot into an image: the usable circle, the grid and every
 // whole chip of the chip map.
 #include <functional>
+#include <optional>
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include "plotdraw/plotgeometry.h"
 
@@ -14,6 +16,11 @@ struct TCalcState;
 
 inline const QColor kPlotSilver{192, 192, 192};
 inline const QColor kPlotChipBlue{0, 0, 255};
+
+// The ellipse primitive's rectangle for a circle's box, as the plot draws the
+// usable circle: the outline covers left..right-1 and top..bottom-1, so the
+// box's far edges stay out. None when the box spans no pixel.
+std::optional<QRect> ellipseRect(const CircleBox& c);
 
 // image is W x H and already holds the window's colour (the erased background).
 // pump runs once after every chip column. Reads the state; while ClearPlot is

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,11 +76,17 @@ TEST(Map, GifHoldsThePlotWindowsPixels)
         const std::vector<test::RGB>& colors = image.localColors.empty() ? gif.globalColors : image.localColors;
 
         // Every pixel is the window's, but where a partial die fills a cell
-        // the window leaves without a chip.
+        // the window leaves without a chip, and on the wafer's rim, which lies
+        // the edge loss outside the usable circle and shares its centre.
         const QImage expected = windowPlot(c);
         const QColor partialColor = cli::kMapPartialColor;
         const test::RGB partial{uint8_t(partialColor.red()), uint8_t(partialColor.green()), uint8_t(partialColor.blue())};
-        int blue = 0, partials = 0;
+        const double usable = c.waferUm - 2000.0 * c.edgeMm;
+        const double cellsX = (int(usable / c.chipX) + 2) * double(c.chipX), cellsY = (int(usable / c.chipY) + 2) * double(c.chipY);
+        const double centreX = (c.chipX - c.offsetX + usable / 2) / cellsX * c.size;
+        const double centreY = c.size - (c.chipY - c.offsetY + usable / 2) / cellsY * c.size;
+        const double rimX = c.waferUm / 2.0 / cellsX * c.size, rimY = c.waferUm / 2.0 / cellsY * c.size;
+        int blue = 0, partials = 0, rim = 0;
         for (int y = 0; y < c.size; ++y) {
             for (int x = 0; x < c.size; ++x) {
                 const uint8_t index = image.pixels[size_t(y) * c.size + x];
@@ -91,12 +98,22 @@ TEST(Map, GifHoldsThePlotWindowsPixels)
                     ++partials;
                     continue;
                 }
+                if (got == test::RGB{0, 0, 0} && want != Qt::black) {
+                    const double dx = (x + 0.5 - centreX) / rimX, dy = (y + 0.5 - centreY) / rimY;
+                    ASSERT_LT(std::fabs(std::sqrt(dx * dx + dy * dy) - 1) * std::min(rimX, rimY), 1.5)
+                        << "black pixel " << x << "," << y << " off the rim";
+                    ++rim;
+                    continue;
+                }
                 ASSERT_EQ(got, (test::RGB{uint8_t(want.red()), uint8_t(want.green()), uint8_t(want.blue())}))
                     << "pixel " << x << "," << y;
             }
         }
         EXPECT_GT(blue, c.size * c.size / 8);  // the chips are there, not only circle and grid
         EXPECT_GT(partials, 0);
+        // Without an edge loss the rim is the usable circle: nothing is added.
+        if (c.edgeMm == 0) EXPECT_EQ(rim, 0);
+        else EXPECT_GT(rim, c.size / 2);
     }
 }
 
@@ -142,6 +159,33 @@ TEST(Map, AWideScribeLaneShowsAroundEachDie)
         EXPECT_EQ(dots.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
         EXPECT_EQ(dots.pixelColor(99, lane), cli::kMapWindowColor) << lane;
     }
+}
+
+TEST(Map, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsAFlat)
+{
+    // 150 mm wafer, 5 mm edge loss, 8 x 12 mm chips, 400 pixels: 19 x 13 cells of
+    // the grid, so the rim's centre is at 205.3, 189.7 and its radii are 197.4
+    // and 192.3 pixels; a 100 mm flat lies 55.9 mm below the centre, at row 333.1.
+    Layout l{150000, 5000, 8000, 12000, 0, 0, 100, 100, 100};
+    const auto black = [](const QImage& image, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += image.pixelColor(x, y) == Qt::black;
+        return n;
+    };
+    const QImage round = cli::drawMap(l, 400);
+    EXPECT_GT(black(round, 6, 9, 188, 191), 0);      // the rim at its left
+    EXPECT_EQ(black(round, 10, 20, 188, 191), 0);    // inside it, up to the usable circle's grid line
+    EXPECT_GT(black(round, 204, 206, 381, 383), 0);  // and at its bottom, between two grid lines
+    EXPECT_EQ(black(round, 204, 206, 328, 335), 0);
+
+    l.keepout = Keepout::Flat;
+    l.keepoutUm = 100000;
+    const QImage flat = cli::drawMap(l, 400);
+    EXPECT_GT(black(flat, 6, 9, 188, 191), 0);
+    EXPECT_EQ(black(flat, 204, 206, 370, 398), 0);   // no rim below the flat
+    for (const int x : {80, 205, 330}) EXPECT_GT(black(flat, x, x, 332, 334), 0) << x;  // the flat's chord
+    EXPECT_EQ(black(flat, 55, 61, 332, 334), 0);     // which ends at the rim
 }
 
 struct Picture {
@@ -196,6 +240,7 @@ TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
         "--wafer 120 --chip 40x60",
         "--item 5 --chip 9000x6000 --scribe 150,80 --flat 57.5mm --edge 2.5mm",
         "--item 5 --chip 6000 --scribe 3000 --notch-keepout 5mm --size 400",  // lanes drawn
+        "--wafer 150 --chip 8x12mm --edge 5 --flat 100mm",                     // the rim and its flat
     };
     QTemporaryDir dir;
     for (const char* in : inputs) {

@@ -7,6 +7,7 @@ import json
 import math
 import os
 import random
+import re
 import signal
 import stat
 import subprocess
@@ -214,7 +215,25 @@ class Maps(unittest.TestCase):
                     self.assertAlmostEqual(float(r.get("width")), count["chipSizeXUm"] / 1000, places=3)
                 if "--flat" in args:
                     self.assertEqual(len([e for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]), 1)
-                self.assertEqual(len(list(root.iter(self.SVG + "circle"))), 1)
+                usable = [e for e in root.iter(self.SVG + "circle") if e.get("class") == "usable"]
+                self.assertEqual([float(e.get("r")) for e in usable], [count["effectiveWaferSizeMm"] / 2])
+                # The wafer itself, around the usable circle: its rim, cut by the flat's chord where it has one.
+                wafer = [e for e in root.iter() if e.get("class") == "wafer"]
+                self.assertEqual(len(wafer), 1)
+                rim = count["waferSizeMm"] / 2
+                if "--flat" in args:
+                    self.assertEqual(wafer[0].tag, self.SVG + "path")
+                    chord = float(args[args.index("--flat") + 1].removesuffix("mm")) / 2
+                    below = (rim ** 2 - chord ** 2) ** 0.5
+                    numbers = [float(v) for v in re.findall(r"-?\d+\.\d+", wafer[0].get("d"))]
+                    self.assertEqual(re.sub(r"-?\d+\.\d+", "n", wafer[0].get("d")), "Mn nHnAn n 0 1 0 n nZ")
+                    for got, want in zip(numbers, [-chord, below, chord, rim, rim, -chord, below]):
+                        self.assertAlmostEqual(got, want, places=3)
+                else:
+                    self.assertEqual(wafer[0].tag, self.SVG + "circle")
+                    self.assertEqual((wafer[0].get("cx"), wafer[0].get("cy")), ("0", "0"))
+                    self.assertAlmostEqual(float(wafer[0].get("r")), rim, places=4)
+                self.assertEqual(wafer[0].get("fill"), "none")
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 
     def test_format_follows_the_name_or_the_option(self):
