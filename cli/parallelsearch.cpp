@@ -1,13 +1,10 @@
 #include "cli/parallelsearch.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <thread>
+
+#include "cli/piecerunner.h"
 
 namespace vantle::cli {
 
@@ -41,10 +38,8 @@ public:
         }
     }
     // Pieces of input `input`.
-    int64_t piecesOf(size_t input) const
-    {
-        return firstPieceAfter_[input] - (input == 0 ? 0 : firstPieceAfter_[input - 1]);
-    }
+    int64_t piecesOf(size_t input) const { return firstPieceAfter_[input] - firstOf(input); }
+    int64_t firstOf(size_t input) const { return input == 0 ? 0 : firstPieceAfter_[input - 1]; }
     int64_t count() const { return firstPieceAfter_.empty() ? 0 : firstPieceAfter_.back(); }
     int64_t totalCandidates() const { return total_; }
     int64_t candidates(const Piece& p) const { return int64_t(p.lastLine - p.firstLine) * candidatesPerLine_[p.input]; }
@@ -52,8 +47,7 @@ public:
     {
         const size_t input = size_t(std::upper_bound(firstPieceAfter_.begin(), firstPieceAfter_.end(), p) -
                                     firstPieceAfter_.begin());
-        const int64_t firstOfInput = input == 0 ? 0 : firstPieceAfter_[input - 1];
-        const auto first = int32_t((p - firstOfInput) * linesPerPiece_[input]);
+        const auto first = int32_t((p - firstOf(input)) * linesPerPiece_[input]);
         return {input, first, std::min(lines_[input], first + linesPerPiece_[input])};
     }
 
@@ -70,102 +64,36 @@ int defaultJobs() { return int(std::max(1u, std::thread::hardware_concurrency())
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
                                           const SearchProgress& progress, const SearchDone& done)
 {
-    const int threadsWanted = std::max(1, jobs);
-    const Pieces pieces(inputs, threadsWanted);
-    std::vector<OffsetSearchResult> results(inputs.size());
-    std::vector<bool> started(inputs.size(), false);
-    std::vector<int64_t> piecesLeft(inputs.size());
-    for (size_t k = 0; k < inputs.size(); ++k) piecesLeft[k] = pieces.piecesOf(k);
-    std::mutex resultsMutex;
+    const Pieces pieces(inputs, std::max(1, jobs));
+    std::vector<OffsetSearchResult> pieceBest(size_t(pieces.count()));
+    PieceWork work;
+    for (size_t k = 0; k < inputs.size(); ++k) work.piecesOf.push_back(pieces.piecesOf(k));
+    work.total = pieces.totalCandidates();
+    const auto joined = [&](size_t k) {
+        const int64_t first = pieces.firstOf(k), last = first + pieces.piecesOf(k);
+        OffsetSearchResult r = pieceBest[size_t(first)];
+        for (int64_t p = first + 1; p < last; ++p) r = firstBestOf(r, pieceBest[size_t(p)]);
+        return r;
+    };
 
-    std::atomic<int64_t> nextPiece{0};
-    std::atomic<int64_t> candidatesDone{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::mutex doneMutex;
-    std::condition_variable doneSignal;
-    int running = std::clamp<int64_t>(jobs, 1, std::max<int64_t>(1, pieces.count()));
-    const int threadCount = running;
-
-    const auto work = [&] {
-        try {
-            // Lines of one input share what the search prepares for them.
-            std::optional<OffsetLineSearch> search;
-            size_t searching = 0;
-            for (int64_t p; !failed && (p = nextPiece++) < pieces.count();) {
-                const Piece piece = pieces[p];
-                if (!search || searching != piece.input) {
-                    search.emplace(inputs[piece.input]);
-                    searching = piece.input;
-                }
-                const OffsetSearchResult r = search->search(piece.firstLine, piece.lastLine);
-                bool inputDone;
-                {
-                    const std::lock_guard lock(resultsMutex);
-                    OffsetSearchResult& joined = results[piece.input];
-                    joined = started[piece.input] ? firstBestOf(joined, r) : r;
-                    started[piece.input] = true;
-                    inputDone = --piecesLeft[piece.input] == 0;
-                }
-                candidatesDone += pieces.candidates(piece);
-                if (inputDone && done) {
-                    const std::lock_guard lock(doneMutex);
-                    doneSignal.notify_all();
-                }
+    work.worker = [&] {
+        // Lines of one input share what the search prepares for them.
+        return [&, search = std::optional<OffsetLineSearch>(), searching = size_t(0)](int64_t p) mutable -> int64_t {
+            const Piece piece = pieces[p];
+            if (!search || searching != piece.input) {
+                search.emplace(inputs[piece.input]);
+                searching = piece.input;
             }
-        } catch (...) {
-            const std::lock_guard lock(doneMutex);
-            if (!failed.exchange(true)) error = std::current_exception();
-        }
-        const std::lock_guard lock(doneMutex);
-        --running;
-        doneSignal.notify_all();
+            pieceBest[size_t(p)] = search->search(piece.firstLine, piece.lastLine);
+            return pieces.candidates(piece);
+        };
     };
+    if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
+    work.progress = progress;
+    runPieces(work, jobs);
 
-    size_t reported = 0;  // inputs handed to `done`
-    const auto nextIsDone = [&] {
-        const std::lock_guard lock(resultsMutex);
-        return reported < inputs.size() && piecesLeft[reported] == 0;
-    };
-    // Hands over every input that is complete with all before it; false once a callback failed.
-    const auto handOver = [&] {
-        if (!done) return true;
-        try {
-            while (!failed && nextIsDone()) {
-                OffsetSearchResult r;
-                {
-                    const std::lock_guard lock(resultsMutex);
-                    r = results[reported];
-                }
-                done(reported, r);
-                ++reported;
-            }
-        } catch (...) {
-            const std::lock_guard lock(doneMutex);
-            if (!failed.exchange(true)) error = std::current_exception();
-            return false;
-        }
-        return true;
-    };
-
-    std::vector<std::jthread> threads;
-    for (int t = 0; t < threadCount; ++t) threads.emplace_back(work);
-    {
-        std::unique_lock lock(doneMutex);
-        const auto ready = [&] { return running == 0 || (done && !failed && nextIsDone()); };
-        while (true) {
-            const bool woke = doneSignal.wait_for(lock, std::chrono::milliseconds(100), ready);
-            if (running == 0) break;
-            lock.unlock();
-            if (woke) handOver();
-            if (progress) progress(candidatesDone, pieces.totalCandidates());
-            lock.lock();
-        }
-    }
-    threads.clear();
-    if (!error) handOver();
-    if (error) std::rethrow_exception(error);
-    if (progress) progress(candidatesDone, pieces.totalCandidates());
+    std::vector<OffsetSearchResult> results;
+    for (size_t k = 0; k < inputs.size(); ++k) results.push_back(joined(k));
     return results;
 }
 

@@ -195,6 +195,7 @@ TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
         "--item 6 --chip 100",
         "--wafer 120 --chip 40x60",
         "--item 5 --chip 9000x6000 --scribe 150,80 --flat 57.5mm --edge 2.5mm",
+        "--item 5 --chip 6000 --scribe 3000 --notch-keepout 5mm --size 400",  // lanes drawn
     };
     QTemporaryDir dir;
     for (const char* in : inputs) {

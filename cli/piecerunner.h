@@ -1,0 +1,25 @@
+#pragma once
+// Work cut into pieces that threads take in turn. Each piece belongs to one
+// input and an input's pieces follow one another; each input is handed over
+// on the calling thread, in input order, as soon as its pieces and those of
+// every input before it are done.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vantle::cli {
+
+struct PieceWork {
+    std::vector<int64_t> piecesOf;  // of each input, in order
+    // Made once on each thread: does piece p (counted over all inputs) and
+    // returns how much of `total` that was.
+    std::function<std::function<int64_t(int64_t piece)>()> worker;
+    int64_t total = 0;
+    std::function<void(size_t input)> inputDone;               // may be empty
+    std::function<void(int64_t done, int64_t total)> progress;  // may be empty; a few times a second
+};
+
+// The first error raised by a piece or a callback stops the threads and is raised here.
+void runPieces(const PieceWork& work, int jobs);
+
+} // namespace vantle::cli
