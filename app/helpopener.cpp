@@ -1,10 +1,9 @@
 #include "app/helpopener.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
+#include "app/documentopener.h"
 #include "platform/errors.h"
 #include "platform/userfiles.h"
 
@@ -27,8 +26,9 @@ void openHelpDocument()
 {
     const QString document = locateHelpDocument();
     if (document.isEmpty()) throw Exception("Cannot find the help document " + kHelpDocument.toStdString());
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
-        throw Exception("No program can open the help document " + document.toStdString());
+    openDocument(document, [document](bool opened) {
+        if (!opened) throw Exception("No program can open the help document " + document.toStdString());
+    });
 }
 
 } // namespace vantle

@@ -16,8 +16,8 @@ inline const QString kHelpDocument = QStringLiteral("vantle.rtf");
 // menu; then the one beside the program. Empty when there is none.
 QString locateHelpDocument(const std::string& program = executablePath());
 
-// Hands the document to the desktop (QDesktopServices::openUrl). Raises an
-// error naming the document when there is none or no program takes it.
+// Hands the document to the desktop's opener. Raises an error when there is
+// none; one naming the document follows later when no program takes it.
 void openHelpDocument();
 
 } // namespace vantle

@@ -424,6 +424,15 @@ void TVantleForm::showResult(TLabel* label, const std::string& text, bool finish
     label->setFontColor(finished ? kNavy : kRed);
 }
 
+// Nothing for the log, the label or the plot's status line to show as a count.
+void TVantleForm::showNoResult(TLabel* label, int32_t& count, std::string& text)
+{
+    count = 0;
+    text.clear();
+    label->setCaption(QString());
+    if (WaferForm) WaferForm->setStatusText(std::string());
+}
+
 // Whether a new count can start: a grid larger than the map would count 0
 // chips and show that as a result.
 bool TVantleForm::gridFits() const
@@ -442,6 +451,14 @@ void TVantleForm::ButtonCalculateClick()
     if (s.RunState == Calculating) {
         CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
         Repaint();
+    }
+    // A handler run from the count's pump may have made the grid too large
+    // for the map: the count is then no result for what the inputs show.
+    if (!gridFits()) {
+        GaugeProgressCalc->setProgress(0);
+        s.RunState = Idle;
+        showNoResult(LabelCalcChips, s.NumberOfChips, s.NumberOfChipsText);
+        return;
     }
     s.NumberOfChipsText = yieldedCountText(s.NumberOfChips, s.Yield);
     showResult(LabelCalcChips, s.NumberOfChipsText, s.RunState != Idle);
@@ -462,6 +479,14 @@ void TVantleForm::ButtonOptimizeClick()
     if (s.RunState == Optimizing) OptimizeOffset(s.OptNumberOfChips);
     else CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
     Repaint();
+    // The grid outgrew the map during the search (which then stopped) or the
+    // recount: its best belongs to the geometry before.
+    if (!gridFits()) {
+        GaugeprogressOpt->setProgress(0);
+        s.RunState = Idle;
+        showNoResult(LabelOptChips, s.OptNumberOfChips, s.OptNumberOfChipsText);
+        return;
+    }
     s.OptNumberOfChipsText = yieldedCountText(s.OptNumberOfChips, s.Yield);
     showResult(LabelOptChips, s.OptNumberOfChipsText, s.RunState != OptimizeAbort && s.RunState != Idle);
     GaugeprogressOpt->setProgress(0);

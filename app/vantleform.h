@@ -128,6 +128,7 @@ private:
     bool gridFits() const;
     void showWaferDerived();
     void showResult(TLabel* label, const std::string& text, bool finished);
+    void showNoResult(TLabel* label, int32_t& count, std::string& text);
 
     TWaferForm* WaferForm = nullptr;
     bool shown_ = false;

@@ -78,6 +78,13 @@ LineGeometry currentGeometry()
     return {s.ChipSizeX, s.ChipSizeY, s.StepY, s.EffectiveWaferSize, s.EffectiveWaferRadius};
 }
 
+// A chip size of 0, typed on the way to another, lays no grid the map holds.
+bool fitsChipMap(const LineGeometry& g)
+{
+    if (g.chipSizeX == 0 || g.chipSizeY == 0) return false;
+    return makeChipGrid(g.chipSizeX, g.chipSizeY, 0, 0, g.size).fitsChipMap();
+}
+
 void search(int32_t& Best)
 {
     TCalcState& s = CalcState;
@@ -113,12 +120,24 @@ void search(int32_t& Best)
     // candidate on, and a stop ends the search after it. A geometry the lines
     // cannot be counted in (a negative step typed meanwhile) is counted
     // candidate by candidate, with a pump after each, until it can again.
+    //
+    // A change to a grid too large for the map ends the search as a stop does:
+    // every candidate left would count 0, and the best so far belongs to a
+    // wafer or chip that is no longer the user's.
     std::optional<OffsetLineCounter> lines;
     LineGeometry geometry{};
+    const auto outgrewTheMap = [&](const LineGeometry& now) {
+        if (lines && now != geometry && !fitsChipMap(now)) {
+            s.RunState = Idle;
+            return true;
+        }
+        return false;
+    };
     for (int32_t i = 1; i <= nX; ++i) {
         const int64_t before = int64_t(i - 1) * nY;  // candidates of the lines before
         for (int32_t j = 1; j <= nY;) {
             if (const LineGeometry now = currentGeometry(); !lines || now != geometry) {
+                if (outgrewTheMap(now)) return;
                 geometry = now;
                 lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
             }
@@ -146,6 +165,7 @@ void search(int32_t& Best)
         }
     }
 
+    if (outgrewTheMap(currentGeometry())) return;  // in the last candidate's pump
     s.OffsetX = checkedMul(s.OptStepIndexX, s.StepX);
     s.OffsetY = checkedMul(s.OptStepIndexY, s.StepY);
     setOffsetInputs(s.OffsetX, s.OffsetY);

@@ -8,6 +8,8 @@ namespace vantle {
 // keeps the first best in Best, moving the offset inputs to it as it goes.
 // A complete search writes the best offset back, leaves RunState OptimizeDone
 // and refills ChipMap for it; RunState Idle stops it after the current candidate.
+// A handler that makes the grid too large for ChipMap ends it the same way,
+// leaving RunState Idle and a Best of the geometry before.
 void OptimizeOffset(int32_t& Best);
 
 } // namespace vantle

@@ -334,3 +334,51 @@ TEST_F(MainWindow, SharedAcceleratorClicksTheFirstEnabledButtonInTabOrder)
     EXPECT_EQ(altL(), std::vector<std::string>{"BitBtnWriteToLog"});
     EXPECT_TRUE(errors.empty());
 }
+
+// Other size 100 mm with 20 um chips is exactly the map; 300 typed while a
+// command runs makes the grid 15000 cells wide.
+TEST_F(MainWindow, AGridThatOutgrowsTheMapDuringARunShowsNoResult)
+{
+    start();
+    pickWaferSize(7);
+    useChips(20, 10);
+    ASSERT_TRUE(commandsEnabled());
+    const auto expectNoResult = [&](const TLabel* label, const std::string& resultText) {
+        EXPECT_EQ(text(label), "");
+        EXPECT_EQ(resultText, "");
+        EXPECT_EQ(plot->statusText(), "");
+        EXPECT_EQ(form->GaugeProgressCalc->Progress(), 0);
+        EXPECT_EQ(form->GaugeprogressOpt->Progress(), 0);
+        EXPECT_EQ(CalcState.RunState, Idle);
+        EXPECT_TRUE(commandsDisabled());
+        EXPECT_TRUE(errors.empty());
+    };
+
+    DuringRun typedInCount(3, [&] { type(form->SEWaferSize, "300"); });
+    form->ButtonCalc->click();
+    ASSERT_TRUE(typedInCount.done());
+    expectNoResult(form->LabelCalcChips, CalcState.NumberOfChipsText);
+    EXPECT_FALSE(form->BitBtnWriteToLog->isEnabled());
+
+    type(form->SEWaferSize, "100");
+    form->ButtonCalc->click();
+    const std::string counted = CalcState.NumberOfChipsText;
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + counted);
+
+    DuringRun typedInSearch(1, [&] { type(form->SEWaferSize, "300"); });
+    form->ButtonOptimize->click();
+    ASSERT_TRUE(typedInSearch.done());
+    expectNoResult(form->LabelOptChips, CalcState.OptNumberOfChipsText);
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(test::readFile(logPath()), "300,20,20,0,100," + std::to_string(CalcState.OffsetX) + "," +
+                                       std::to_string(CalcState.OffsetY) + ",300,70686," + counted + ",\r\n");
+
+    // Once the grid fits again, a click starts a fresh search.
+    type(form->SEWaferSize, "100");
+    form->ButtonOptimize->click();
+    EXPECT_EQ(CalcState.RunState, OptimizeDone);
+    EXPECT_EQ(text(form->LabelOptChips), "Number of chips = " + CalcState.OptNumberOfChipsText);
+    EXPECT_EQ(colour(form->LabelOptChips), kNavy);
+    EXPECT_EQ(plot->statusText(), "Number of chips = " + CalcState.OptNumberOfChipsText);
+    EXPECT_TRUE(errors.empty());
+}

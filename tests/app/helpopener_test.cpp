@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
+#include <QTest>
 
+#include "app/documentopener.h"
 #include "app/helpopener.h"
+#include "platform/application.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
+#include "scopedenv.h"
 #include "tempfolder.h"
 #include "textfile.h"
 
@@ -17,13 +21,6 @@ using namespace vantle;
 namespace fs = std::filesystem;
 
 namespace {
-
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened.push_back(url); }
-};
 
 // An installed program (prefix/bin/vantle with prefix/share/vantle) and a
 // working directory of the user's elsewhere.
@@ -42,7 +39,6 @@ protected:
     {
         QDir::setCurrent(previousDir_);
         setExecutablePathForTesting("");
-        QDesktopServices::unsetUrlHandler("file");
     }
 
     fs::path bin() const { return folder.path() / "prefix" / "bin"; }
@@ -71,18 +67,7 @@ TEST_F(HelpDocument, TheWorkingDirectoryComesFirstThenTheInstalledOneThenTheOneB
     EXPECT_EQ(locateHelpDocument(), q(data() / "vantle.rtf"));
 }
 
-TEST_F(HelpDocument, IsHandedToTheDesktopAsAFile)
-{
-    place(data());
-    DesktopRecorder desktop;
-    QDesktopServices::setUrlHandler("file", &desktop, "open");
-    openHelpDocument();
-    openHelpDocument();
-    const QUrl installed = QUrl::fromLocalFile(q(data() / "vantle.rtf"));
-    EXPECT_EQ(desktop.opened, (std::vector<QUrl>{installed, installed}));
-}
-
-TEST_F(HelpDocument, AMissingDocumentOrNoProgramForItIsReportedByName)
+TEST_F(HelpDocument, AMissingDocumentIsReportedAtOnce)
 {
     try {
         openHelpDocument();
@@ -90,16 +75,59 @@ TEST_F(HelpDocument, AMissingDocumentOrNoProgramForItIsReportedByName)
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), "Cannot find the help document vantle.rtf");
     }
-    // Without a GUI application the desktop has no program for any file.
-    place(bin());
-    try {
+}
+
+// The desktop's own opener, replaced by a stand-in xdg-open first on PATH
+// that notes its arguments: xdg-open ends with 3 when it finds no program.
+TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
+{
+    const fs::path awkward = folder.path() / "help $(touch gotcha) 'n' \"more\"";
+    fs::create_directory(awkward);
+    place(awkward);
+    QDir::setCurrent(q(awkward));
+    const std::string document = (awkward / "vantle.rtf").string();
+    const fs::path opener = folder.path() / "opener";
+    fs::create_directory(opener);
+
+    struct Case { const char* name; int exitCode; bool opened; };
+    const Case cases[] = {{"a program took it", 0, true}, {"no program for it", 3, false},
+                          {"the action failed", 4, false}, {"no xdg-open at all", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(opener / "xdg-open");
+        fs::remove(opener / "arguments");
+        if (c.exitCode >= 0) {
+            const std::string noteArguments = "printf '%s\\n' \"$#\" \"$@\" >\"$(dirname \"$0\")/arguments\"\n";
+            test::writeFile(opener / "xdg-open",
+                            "#!/bin/sh\n" + noteArguments + "exit " + std::to_string(c.exitCode) + "\n");
+            fs::permissions(opener / "xdg-open", fs::perms::owner_all);
+        }
+        // Only the stand-in's folder: without it, nothing on PATH is xdg-open.
+        test::ScopedEnv path("PATH",
+                             opener.string() + (c.exitCode >= 0 ? ":" + std::string(std::getenv("PATH")) : ""));
+        std::vector<std::string> shown;
+        const auto previous = Application::instance().setErrorDisplay(
+            [&](const std::string&, const std::string& message) { shown.push_back(message); });
+        std::optional<bool> outcome;
+        const DocumentOpener watched = [&](const QString& doc, OpenOutcome told) {
+            openWithDesktop(doc, [&, told](bool opened) {
+                outcome = opened;
+                told(opened);
+            });
+        };
+        const DocumentOpener before = setDocumentOpener(watched);
         openHelpDocument();
-        ADD_FAILURE() << "no program";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), "No program can open the help document " + (bin() / "vantle.rtf").string());
+        EXPECT_FALSE(outcome) << "the click does not wait";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+        setDocumentOpener(before);
+        Application::instance().setErrorDisplay(previous);
+
+        EXPECT_EQ(outcome, c.opened);
+        const std::vector<std::string> message{"No program can open the help document " + document};
+        EXPECT_EQ(shown, c.opened ? std::vector<std::string>{} : message);
+        EXPECT_EQ(test::readFile(opener / "arguments"), c.exitCode >= 0 ? "1\n" + document + "\n" : "");
+        EXPECT_FALSE(fs::exists(awkward / "gotcha")) << "no shell read the name";
     }
 }
 
 } // namespace
-
-#include "helpopener_test.moc"

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
+#include <QTimer>
 
-#include "app/helpopener.h"
+#include "app/documentopener.h"
 #include "textfile.h"
 
 using namespace vantle;
@@ -171,15 +170,9 @@ TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
     EXPECT_EQ(errors.size(), 2u);
 }
 
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened.push_back(url); }
-};
-
 // Started from the menu the working directory is the user's, without the
-// document: Help opens the installed one, and says so when it cannot.
+// document: Help opens the installed one, and says so when it cannot. The
+// desktop answers later; the window does not wait for it.
 TEST_F(MainWindow, HelpOpensTheInstalledDocumentOrSaysWhyNot)
 {
     const std::filesystem::path prefix = folder.path() / "usr";
@@ -192,18 +185,35 @@ TEST_F(MainWindow, HelpOpensTheInstalledDocumentOrSaysWhyNot)
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString((folder.path() / "home").string()));
     start();
-    DesktopRecorder desktop;
-    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    std::vector<QString> handed;
+    bool takes = true;
+    int pending = 0;
+    const DocumentOpener previous = setDocumentOpener([&](const QString& document, OpenOutcome outcome) {
+        handed.push_back(document);
+        ++pending;
+        QTimer::singleShot(50, [&, outcome, opened = takes] {
+            --pending;
+            guarded([&] { outcome(opened); });
+        });
+    });
+    const auto answered = [&] { return QTest::qWaitFor([&] { return pending == 0; }, 5000); };
     form->BitBtnHELP->click();
     form->BitBtnHELP->click();
+    EXPECT_TRUE(answered());
+    EXPECT_TRUE(errors.empty()) << "taken twice";
+    takes = false;
+    form->BitBtnHELP->click();
+    EXPECT_TRUE(errors.empty()) << "not yet answered";
+    EXPECT_TRUE(answered());
+    const std::string installed = (data / "vantle.rtf").string();
+    EXPECT_EQ(errors, std::vector<std::string>{"No program can open the help document " + installed});
     std::filesystem::remove(data / "vantle.rtf");
+    errors.clear();
     form->BitBtnHELP->click();
-    QDesktopServices::unsetUrlHandler("file");
+    settle();
+    setDocumentOpener(previous);
     QDir::setCurrent(previousDir);
 
-    const QUrl installed = QUrl::fromLocalFile(QString::fromStdString((data / "vantle.rtf").string()));
-    EXPECT_EQ(desktop.opened, (std::vector<QUrl>{installed, installed}));
+    EXPECT_EQ(handed, std::vector<QString>(3, QString::fromStdString(installed)));
     EXPECT_EQ(errors, std::vector<std::string>{"Cannot find the help document vantle.rtf"});
 }
-
-#include "tools_test.moc"

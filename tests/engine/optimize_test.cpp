@@ -244,6 +244,34 @@ TEST_F(OptimizeTest, AChangeDuringTheSearchAppliesFromTheNextCandidate)
     }
 }
 
+TEST_F(OptimizeTest, AGridTooLargeForTheMapEndsTheSearchAsAStopDoes)
+{
+    // 100 mm with 20 um chips is exactly 5000 x 5000 cells; 5 lines of 5.
+    struct Change { const char* what; int pump; std::function<void()> make; };
+    const Change changes[] = {
+        {"chip size", 2, [] { CalcState.ChipSizeX = 19; }},
+        {"chip size 0 being typed", 3, [] { CalcState.ChipSizeY = 0; }},
+        {"usable wafer, in the last line's pump", 5, [] { CalcState.WaferSize = 300000; updateEffectiveWafer(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        resetCalcState(7);
+        FakeHost host;
+        setGeometry(100000, 0, 20, 20);
+        CalcState.Yield = 100;
+        const Shown expected = countingEachCandidate(5, 5, 100, countsOf(currentInput(0, 0), 5, 5), change.pump * 5);
+        host.onPump = [&](int pump) {
+            if (pump == change.pump) change.make();
+        };
+        search(5, 5);
+        EXPECT_EQ(shown(host), expected);
+        EXPECT_EQ(CalcState.RunState, Idle);
+        EXPECT_EQ(host.pumps, change.pump);
+        EXPECT_EQ(CalcState.ChipMap(1, 1), 7);  // no refill
+        EXPECT_EQ(CalcState.ChipMap(2500, 2500), 7);
+    }
+}
+
 TEST_F(OptimizeTest, ANegativeStepTypedDuringTheSearchIsCountedCandidateByCandidate)
 {
     // A typed "-700" reaches StepY at once; no line can be counted with it, so

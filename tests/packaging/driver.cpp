@@ -4,19 +4,16 @@
 //   show NAME        prints NAME=<text of the input>
 //   type NAME TEXT   replaces the input's text, as typing does
 //   click NAME       clicks the button
-// Documents handed to the desktop are printed ("opened PATH") instead of
-// opened, and every message box is printed ("box TEXT") and closed.
+// Every message box is printed ("box TEXT") and closed.
 #include <cstdio>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -31,7 +28,6 @@ class Driver : public QObject {
 public:
     Driver()
     {
-        QDesktopServices::setUrlHandler("file", this, "open");
         // Boxes have a timer of their own: a step whose box runs a modal loop
         // is still inside the start timer's slot, and Qt does not fire a
         // timer again while its slot runs.
@@ -40,8 +36,6 @@ public:
         boxes_.start(20);
         start_.start(20);
     }
-    ~Driver() override { QDesktopServices::unsetUrlHandler("file"); }
-    Q_INVOKABLE void open(const QUrl& url) { say("opened " + url.toLocalFile()); }
 
 private:
     void closeBox()

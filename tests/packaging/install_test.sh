@@ -34,10 +34,13 @@ out=$("$usr/bin/vantle-cli" count --chip 5000 --csv)
 [[ "$out" == '100,5000,5000,0,100,0,0,100,7854,'* ]] || fail "vantle-cli count: $out"
 
 # The window program, driven from inside, with a home of its own and the
-# document only where it was installed.
-mkdir -p "$work/plugins/generic" "$work/home"
+# document only where it was installed. A stand-in xdg-open prints what the
+# desktop was given ("opened PATH").
+mkdir -p "$work/plugins/generic" "$work/home" "$work/opener"
 cp "$driver" "$work/plugins/generic/"
-chmod -R a+rX "$work/plugins"
+printf '#!/bin/sh\necho "opened $*"\n' >"$work/opener/xdg-open"
+chmod 755 "$work/opener/xdg-open"
+chmod -R a+rX "$work/plugins" "$work/opener"
 runner=()
 bin=$usr/bin
 if [[ $(id -u) -ne 0 ]]; then
@@ -55,7 +58,8 @@ fi
 window() {  # window PROGRAM STEPS: what the driver printed
   local program=$1 steps=$2
   (cd "$work/home" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" QT_QPA_PLATFORM=offscreen \
-    QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=vantledriver VANTLE_DRIVE="$steps" \
+    PATH="$work/opener:$PATH" QT_PLUGIN_PATH="$work/plugins" QT_QPA_GENERIC_PLUGINS=vantledriver \
+    VANTLE_DRIVE="$steps" \
     timeout 60 "${runner[@]}" "$program" 2>"$work/stderr") || { cat "$work/stderr" >&2; fail "$program ended badly"; }
 }
 expect() { [[ "$1" == "$2" ]] || fail "expected: $(printf '%q' "$2")  got: $(printf '%q' "$1")"; }
