@@ -236,6 +236,21 @@ class Maps(unittest.TestCase):
                 self.assertEqual(wafer[0].get("fill"), "none")
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 
+    def test_caption_names_the_inputs_that_set_the_count(self):
+        common = ["--item", "5", "--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
+        for extra, inputs in [
+            ([], "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
+            (["--scribe", "150,80", "--flat", "57.5mm"],
+             "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, scribe 150,80 um, offset 100,200 um, flat 57.5 mm"),
+            (["--notch-keepout", "1500um"],
+             "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um, notch keep-out 1.5 mm"),
+        ]:
+            with self.subTest(extra=extra):
+                svg = run("map", "--out", "-", "--format", "svg", "--caption", *common, *extra).stdout
+                lines = [t.text for t in ElementTree.fromstring(svg).iter(self.SVG + "tspan")]
+                count = json.loads(run("count", "--json", *common, *extra).stdout)
+                self.assertEqual(lines, [inputs, f"{count['wholeChips']} whole chips"])
+
     def test_format_follows_the_name_or_the_option(self):
         with tempfile.TemporaryDirectory() as d:
             for name, start in [("m.PNG", b"\x89PNG"), ("m.gif", b"GIF87a"), ("m.svg", b"<?xml")]:
