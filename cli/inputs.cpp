@@ -145,6 +145,14 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
         if (um > kInputMax * 1000) throw EUsage("--wafer: " + millimetreText(um) + " mm is too large (1..32670 mm)");
         wafer = {um, {"--wafer", "", ""}};
     } else if (mm) {
+        if (mm->starts_with('-')) {
+            try {
+                parseTenths(std::string_view(*mm).substr(1), "--wafer");
+            } catch (const EUsage&) {
+                parseTenths(*mm, "--wafer");  // names the whole text as no number
+            }
+            throw EUsage("--wafer: " + echoed(*mm) + " mm is too small (1..32670 mm)");
+        }
         const int32_t tenths = parseTenths(*mm, "--wafer");
         if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is too large (1..32670 mm)");
         wafer = {tenths * 100, {"--wafer", "", ""}};

@@ -269,6 +269,8 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --wafer 1O0", 2, "--wafer: \"1O0\" is not a decimal number"},
         {"count --wafer 76.25", 2, "--wafer: \"76.25\" is finer than 0.1 mm"},
         {"count --wafer 0.5", 2, "--wafer: 0.5 mm is too small (1..32670 mm)"},
+        {"count --wafer -100", 2, "--wafer: -100 mm is too small (1..32670 mm)"},
+        {"count --wafer -1O0", 2, "--wafer: \"-1O0\" is not a decimal number"},
         {"count --wafer 40000", 2, "--wafer: 40000 mm is too large (1..32670 mm)"},
         {"count --item 7", 2, "--item: 7 is too large (0..6)"},
         {"count --item 2 --wafer 100", 2, "--wafer and --item exclude each other"},
