@@ -8,6 +8,7 @@ import math
 import os
 import random
 import re
+import resource
 import signal
 import stat
 import subprocess
@@ -339,6 +340,25 @@ class OutputFiles(unittest.TestCase):
                 p = run("count", "--output", target, check=False)
                 self.assertEqual(p.returncode, 1)
                 self.assertEqual(p.stderr.decode(), f'vantle-cli: cannot write "{target}": {reason}\n')
+
+    def test_file_size_limit_is_a_failed_write(self):
+        limit = 200 * 1024  # beyond the first blocks of records
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        dies = ["dies", "--wafer", "300", "--chip", "1000", "--output", self.path]
+        p = subprocess.run([CLI, *dies], capture_output=True, timeout=120, preexec_fn=limited)
+        self.assertEqual((p.returncode, p.stderr.decode()), (1, f'vantle-cli: cannot write "{self.path}": File too large\n'))
+        self.assertEqual(self.contents(), b"old\n")
+        self.assertEqual(os.listdir(self.dir.name), ["rows.csv"])
+        # Appending stops at the last record that went in whole.
+        p = subprocess.run([CLI, *dies, "--append"], capture_output=True, timeout=120, preexec_fn=limited)
+        self.assertEqual(p.returncode, 1)
+        lines = self.contents().split(b"\n")
+        self.assertEqual((lines[0], lines[-1]), (b"old", b""))
+        self.assertGreater(len(lines), 100)
+        self.assertTrue(all(len(line.split(b",")) == 9 for line in lines[1:-1]))
 
 
 if __name__ == "__main__":
