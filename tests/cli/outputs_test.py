@@ -341,6 +341,13 @@ class OutputFiles(unittest.TestCase):
                 self.assertEqual(p.returncode, 1)
                 self.assertEqual(p.stderr.decode(), f'vantle-cli: cannot write "{target}": {reason}\n')
 
+    def test_help_and_version_on_a_full_disk_fail(self):
+        for args in [["--help"], ["--version"], ["help", "sweep"], ["map", "--help"]]:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual((p.returncode, p.stderr),
+                                 (1, b"vantle-cli: cannot write standard output: No space left on device\n"))
+
     def test_file_size_limit_is_a_failed_write(self):
         limit = 200 * 1024  # beyond the first blocks of records
 
