@@ -124,6 +124,7 @@ private:
     void showChipSizeDerived();
     void followChipSize();
     void showRatio(const QString& text);
+    void putChipSizes(int32_t x, int32_t y);
     void offsetMoved();
     bool gridFits() const;
     void showWaferDerived();
