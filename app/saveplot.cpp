@@ -15,7 +15,6 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
-#include "platform/userfiles.h"
 #include "plot/waferform.h"
 
 namespace vantle {
@@ -52,7 +51,7 @@ void TVantleForm::BitBtnSavePlotClick()
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
-    const std::string settings = settingsFilePath();
+    const std::string settings = settingsFileToWrite();
     IniFile ini(settings);
     // A settings file that cannot be read was reported at start-up and is left as it is.
     std::optional<std::string> lastDirectory;
@@ -67,7 +66,6 @@ void TVantleForm::BitBtnSavePlotClick()
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
     if (!lastDirectory) return;
-    makeParentFolders(settings);
     ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
 }
 

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "cli/commands.h"
@@ -40,6 +42,14 @@ int failure(const std::string& message, int status)
     return status;
 }
 
+// Help and version go to standard output too, and a full disk is a failure there as well.
+int printed(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return failure(std::string("cannot write standard output: ") + std::strerror(errno), kExitFailure);
+    return 0;
+}
+
 } // namespace
 
 int runCli(const std::vector<std::string>& args)
@@ -51,21 +61,18 @@ int runCli(const std::vector<std::string>& args)
         }
         const std::string& name = args.front();
         if (name == "--version" || (args.size() > 1 && args[1] == "--version" && commandNamed(name))) {
-            std::fputs(("vantle-cli " VANTLE_VERSION "\n"), stdout);
-            return 0;
+            return printed("vantle-cli " VANTLE_VERSION "\n");
         }
         if (name == "--help" || name == "-h" || name == "help") {
             const std::string text = args.size() > 1 ? commandHelp(args[1]) : generalHelp();
             if (text.empty()) throw EUsage("no command " + inQuotes(args[1]) + " (see vantle-cli --help)");
-            std::fputs(text.c_str(), stdout);
-            return 0;
+            return printed(text);
         }
         const Command command = commandNamed(name);
         if (!command) throw EUsage("no command " + inQuotes(name) + " (see vantle-cli --help)");
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (asksForHelp(rest)) {
-            std::fputs(commandHelp(name).c_str(), stdout);
-            return 0;
+            return printed(commandHelp(name));
         }
         command(rest);
         return 0;

@@ -199,8 +199,14 @@ std::string mapCaption(const Layout& l)
     std::string text = "Wafer " + std::to_string(l.waferUm / 1000) +
                        (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
                        millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
-                       std::to_string(l.chipYUm) + " um, offset " + std::to_string(l.offsetXUm) + "," +
-                       std::to_string(l.offsetYUm) + " um\n" + std::to_string(r.wholeChips) + " whole chips";
+                       std::to_string(l.chipYUm) + " um";
+    // The planning inputs too, or the caption names a geometry that counts otherwise.
+    if (l.scribeXUm || l.scribeYUm)
+        text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
+    text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
+    if (l.keepout == Keepout::Flat) text += ", flat " + millimetreText(l.keepoutUm) + " mm";
+    if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
+    text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + r.numberOfChips + " at " + std::to_string(l.yieldPercent) + " % yield";
     return text;
 }

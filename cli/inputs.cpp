@@ -145,6 +145,14 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
         if (um > kInputMax * 1000) throw EUsage("--wafer: " + millimetreText(um) + " mm is too large (1..32670 mm)");
         wafer = {um, {"--wafer", "", ""}};
     } else if (mm) {
+        if (mm->starts_with('-')) {
+            try {
+                parseTenths(std::string_view(*mm).substr(1), "--wafer");
+            } catch (const EUsage&) {
+                parseTenths(*mm, "--wafer");  // names the whole text as no number
+            }
+            throw EUsage("--wafer: " + echoed(*mm) + " mm is too small (1..32670 mm)");
+        }
         const int32_t tenths = parseTenths(*mm, "--wafer");
         if (tenths > kInputMax * 10) throw EUsage("--wafer: " + *mm + " mm is too large (1..32670 mm)");
         wafer = {tenths * 100, {"--wafer", "", ""}};
@@ -158,8 +166,10 @@ void setWafer(const ParsedArgs& args, Tracked& wafer)
 
 std::string millimetres(Extended mm)
 {
-    const std::string text = formatFixed(mm, 0, 1);
-    return text.ends_with(".0") ? text.substr(0, text.size() - 2) : text;
+    std::string text = formatFixed(mm, 0, 1);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    // A usable wafer of nothing comes out a hair below zero in the 48-bit reals.
+    return text == "-0" ? "0" : text;
 }
 
 // "too small" or "too large", and the range it misses.
@@ -232,9 +242,11 @@ void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
     if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
-    if (in.edgeUm.value < 0 || in.edgeUm.value > int64_t(edgelossLimit(w.value)) * 1000)
-        outOfRange(in.edgeUm, in.edgeUm.value < 0, millimetreText(in.edgeUm.value),
-                   "0.." + std::to_string(edgelossLimit(w.value)) + " mm");
+    // The window's limit rounds the radius, which for a wafer in tenths of a
+    // millimetre can lie beyond it and leave a negative usable wafer.
+    const int64_t edgeMax = std::min(int64_t(edgelossLimit(w.value)) * 1000, int64_t(w.value) / 2);
+    if (in.edgeUm.value < 0 || in.edgeUm.value > edgeMax)
+        outOfRange(in.edgeUm, in.edgeUm.value < 0, millimetreText(in.edgeUm.value), "0.." + millimetreText(edgeMax) + " mm");
     const int32_t chipMax = chipSizeMax(w.value);
     checkRange(in.chipXUm, kChipMin, chipMax, "um");
     checkRange(in.chipYUm, kChipMin, chipMax, "um");

@@ -81,15 +81,33 @@ int32_t parseTenths(std::string_view text, const std::string& option)
     return int32_t(tenths);
 }
 
+namespace {
+
+// A negative end or step is a number below its range, not a malformed one.
+Decimal signedDecimal(std::string_view text, const std::string& option)
+{
+    if (!text.starts_with('-')) return parseDecimal(text, option);
+    Decimal d;
+    try {
+        d = parseDecimal(text.substr(1), option);
+    } catch (const EUsage&) {
+        malformed(text, option, "a decimal number");
+    }
+    d.units = -d.units;
+    return d;
+}
+
+} // namespace
+
 std::vector<Decimal> parseRange(std::string_view text, const std::string& option)
 {
     const size_t a = text.find(':');
     const size_t b = a == std::string_view::npos ? a : text.find(':', a + 1);
     if (b == std::string_view::npos || text.find(':', b + 1) != std::string_view::npos)
         malformed(text, option, "a range FROM:TO:STEP");
-    const Decimal from0 = parseDecimal(text.substr(0, a), option);
-    const Decimal to0 = parseDecimal(text.substr(a + 1, b - a - 1), option);
-    const Decimal step0 = parseDecimal(text.substr(b + 1), option);
+    const Decimal from0 = signedDecimal(text.substr(0, a), option);
+    const Decimal to0 = signedDecimal(text.substr(a + 1, b - a - 1), option);
+    const Decimal step0 = signedDecimal(text.substr(b + 1), option);
     const int decimals = std::max({from0.decimals, to0.decimals, step0.decimals});
     const Decimal from = from0.rescaled(decimals), to = to0.rescaled(decimals), step = step0.rescaled(decimals);
     if (from.units <= 0) throw EUsage(option + ": the range must start above 0");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/calcstate.h"
@@ -22,6 +23,25 @@ std::string startingSettingsPath(const std::string& program)
     const std::string shipped = besideProgram(".ini", program);
     std::error_code ec;
     if (own != shipped && !std::filesystem::exists(own, ec) && std::filesystem::exists(shipped, ec)) return shipped;
+    return own;
+}
+
+std::string settingsFileToWrite(const std::string& program)
+{
+    const std::string own = settingsFilePath(program);
+    const std::string start = startingSettingsPath(program);
+    makeParentFolders(own);
+    if (start == own) return own;
+    // The user's file starts as a copy of the shipped one, so that what the
+    // program writes only now and then (the plot folder) carries over too.
+    try {
+        IniFile(start).readString(kSettingsSection, "", "");
+    } catch (const EIniReadError&) {
+        return own;
+    }
+    std::ifstream in(start, std::ios::binary);
+    std::ofstream out(own, std::ios::binary);
+    if (in && out) out << in.rdbuf();
     return own;
 }
 
@@ -90,9 +110,8 @@ void LoadSettings(const std::string& fileName)
 
 void SaveSettings()
 {
-    const std::string path = settingsFilePath();
+    const std::string path = settingsFileToWrite();
     if (path == unreadableFile) return;
-    makeParentFolders(path);
     IniFile ini(path);
     const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
     const TCalcState& s = CalcState;

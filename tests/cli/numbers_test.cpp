@@ -106,6 +106,9 @@ TEST(Numbers, RangesStepWithoutDrift)
         {"1:2:0", "--ratio: the step must be above 0"},
         {"2:1:0.1", "--ratio: the range ends before it starts"},
         {"1:x:1", "--ratio: \"x\" is not a decimal number"},
+        {"-1:2:1", "--ratio: the range must start above 0"},
+        {"1:2:-0.5", "--ratio: the step must be above 0"},
+        {"1:2:-x", "--ratio: \"-x\" is not a decimal number"},
         {"0.000001:100:0.000001", "--ratio: more than 100000 values"},
     };
     for (const auto& [text, message] : bad) EXPECT_EQ(usageMessage([&] { parseRange(text, "--ratio"); }), message);

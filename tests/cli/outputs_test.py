@@ -8,6 +8,7 @@ import math
 import os
 import random
 import re
+import resource
 import signal
 import stat
 import subprocess
@@ -236,6 +237,21 @@ class Maps(unittest.TestCase):
                 self.assertEqual(wafer[0].get("fill"), "none")
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 
+    def test_caption_names_the_inputs_that_set_the_count(self):
+        common = ["--item", "5", "--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
+        for extra, inputs in [
+            ([], "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
+            (["--scribe", "150,80", "--flat", "57.5mm"],
+             "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, scribe 150,80 um, offset 100,200 um, flat 57.5 mm"),
+            (["--notch-keepout", "1500um"],
+             "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um, notch keep-out 1.5 mm"),
+        ]:
+            with self.subTest(extra=extra):
+                svg = run("map", "--out", "-", "--format", "svg", "--caption", *common, *extra).stdout
+                lines = [t.text for t in ElementTree.fromstring(svg).iter(self.SVG + "tspan")]
+                count = json.loads(run("count", "--json", *common, *extra).stdout)
+                self.assertEqual(lines, [inputs, f"{count['wholeChips']} whole chips"])
+
     def test_format_follows_the_name_or_the_option(self):
         with tempfile.TemporaryDirectory() as d:
             for name, start in [("m.PNG", b"\x89PNG"), ("m.gif", b"GIF87a"), ("m.svg", b"<?xml")]:
@@ -324,6 +340,32 @@ class OutputFiles(unittest.TestCase):
                 p = run("count", "--output", target, check=False)
                 self.assertEqual(p.returncode, 1)
                 self.assertEqual(p.stderr.decode(), f'vantle-cli: cannot write "{target}": {reason}\n')
+
+    def test_help_and_version_on_a_full_disk_fail(self):
+        for args in [["--help"], ["--version"], ["help", "sweep"], ["map", "--help"]]:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual((p.returncode, p.stderr),
+                                 (1, b"vantle-cli: cannot write standard output: No space left on device\n"))
+
+    def test_file_size_limit_is_a_failed_write(self):
+        limit = 200 * 1024  # beyond the first blocks of records
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        dies = ["dies", "--wafer", "300", "--chip", "1000", "--output", self.path]
+        p = subprocess.run([CLI, *dies], capture_output=True, timeout=120, preexec_fn=limited)
+        self.assertEqual((p.returncode, p.stderr.decode()), (1, f'vantle-cli: cannot write "{self.path}": File too large\n'))
+        self.assertEqual(self.contents(), b"old\n")
+        self.assertEqual(os.listdir(self.dir.name), ["rows.csv"])
+        # Appending stops at the last record that went in whole.
+        p = subprocess.run([CLI, *dies, "--append"], capture_output=True, timeout=120, preexec_fn=limited)
+        self.assertEqual(p.returncode, 1)
+        lines = self.contents().split(b"\n")
+        self.assertEqual((lines[0], lines[-1]), (b"old", b""))
+        self.assertGreater(len(lines), 100)
+        self.assertTrue(all(len(line.split(b",")) == 9 for line in lines[1:-1]))
 
 
 if __name__ == "__main__":

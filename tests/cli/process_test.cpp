@@ -269,6 +269,8 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --wafer 1O0", 2, "--wafer: \"1O0\" is not a decimal number"},
         {"count --wafer 76.25", 2, "--wafer: \"76.25\" is finer than 0.1 mm"},
         {"count --wafer 0.5", 2, "--wafer: 0.5 mm is too small (1..32670 mm)"},
+        {"count --wafer -100", 2, "--wafer: -100 mm is too small (1..32670 mm)"},
+        {"count --wafer -1O0", 2, "--wafer: \"-1O0\" is not a decimal number"},
         {"count --wafer 40000", 2, "--wafer: 40000 mm is too large (1..32670 mm)"},
         {"count --item 7", 2, "--item: 7 is too large (0..6)"},
         {"count --item 2 --wafer 100", 2, "--wafer and --item exclude each other"},
@@ -277,6 +279,8 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --edge -1", 2, "--edge: -1 is too small (0..50 mm)"},
         {"count --item 0 --edge 26", 2, "--edge: 26 is too large (0..25 mm)"},
         {"count --wafer 123 --edge 62", 2, "--edge: 62 is too large (0..61 mm)"},  // 61.5 in extended lies below
+        {"count --wafer 101.4 --edge 50.8", 2, "--edge: 50.8 is too large (0..50.7 mm)"},  // not the rounded 51
+        {"count --wafer 1.1 --edge 1", 2, "--edge: 1 is too large (0..0.55 mm)"},
         {"count --chip 1000x", 2, "--chip: \"1000x\" is not a length in um or mm"},
         {"count --chip 9x1000", 2, "--chip: X 9 is too small (10..32670 um)"},
         {"count --chip 1000x40000", 2, "--chip: Y 40000 is too large (10..32670 um)"},
@@ -293,6 +297,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
          "chip of 10 x 10 um on a usable diameter of 100 mm needs more than 5000 columns or rows, more than the chip "
          "map holds"},
         {"count --wafer 20 --edge 10", 2, "the usable wafer (0 mm) is too small for one chip of 1000 x 1000 um"},
+        {"count --edge 50", 2, "the usable wafer (0 mm) is too small for one chip of 1000 x 1000 um"},
         {"count --wafer 20 --edge 5 --chip 15000", 2,
          "the usable wafer (10 mm) is too small for one chip of 15000 x 15000 um"},
         {"count --json --csv", 2, "--json and --csv exclude each other"},

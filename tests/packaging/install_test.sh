@@ -67,13 +67,14 @@ ini_value() { sed -n "s/^$2=\([0-9]*\)\r\?$/\1/p" "$1"; }
 
 # Read-only program folder: an administrator's settings beside the program
 # start the first run; the user's settings and log go to the XDG folders.
-printf '[Settings]\r\nChipSizeX=4000\r\nChipSizeY=4000\r\n' >"$bin/vantle.ini"
+printf '[Settings]\r\nChipSizeX=4000\r\nChipSizeY=4000\r\nLast directory for writing=/srv/plots/\r\n' >"$bin/vantle.ini"
 cp "$bin/vantle.ini" "$work/shipped.ini"
 readonly_bin
 got=$(window "$bin/vantle" "show SEChipSizeX;type SEChipSizeX 5000;click ButtonCalc;click BitBtnWriteToLog;click BitBtnHELP;click BitBtnCLOSE")
 expect "$got" "SEChipSizeX=4000"$'\n'"opened $usr/share/vantle/vantle.rtf"
 home=$work/home
 expect "$(ini_value "$home/.config/vantle/vantle.ini" ChipSizeX)" 5000
+grep -q '^Last directory for writing=/srv/plots/' "$home/.config/vantle/vantle.ini" || fail "the shipped plot folder was not kept"
 expect "$(head -c 15 "$home/.local/share/vantle/vantle.log")" "100,5000,4000,0"
 cmp -s "$bin/vantle.ini" "$work/shipped.ini" || fail "the shipped settings changed"
 [[ ! -e "$bin/vantle.log" ]] || fail "a log beside the read-only program"
