@@ -16,6 +16,7 @@
 #include "app/tlabel.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "engine/effectivewafer.h"
 #include "engine/optimize.h"
 #include "engine/settings.h"
 #include "engine/wafersizes.h"
@@ -179,8 +180,7 @@ void TVantleForm::FormShow()
         CBHeaderClick();
     }
     // Inputs whose text matched the design fired nothing: judge the wafer as loaded.
-    Repaint();
-    UpdateCommandEnabling();
+    repaintForWafer();
     if (unreadable) std::rethrow_exception(unreadable);
 }
 
@@ -219,12 +219,13 @@ void TVantleForm::FormPaint()
 void TVantleForm::showWaferDerived()
 {
     auto& s = CalcState;
-    const UsableWafer wafer = usableWafer(s.WaferSize, s.Edgeloss);
+    // Stored before a text can fail: the counts and the enabling go on the wafer the inputs give.
+    const EffectiveWafer wafer = effectiveWafer(s.WaferSize, s.Edgeloss);
     s.EffectiveWaferSize = wafer.size;
     s.EffectiveWaferRadius = wafer.radius;
-    s.EffectiveWaferSizeText = wafer.sizeText;
+    s.EffectiveWaferSizeText = usableSizeText(s.EffectiveWaferSize);
     EWS->setCaption(s.EffectiveWaferSizeText);
-    s.EffectiveWaferAreaText = wafer.areaText;
+    s.EffectiveWaferAreaText = usableAreaText(s.EffectiveWaferRadius);
     EWA->setCaption(s.EffectiveWaferAreaText);
     s.OffsetCenterText = centreOffsetText(s.WaferSize, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
     OffsetCenterXY->setCaption(s.OffsetCenterText);
@@ -339,15 +340,25 @@ void TVantleForm::RadioGroupWaferSizeClick()
     SEChipSizeY->setMaxValue(s.WaferSize);
     SEEdgeloss->setMaxValue(edgelossLimit(s.WaferSize));
     s.ClearPlot = true;
-    Repaint();
-    UpdateCommandEnabling();
+    repaintForWafer();
 }
 
 void TVantleForm::SEEdgelossChange()
 {
     CalcState.Edgeloss = SEEdgeloss->Value();
     CalcState.ClearPlot = true;
-    Repaint();
+    repaintForWafer();
+}
+
+// The enabling follows the usable wafer also when a label of it cannot be shown.
+void TVantleForm::repaintForWafer()
+{
+    try {
+        Repaint();
+    } catch (...) {
+        UpdateCommandEnabling();
+        throw;
+    }
     UpdateCommandEnabling();
 }
 
@@ -391,8 +402,7 @@ void TVantleForm::SEWaferSizeChange()
         s.WaferSize = s.WaferSizeOther;
         s.ClearPlot = true;
     }
-    Repaint();
-    UpdateCommandEnabling();
+    repaintForWafer();
 }
 
 // The result labels keep the yield they were computed with.
@@ -442,6 +452,17 @@ bool TVantleForm::gridFits() const
 }
 
 void TVantleForm::ButtonCalculateClick()
+{
+    try {
+        calculate();
+    } catch (...) {
+        // A failure after the count has ended it: the next click starts one, not stops it.
+        if (CalcState.RunState == Calculating) CalcState.RunState = Idle;
+        throw;
+    }
+}
+
+void TVantleForm::calculate()
 {
     auto& s = CalcState;
     if (s.ChipSizeX == 0 || s.ChipSizeY == 0) return;

@@ -124,7 +124,10 @@ private:
     void showChipSizeDerived();
     void followChipSize();
     void showRatio(const QString& text);
+    void putChipSizes(int32_t x, int32_t y);
     void offsetMoved();
+    void repaintForWafer();
+    void calculate();
     bool gridFits() const;
     void showWaferDerived();
     void showResult(TLabel* label, const std::string& text, bool finished);

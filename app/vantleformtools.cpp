@@ -45,10 +45,7 @@ void TVantleForm::BitBtnCalcClick()
             if (sizes.x <= SEChipSizeX->MaxValue() && sizes.y <= SEChipSizeY->MaxValue()) {
                 s.ChipArea = areaUm2;
                 s.ChipRatio = ratio;
-                s.ChipSizeX = sizes.x;
-                s.ChipSizeY = sizes.y;
-                SEChipSizeX->setValue(s.ChipSizeX);
-                SEChipSizeY->setValue(s.ChipSizeY);
+                putChipSizes(sizes.x, sizes.y);
                 if (typedRatio) return;  // both are used up
             }
         }
@@ -58,10 +55,21 @@ void TVantleForm::BitBtnCalcClick()
     if (!ratio) return;
     s.ChipRatio = *ratio;
     const ChipSizes sizes = chipSizesFor(s.ChipArea, s.ChipRatio);
-    s.ChipSizeX = sizes.x;
-    s.ChipSizeY = sizes.y;
-    SEChipSizeX->setValue(s.ChipSizeX);
-    SEChipSizeY->setValue(s.ChipSizeY);
+    putChipSizes(sizes.x, sizes.y);
+}
+
+// An input clamps the size; when its text was already the clamped one it fires
+// nothing, and the size it shows must still be the one the program counts with.
+// Y is taken only after X is in: X's handler works with the Y its input shows.
+void TVantleForm::putChipSizes(int32_t x, int32_t y)
+{
+    auto& s = CalcState;
+    s.ChipSizeX = x;
+    SEChipSizeX->setValue(x);
+    if (s.ChipSizeX != SEChipSizeX->Value()) SEChipSizeXChange();
+    s.ChipSizeY = y;
+    SEChipSizeY->setValue(y);
+    if (s.ChipSizeY != SEChipSizeY->Value()) SEChipSizeYChange();
 }
 
 void TVantleForm::ButtonWriteDataLogFileClick() { writeDataLog(CalcState); }

@@ -45,10 +45,14 @@ static UsableWafer withTexts(Real48 size, Real48 radius)
     UsableWafer w;
     w.size = size;
     w.radius = radius;
-    w.sizeText = intToStr(roundInt(w.size));
-    w.areaText = intToStr(roundInt((w.radius * w.radius) * kPi));
+    w.sizeText = usableSizeText(w.size);
+    w.areaText = usableAreaText(w.radius);
     return w;
 }
+
+std::string usableSizeText(Real48 size) { return intToStr(roundInt(size)); }
+
+std::string usableAreaText(Real48 radius) { return intToStr(roundInt((radius * radius) * kPi)); }
 
 UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
 {

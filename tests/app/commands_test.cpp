@@ -107,6 +107,40 @@ TEST_F(MainWindow, SecondCalculateStopsTheCountWithThePartialCountInRed)
     EXPECT_EQ(CalcState.RunState, Idle);
 }
 
+// A count of 200 um chips times a yield still being typed (99999) overflows.
+TEST_F(MainWindow, ACalculateThatFailsAfterItsCountLeavesTheNextClickToCount)
+{
+    start();
+    useChips(200, 100);
+    type(form->SEYield, "99999");
+    form->ButtonCalc->click();
+    ASSERT_EQ(errors, std::vector<std::string>{"Integer overflow"});
+    EXPECT_EQ(CalcState.RunState, Idle);
+    type(form->SEYield, "100");
+    useChips(1000, 100);
+    form->ButtonCalc->click();
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    EXPECT_EQ(colour(form->LabelCalcChips), kNavy);
+}
+
+// An edge loss typed far past the rim (a negative one, too) has a usable area no
+// label can show; the commands still judge and count the wafer the input gives.
+TEST_F(MainWindow, AUsableWaferTooLargeToShowIsStillTheOneCounted)
+{
+    start();
+    form->ButtonCalc->click();
+    ASSERT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    type(form->SEEdgeloss, "99999");
+    ASSERT_EQ(errors, std::vector<std::string>{"Range check error"});
+    EXPECT_EQ(text(form->EWS), "-199898");
+    form->ButtonCalc->click();  // its repaint fails as the typing did
+    EXPECT_EQ(CalcState.NumberOfChips, 0);
+    EXPECT_EQ(CalcState.RunState, Idle);
+    type(form->SEEdgeloss, "-99999");
+    EXPECT_EQ(text(form->EWS), "200098");
+    EXPECT_TRUE(commandsDisabled());
+}
+
 TEST_F(MainWindow, The3InchItemIs76Point2MmAndStays768InTheSettingsFile)
 {
     start();

@@ -42,6 +42,9 @@ TEST_F(MainWindow, AreaAndRatioGiveTheChipSizes)
         // Halfway in Y but for the ratio's rounding to a 48-bit real, once down and once up.
         {1000, 1000, nullptr, "1.00300225", 999, 1001},
         {1000, 1000, nullptr, "1.01304225", 994, 1007},
+        // A size the input clamps to the text it shows already: the program counts with what it shows.
+        {10, 10, nullptr, "0.5", 14, 10},
+        {100000, 1000, nullptr, "0.001", 100000, 316},
     };
     start();
     for (const auto& c : cases) {
