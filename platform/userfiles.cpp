@@ -42,9 +42,19 @@ std::string besideProgram(const std::string& ext, const std::string& program)
     return changeFileExt(program, ext);
 }
 
+std::string installedProgramFolder() { return VANTLE_INSTALL_BINDIR; }
+
+bool isInstalledProgramFolder(const std::string& folder)
+{
+    std::error_code ec;
+    const fs::path given = fs::weakly_canonical(folder, ec);
+    return !ec && given == fs::weakly_canonical(installedProgramFolder(), ec) && !ec;
+}
+
 std::string programFilePath(const std::string& ext, UserFolder folder, const std::string& program)
 {
-    if (folderWritable(fs::path(program).parent_path().string())) return besideProgram(ext, program);
+    const std::string programFolder = fs::path(program).parent_path().string();
+    if (folderWritable(programFolder) && !isInstalledProgramFolder(programFolder)) return besideProgram(ext, program);
     return (fs::path(userFolder(folder)) / "vantle" / ("vantle" + ext)).string();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program keeps its settings and log: beside the executable while
 // its folder can be written (a build tree, a copy in a folder of the user's),
-// else in the user's XDG folders, as an installed program must.
+// else, and always when installed, in the user's XDG folders.
 #include <string>
 
 #include "platform/apppath.h"
@@ -18,8 +18,15 @@ std::string userFolder(UserFolder folder);
 // mount or file system counts for root as well.
 bool folderWritable(const std::string& folder);
 
+// The folder the build installs its programs to (/usr/bin for the package).
+// Root may write there, but files of a run there would outlive the package
+// and become every user's starting values.
+std::string installedProgramFolder();
+bool isInstalledProgramFolder(const std::string& folder);
+
 // The file with the program's name and ext: beside the program when its
-// folder is writable, else "<user folder>/vantle/vantle<ext>".
+// folder is writable and not the installed programs' folder, else
+// "<user folder>/vantle/vantle<ext>".
 std::string programFilePath(const std::string& ext, UserFolder folder,
                             const std::string& program = executablePath());
 

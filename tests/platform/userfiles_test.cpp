@@ -47,6 +47,19 @@ TEST(UserFiles, BesideAWritableProgramElseInTheUsersXdgFolders)
     EXPECT_TRUE(folderWritable(folder.path().string()));
 }
 
+TEST(UserFiles, AnInstalledProgramKeepsItsFilesInTheUsersFoldersEvenWhereItMayWrite)
+{
+    const test::ScopedEnv config("XDG_CONFIG_HOME", std::optional<std::string>("/xdg/config"));
+    const std::string bin = installedProgramFolder();
+    EXPECT_TRUE(isInstalledProgramFolder(bin));
+    EXPECT_TRUE(isInstalledProgramFolder(bin + "/"));
+    EXPECT_TRUE(isInstalledProgramFolder(bin + "/../" + fs::path(bin).filename().string()));
+    test::TempFolder folder;
+    EXPECT_FALSE(isInstalledProgramFolder(folder.path().string()));
+    // Root may write the installed folder; the settings still go to the user's.
+    EXPECT_EQ(programFilePath(".ini", UserFolder::Config, bin + "/vantle"), "/xdg/config/vantle/vantle.ini");
+}
+
 TEST(UserFiles, MissingFoldersAreMadePrivateToTheUser)
 {
     test::TempFolder folder;
