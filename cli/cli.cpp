@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "cli/commands.h"
@@ -27,11 +28,12 @@ Command commandNamed(const std::string& name)
 }
 
 // Anywhere among the options, not after "--".
-bool asksForHelp(const std::vector<std::string>& args)
+bool asksFor(const std::vector<std::string>& args, std::initializer_list<const char*> names)
 {
     for (const std::string& a : args) {
         if (a == "--") return false;
-        if (a == "--help" || a == "-h") return true;
+        for (const char* n : names)
+            if (a == n) return true;
     }
     return false;
 }
@@ -60,9 +62,9 @@ int runCli(const std::vector<std::string>& args)
             return kExitUsage;
         }
         const std::string& name = args.front();
-        if (name == "--version" || (args.size() > 1 && args[1] == "--version" && commandNamed(name))) {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (name == "--version" || (commandNamed(name) && asksFor(rest, {"--version"})))
             return printed("vantle-cli " VANTLE_VERSION "\n");
-        }
         if (name == "--help" || name == "-h" || name == "help") {
             const std::string text = args.size() > 1 ? commandHelp(args[1]) : generalHelp();
             if (text.empty()) throw EUsage("no command " + inQuotes(args[1]) + " (see vantle-cli --help)");
@@ -70,8 +72,7 @@ int runCli(const std::vector<std::string>& args)
         }
         const Command command = commandNamed(name);
         if (!command) throw EUsage("no command " + inQuotes(name) + " (see vantle-cli --help)");
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (asksForHelp(rest)) {
+        if (asksFor(rest, {"--help", "-h"})) {
             return printed(commandHelp(name));
         }
         command(rest);

@@ -78,10 +78,14 @@ OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
 {
     if (!file || *file == "-") return;
     struct stat st {};
-    if (::stat(file->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) failed(EISDIR);
+    const bool exists = ::stat(file->c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) failed(EISDIR);
     if (append) {
-        // Read access only to see how the file ends its lines.
-        fd_ = ::open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+        // Read access only to see how a file ends its lines: a FIFO opened for
+        // reading as well would not wait for its reader, and lose the records.
+        fd_ = -1;
+        if (!exists || S_ISREG(st.st_mode))
+            fd_ = ::open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) fd_ = ::open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) failed(errno);
         endsInCrLf_ = lastLineEndsInCrLf(fd_);

@@ -329,6 +329,17 @@ class OutputFiles(unittest.TestCase):
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
         self.assertEqual(sorted(os.listdir(self.dir.name)), ["rows.csv", "rows.fifo"])
 
+    def test_appending_to_a_fifo_waits_for_its_reader(self):
+        fifo = os.path.join(self.dir.name, "rows.fifo")
+        os.mkfifo(fifo)
+        p = subprocess.Popen([CLI, "count", "--csv", "--output", fifo, "--append"], stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        if p.poll() is not None:
+            self.fail(f"status {p.returncode} with no reader: the record went into a pipe no one reads")
+        with open(fifo, "rb") as f:
+            self.assertEqual(f.read(), b"100,1000,1000,0,100,0,0,100,7854,7644,\n")
+        self.assertEqual(p.wait(30), 0)
+
     def test_dash_is_standard_output(self):
         self.assertEqual(run("count", "--csv", "--output", "-").stdout, b"100,1000,1000,0,100,0,0,100,7854,7644,\n")
 

@@ -351,7 +351,9 @@ TEST(Program, HelpForEveryCommand)
         EXPECT_EQ(run({"help", command}).out, r.out);
         EXPECT_EQ(run({command, "--chip", "9", "--help"}).out, r.out);  // help wins over a bad value
     }
-    for (const QStringList& args : {QStringList{"--version"}, QStringList{"count", "--version"}}) {
+    // As --help, anywhere among a command's options, where the completion offers it.
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"count", "--version"},
+                                    QStringList{"map", "--chip", "9", "--version"}}) {
         const Ran version = run(args);
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, "vantle-cli " VANTLE_VERSION "\n");
