@@ -60,10 +60,22 @@ UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
     return withTexts(effective.size, effective.radius);
 }
 
+// The usable diameter to the micrometre, without trailing zeros.
+static std::string exactMillimetres(int64_t um)
+{
+    std::string fraction = std::to_string(1000 + um % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return std::to_string(um / 1000) + (fraction.empty() ? "" : "." + fraction);
+}
+
 UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm)
 {
     const WaferOutline outline = waferOutline(waferSizeUm, edgelossUm);
-    return withTexts(outline.usableSize, outline.usableRadius);
+    UsableWafer w = withTexts(outline.usableSize, outline.usableRadius);
+    // A finer edge loss than the window knows: rounding to whole millimetres
+    // would show a diameter the count does not use.
+    if (edgelossUm % 1000 != 0) w.sizeText = exactMillimetres(std::max<int64_t>(0, int64_t(waferSizeUm) - 2 * int64_t(edgelossUm)));
+    return w;
 }
 
 std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset)

@@ -170,7 +170,7 @@ QJsonObject optimizeJson(const OptimizeReport& r)
     o["marginPlusXUm"] = r.margins.plusXUm;
     o["marginMinusYUm"] = r.margins.minusYUm;
     o["marginPlusYUm"] = r.margins.plusYUm;
-    o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
+    o["effectiveWaferSizeMm"] = std::stod(r.effectiveWaferSize);
     o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
     addPlanningJson(o, r.planning);
     o["dieCentredWholeDies"] = r.dieAligned.wholeDies;
@@ -311,7 +311,7 @@ ResultItem countItem(const CountReport& r)
     o["offsetYUm"] = l.offsetYUm;
     o["wholeChips"] = r.wholeChips;
     o["numberOfChips"] = std::stoi(r.numberOfChips);
-    o["effectiveWaferSizeMm"] = std::stoi(r.effectiveWaferSize);
+    o["effectiveWaferSizeMm"] = std::stod(r.effectiveWaferSize);
     o["effectiveWaferAreaMm2"] = std::stoi(r.effectiveWaferArea);
     o["offsetFromCenterXUm"] = r.centerX;
     o["offsetFromCenterYUm"] = r.centerY;

@@ -62,6 +62,13 @@ TEST(DerivedValues, UsableWaferSizeAndArea)
         EXPECT_EQ(w.areaText, c.area) << c.um << " " << c.edgeloss;
     }
     EXPECT_THROW(usableWafer(100000, INT32_MAX), EIntOverflow);
+
+    // Whole millimetres of edge loss show as the window shows them; a finer
+    // one shows the diameter the count uses.
+    struct UmCase { int32_t um, edgeUm; const char* size; };
+    for (const UmCase& c : {UmCase{150000, 3000, "144"}, UmCase{101600, 1000, "100"}, UmCase{150000, 2250, "145.5"},
+                            UmCase{150000, 2001, "145.998"}, UmCase{101400, 500, "100.4"}, UmCase{100000, 50000, "0"}})
+        EXPECT_EQ(usableWaferUm(c.um, c.edgeUm).sizeText, c.size) << c.um << " " << c.edgeUm;
 }
 
 TEST(DerivedValues, OffsetFromTheWaferCentre)
