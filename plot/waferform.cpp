@@ -94,8 +94,11 @@ void TWaferForm::PaintBoxWaferPaint()
         const QColor windowColor = palette().color(QPalette::Window);
         image.fill(windowColor);
         paintWaferPlot(image, windowColor, CalcState, [] { Application::instance().processMessages(); });
+        // Inputs changed while it pumped, and a count may have refilled the map
+        // under it: this picture mixes two states, and the next paint follows.
+        if (inputsChanged_) continue;
         PaintBoxWafer->setPicture(std::move(image));
-    } while (paintAgain_);
+    } while (paintAgain_ || inputsChanged_);
 }
 
 // What the window system's frame adds to the window: its own once the

@@ -598,3 +598,41 @@ TEST_F(SavePlot, APaintDuringASearchShowsNoChipsOfTheOffsetsBefore)
     EXPECT_EQ(plot->picture(), currentPlot(*plot));
     EXPECT_TRUE(errors.empty());
 }
+
+// A Calculate for another chip size, clicked while the plot is still drawing,
+// refills the map under that paint: its picture would show the new map's chips
+// on the old grid. Only whole pictures, the old one or the new, are ever shown.
+TEST_F(SavePlot, ACountDuringAPaintNeverShowsTheNewMapOnTheOldGrid)
+{
+    start();  // 1000 um chips: a paint pumps after each of 100 columns
+    form->BitBtnWafer->click();
+    form->ButtonCalc->click();
+    settle();
+    const QImage before = plot->picture();
+    ASSERT_TRUE(anyBlue(before));
+
+    std::vector<QImage> shown;
+    bool counted = false;
+    int pumps = 0;
+    QTimer inPump;
+    inPump.setInterval(0);
+    QObject::connect(&inPump, &QTimer::timeout, [&] {
+        if (++pumps == 30) {
+            form->SEChipSizeX->setValue(700);
+            form->SEChipSizeY->setValue(700);
+            form->ButtonCalc->click();
+            counted = true;
+        } else if (counted && (shown.empty() || shown.back().cacheKey() != plot->picture().cacheKey())) {
+            shown.push_back(plot->picture());
+        }
+    });
+    Application::instance().setPumpInterval(std::chrono::milliseconds(0));
+    inPump.start();
+    plot->PaintBoxWaferPaint();
+    inPump.stop();
+    ASSERT_TRUE(counted);
+    const QImage after = currentPlot(*plot);
+    EXPECT_EQ(plot->picture(), after);
+    for (const QImage& picture : shown) EXPECT_TRUE(picture == before || picture == after);
+    EXPECT_TRUE(errors.empty());
+}
