@@ -17,6 +17,9 @@ namespace vantle {
 
 namespace {
 
+// Bests and gauge moves shown between two pumps at most.
+constexpr int32_t kShownPerPump = 32;
+
 // Through the inputs when there is a window: their change handlers copy the values.
 void setOffsetInputs(int32_t x, int32_t y)
 {
@@ -42,9 +45,10 @@ void showProvisionalBest(int32_t best)
 class OptGauge {
 public:
     explicit OptGauge(int64_t candidates) : candidates_(candidates) {}
-    void show(int64_t done)
+    // Whether the gauge was set.
+    bool show(int64_t done)
     {
-        if (done < next_) return;
+        if (done < next_) return false;
         const int32_t shown = percent(done);
         if (EngineHost* host = engineHost()) host->setOptGauge(shown);
         int64_t same = done, other = candidates_ + 1;  // the next candidate that shows another percentage
@@ -53,6 +57,7 @@ public:
             (percent(mid) == shown ? same : other) = mid;
         }
         next_ = other;
+        return true;
     }
     // A handler run from the pump may have set the gauge meanwhile.
     void forget() { next_ = 0; }
@@ -98,6 +103,7 @@ void search(int32_t& Best)
 
     // Candidate (i, j) with its count: a new best moves the inputs; true when
     // the search is to stop after it.
+    int32_t shownSincePump = 0;
     const auto take = [&](int32_t i, int32_t j, int32_t scratch) {
         if (Best < scratch) {
             Best = scratch;
@@ -105,13 +111,15 @@ void search(int32_t& Best)
             s.OptStepIndexY = j - 1;
             setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
             showProvisionalBest(Best);
+            ++shownSincePump;
         }
-        gauge.show(int64_t(i - 1) * nY + j);
+        if (gauge.show(int64_t(i - 1) * nY + j)) ++shownSincePump;
         return s.RunState == Idle;
     };
     const auto pump = [&] {
         if (EngineHost* host = engineHost()) host->processMessages();
         gauge.forget();
+        shownSincePump = 0;
     };
 
     // Each line of one X offset is counted at once with the geometry of its
@@ -150,7 +158,8 @@ void search(int32_t& Best)
                 ++j;
                 continue;
             }
-            const std::vector<int32_t>& counts = lines->count(checkedMul(i - 1, s.StepX));
+            const int32_t offsetX = checkedMul(i - 1, s.StepX);
+            const std::vector<int32_t>& counts = lines->count(offsetX);
             for (; j <= nY; ++j) {
                 // Candidates that neither beat the best nor move the gauge, short
                 // of the line's last, change nothing: pass over them.
@@ -159,8 +168,16 @@ void search(int32_t& Best)
                                                     [&](int32_t n) { return n > Best; });
                     j = int32_t(beats - counts.begin()) + 1;
                 }
-                if (j == nY) pump();
+                // Showing a best costs the window far more than counting it: a
+                // line with many of them pumps between them too. What a handler
+                // changes there applies from the next candidate on.
+                const bool midLine = j < nY && shownSincePump >= kShownPerPump;
+                if (j == nY || midLine) pump();
                 if (take(i, j, counts[size_t(j - 1)])) return;
+                if (midLine && (currentGeometry() != geometry || checkedMul(i - 1, s.StepX) != offsetX)) {
+                    ++j;
+                    break;
+                }
             }
         }
     }

@@ -244,6 +244,68 @@ TEST_F(OptimizeTest, AChangeDuringTheSearchAppliesFromTheNextCandidate)
     }
 }
 
+TEST_F(OptimizeTest, ALineOfManyBestsPumpsBetweenThem)
+{
+    // 100 mm, 61 x 2000 um chips, steps 61, 1: two lines of 2001 candidates,
+    // with some 160 bests along the first.
+    setGeometry(100000, 0, 61, 2000);
+    // Each candidate's count once, for the many searches below to look up.
+    const auto table = [](const CandidateCount& count) {
+        std::vector<int32_t> t(2 * 2001);
+        for (int32_t i = 1; i <= 2; ++i)
+            for (int32_t j = 1; j <= 2001; ++j) t[size_t(i - 1) * 2001 + size_t(j - 1)] = count(i, j);
+        return [t](int32_t i, int32_t j) { return t[size_t(i - 1) * 2001 + size_t(j - 1)]; };
+    };
+    const CandidateCount counts = table(countsOf(currentInput(0, 0), 61, 1));
+    const Shown whole = countingEachCandidate(61, 1, 100, counts);
+    ASSERT_GT(whole.provisional.size(), 100u);
+
+    // Shown between two pumps, at most; nothing else changes.
+    {
+        FakeHost host;
+        size_t shownAtPump = 0, most = 0;
+        host.onPump = [&](int) {
+            const size_t shown = host.provisional.size() + host.optGauge.size();
+            most = std::max(most, shown - shownAtPump);
+            shownAtPump = shown;
+        };
+        search(61, 1);
+        EXPECT_EQ(shown(host), whole);
+        EXPECT_LE(most, 40u);
+    }
+
+    // A stop or a change in the first pump applies from the candidate after
+    // the one it came in, somewhere early in the first line.
+    struct Change { const char* what; bool stops; std::function<void()> make; };
+    const Change changes[] = {
+        {"stop", true, [] { CalcState.RunState = Idle; }},
+        {"chip size", false, [] { CalcState.ChipSizeY = 1900; }},
+        {"usable wafer", false, [] { CalcState.Edgeloss = 1; updateEffectiveWafer(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const CandidateCount after = table(countsOf(currentInput(0, 0), 61, 1));
+        setGeometry(100000, 0, 61, 2000);
+        CalcState.RunState = Idle;
+        FakeHost host;
+        host.onPump = [&](int pump) {
+            if (pump == 1) change.make();
+        };
+        search(61, 1);
+        const Shown got = shown(host);
+        setGeometry(100000, 0, 61, 2000);
+        int64_t cameIn = 0;
+        for (int64_t c = 1; c < 2001 && !cameIn; ++c) {
+            const auto changed = [&](int32_t i, int32_t j) { return i == 1 && j <= c ? counts(i, j) : after(i, j); };
+            if (got == countingEachCandidate(61, 1, 100, changed, change.stops ? c : 0)) cameIn = c;
+        }
+        EXPECT_GT(cameIn, 0) << "no candidate fits what the search showed";
+        EXPECT_LT(cameIn, 200);
+        setGeometry(100000, 0, 61, 2000);
+    }
+}
+
 TEST_F(OptimizeTest, AGridTooLargeForTheMapEndsTheSearchAsAStopDoes)
 {
     // 100 mm with 20 um chips is exactly 5000 x 5000 cells; 5 lines of 5.
