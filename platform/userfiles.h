@@ -30,7 +30,8 @@ bool isInstalledProgramFolder(const std::string& folder);
 std::string programFilePath(const std::string& ext, UserFolder folder,
                             const std::string& program = executablePath());
 
-// The file beside the program, wherever the program may write.
+// The file beside the program, whether or not its folder can be written:
+// a vantle.ini shipped there gives the first start's values.
 std::string besideProgram(const std::string& ext, const std::string& program = executablePath());
 
 // The folder the program's installed data (its help document) goes to,

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 #include "calc/datalog.h"
 #include "engine/calcstate.h"
+#include "filesizelimit.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "scopedenv.h"
@@ -135,20 +133,16 @@ TEST_F(DataLog, FailedWriteKeepsTheLinesBefore)
     writeFile(logFile(), old);
     CalcState.LogIncludeHeader = 1;
     // The file may grow by a few bytes only: the write stops part-way.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = old.size() + 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool raised = false;
-    try {
-        writeDataLog(CalcState);
-    } catch (const EInOutError&) {
-        raised = true;
+    {
+        const test::FileSizeLimit limit(old.size() + 10);
+        ASSERT_TRUE(limit.active());
+        try {
+            writeDataLog(CalcState);
+        } catch (const EInOutError&) {
+            raised = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(raised);
     EXPECT_EQ(readFile(logFile()), old);
 }

@@ -14,6 +14,8 @@ status=0
 for command in count optimize sweep dies map; do
     offered=$(complete_words vantle-cli "$command" -- | grep -v -e '^--help$' -e '^--version$')
     listed=$("$cli" "$command" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p' | sort -u)
+    # Both empty would agree: a help whose layout the pattern no longer reads.
+    [[ -n $listed ]] || { echo "$command: no options read from --help"; status=1; }
     if [[ $offered != "$listed" ]]; then
         echo "$command: completion and --help differ:"
         diff <(echo "$offered") <(echo "$listed")

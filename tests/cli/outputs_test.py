@@ -55,6 +55,7 @@ class Csv(unittest.TestCase):
         rows = list(csv.DictReader(io.StringIO(out)))
         self.assertEqual(len(rows), 7)
         as_json = json.loads(run(*(SWEEP + ["--json"])).stdout)
+        self.assertEqual(len(as_json), len(rows))
         for row, obj in zip(rows, as_json):
             self.assertEqual(row["Ratio"], obj["ratio"])
             self.assertEqual(int(row["ChipSizeX"]), obj["chipSizeXUm"])

@@ -336,8 +336,10 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         const Ran r = run(words(b.args));
         EXPECT_EQ(r.status, b.status);
         EXPECT_TRUE(r.out.empty()) << r.out;
-        if (!b.message) continue;
-        EXPECT_EQ(r.err, "vantle-cli: "s + b.message + "\n");
+        if (b.message)
+            EXPECT_EQ(r.err, "vantle-cli: "s + b.message + "\n");
+        else
+            EXPECT_EQ(r.err, run({"--help"}).out);  // no command: the general help, as an error
     }
 }
 

@@ -109,7 +109,7 @@ TEST(CountEquivalence, GeometriesOutsideTheProgramsLimits)
 TEST(CountEquivalence, RandomGeometries)
 {
     std::mt19937_64 rng(0x5eed2024);
-    const int32_t items[] = {50800, 76800, 100000, 125000, 150000, 200000, 300000};
+    const int32_t items[] = {50800, 76200, 100000, 125000, 150000, 200000, 300000};
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto chance = [&](double p) { return unit(rng) < p; };
     const auto between = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };

@@ -37,23 +37,30 @@ TEST(TBigByteArray, NewBlockIsCleared)
     for (int i = 1; i <= a.Count(); ++i) ASSERT_EQ(a.GetValue(i), 0) << i;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory leaves no room for an address-space limit;
+// its own allocation limit refuses the block instead, as a full machine would.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=1024"; }
+#endif
+
 TEST(TBigByteArray, BlockThatCannotBeHadRaisesNotEnoughMemoryWithTheCount)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address-space limit conflicts with the sanitizer's shadow memory";
-#endif
+#if !defined(__SANITIZE_ADDRESS__)
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit tight = saved;
     tight.rlim_cur = rlim_t(1) << 30;  // far below the 2 GB asked for
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+#endif
     std::string message;
     try {
         TBigByteArray huge(2000000000);
     } catch (const ENotEnoughMemory& e) {
         message = e.what();
     }
+#if !defined(__SANITIZE_ADDRESS__)
     setrlimit(RLIMIT_AS, &saved);
+#endif
     EXPECT_EQ(message,
               "error in TBigByteArray.create: Not enough contiguous memory available\r\n"
               " requested memory block: 2000000000 bytes");

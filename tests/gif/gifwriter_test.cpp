@@ -1,7 +1,4 @@
-#include <csignal>
 #include <filesystem>
-
-#include <sys/resource.h>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,9 +8,13 @@
 #include "giftesthelpers.h"
 #include "platform/application.h"
 #include "platform/memorystream.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/messageof.h"
 
 using namespace vantle;
 using vantle::test::decodeWithGiflib;
+using vantle::test::FileSizeLimit;
+using vantle::test::messageOf;
 using vantle::test::ProgressRecorder;
 using vantle::test::readFile;
 using vantle::test::writeFile;
@@ -54,38 +55,6 @@ std::vector<uint8_t> savedBitmap(std::unique_ptr<Bitmap> bitmap)
     f.AddBitmap(std::move(bitmap));
     return save(f);
 }
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-// Files of more than limit bytes cannot be written while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit tight = saved_;
-        tight.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*savedHandler_)(int);
-};
 
 size_t filesIn(const QTemporaryDir& dir)
 {
@@ -301,6 +270,7 @@ TEST(GifWriter, FailedWriteLeavesTheExistingFileUnchanged)
     std::string message;
     {
         FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
         message = messageOf([&] { f.SaveToFile(name); });
     }
     EXPECT_EQ(message, "Stream write error");

@@ -78,6 +78,7 @@ void expectSameAsGiflib(const std::vector<uint8_t>& bytes)
     const auto ours = readGif(bytes);
     EXPECT_EQ(ours->ScreenWidth, theirs.screenWidth);
     EXPECT_EQ(ours->ScreenHeight, theirs.screenHeight);
+    EXPECT_EQ(ours->HasGlobalColorTable, !theirs.globalColors.empty());
     if (ours->HasGlobalColorTable) {
         EXPECT_EQ(colorsOf(*ours->GlobalColorTable), theirs.globalColors);
     }

@@ -2,13 +2,13 @@
 // Small helpers of the reading tests: GIF bytes as a stream, read into a
 // file, and what came out.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gif/gifmodel.h"
 #include "platform/memorystream.h"
+#include "tests/support/messageof.h"
 
 namespace vantle::test {
 
@@ -38,16 +38,6 @@ inline std::vector<uint8_t> pixelsOf(const TGifSubImage& image)
 {
     const uint8_t* p = image.Pixels->Bytes().Data();
     return {p, p + size_t(image.Width) * size_t(image.Height)};
-}
-
-inline std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace vantle::test

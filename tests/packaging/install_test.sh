@@ -12,11 +12,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$work/root/usr
 
-# Every file, icons of the size their folder names.
+# Every file and nothing else, icons of the size their folder names.
 while read -r file; do
   [[ -z "$file" || "$file" == \#* ]] && continue
   [[ -s "$usr/$file" ]] || fail "not installed: $file"
 done <"$here/files.txt"
+extra=$(comm -23 <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort) <(grep -v -e '^#' -e '^$' "$here/files.txt" | sort))
+[[ -z "$extra" ]] || fail "installed but not listed: $extra"
 for png in "$usr"/share/icons/hicolor/*/apps/vantle.png; do
   size=${png%/apps/vantle.png}; size=${size##*/}
   read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -j16 -N8 -tu1 "$png")

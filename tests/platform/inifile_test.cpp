@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
+#include "filesizelimit.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -148,20 +146,16 @@ TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
         }
     }
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = old.size();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string message = "no error";
-    try {
-        IniFile(path).writeInteger("Settings", "Yield", 100);
-    } catch (const EIniFileException& e) {
-        message = e.message();
+    {
+        const test::FileSizeLimit limit(old.size());
+        ASSERT_TRUE(limit.active());
+        try {
+            IniFile(path).writeInteger("Settings", "Yield", 100);
+        } catch (const EIniFileException& e) {
+            message = e.message();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(message, "Unable to write to " + path);
     EXPECT_EQ(slurp(path), old);
     EXPECT_TRUE(QDir(folderInstead.c_str()).exists());

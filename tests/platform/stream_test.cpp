@@ -1,4 +1,3 @@
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -6,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +14,11 @@
 #include "platform/errors.h"
 #include "platform/filewrite.h"
 #include "platform/memorystream.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/messageof.h"
 
 using namespace vantle;
+using vantle::test::messageOf;
 
 namespace {
 
@@ -27,29 +28,11 @@ std::string contentOf(const std::string& fileName)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-// A limit that root meets too: writes beyond it fail with EFBIG.
 std::string underFileSizeLimit(rlim_t bytes, const std::function<void()>& action)
 {
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto* handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const std::string message = messageOf(action);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
-    return message;
+    const test::FileSizeLimit limit(bytes);
+    if (!limit.active()) return "(no file-size limit)";
+    return messageOf(action);
 }
 
 size_t entriesIn(const QTemporaryDir& dir)
