@@ -1,5 +1,6 @@
 #include "platform/userfiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -42,13 +43,17 @@ std::string besideProgram(const std::string& ext, const std::string& program)
     return changeFileExt(program, ext);
 }
 
-std::string installedProgramFolder() { return VANTLE_INSTALL_BINDIR; }
+std::vector<std::string> installedProgramFolders() { return {VANTLE_INSTALL_BINDIR, VANTLE_PACKAGE_BINDIR}; }
 
 bool isInstalledProgramFolder(const std::string& folder)
 {
     std::error_code ec;
     const fs::path given = fs::weakly_canonical(folder, ec);
-    return !ec && given == fs::weakly_canonical(installedProgramFolder(), ec) && !ec;
+    if (ec) return false;
+    return std::ranges::any_of(installedProgramFolders(), [&](const std::string& installed) {
+        std::error_code ignored;
+        return given == fs::weakly_canonical(installed, ignored);
+    });
 }
 
 std::string programFilePath(const std::string& ext, UserFolder folder, const std::string& program)

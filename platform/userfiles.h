@@ -3,6 +3,7 @@
 // its folder can be written (a build tree, a copy in a folder of the user's),
 // else, and always when installed, in the user's XDG folders.
 #include <string>
+#include <vector>
 
 #include "platform/apppath.h"
 
@@ -18,10 +19,10 @@ std::string userFolder(UserFolder folder);
 // mount or file system counts for root as well.
 bool folderWritable(const std::string& folder);
 
-// The folder the build installs its programs to (/usr/bin for the package).
-// Root may write there, but files of a run there would outlive the package
-// and become every user's starting values.
-std::string installedProgramFolder();
+// The folders the programs are installed to: the build's install folder and
+// the package's /usr/bin. Root may write there, but files of a run there would
+// outlive the package and become every user's starting values.
+std::vector<std::string> installedProgramFolders();
 bool isInstalledProgramFolder(const std::string& folder);
 
 // The file with the program's name and ext: beside the program when its

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -50,14 +51,18 @@ TEST(UserFiles, BesideAWritableProgramElseInTheUsersXdgFolders)
 TEST(UserFiles, AnInstalledProgramKeepsItsFilesInTheUsersFoldersEvenWhereItMayWrite)
 {
     const test::ScopedEnv config("XDG_CONFIG_HOME", std::optional<std::string>("/xdg/config"));
-    const std::string bin = installedProgramFolder();
-    EXPECT_TRUE(isInstalledProgramFolder(bin));
-    EXPECT_TRUE(isInstalledProgramFolder(bin + "/"));
-    EXPECT_TRUE(isInstalledProgramFolder(bin + "/../" + fs::path(bin).filename().string()));
+    const std::vector<std::string> installed = installedProgramFolders();
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "/usr/bin"), installed.end());  // the package's
+    for (const std::string& bin : installed) {
+        SCOPED_TRACE(bin);
+        EXPECT_TRUE(isInstalledProgramFolder(bin));
+        EXPECT_TRUE(isInstalledProgramFolder(bin + "/"));
+        EXPECT_TRUE(isInstalledProgramFolder(bin + "/../" + fs::path(bin).filename().string()));
+        // Root may write the installed folder; the settings still go to the user's.
+        EXPECT_EQ(programFilePath(".ini", UserFolder::Config, bin + "/vantle"), "/xdg/config/vantle/vantle.ini");
+    }
     test::TempFolder folder;
     EXPECT_FALSE(isInstalledProgramFolder(folder.path().string()));
-    // Root may write the installed folder; the settings still go to the user's.
-    EXPECT_EQ(programFilePath(".ini", UserFolder::Config, bin + "/vantle"), "/xdg/config/vantle/vantle.ini");
 }
 
 TEST(UserFiles, MissingFoldersAreMadePrivateToTheUser)
