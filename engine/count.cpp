@@ -6,7 +6,6 @@
 
 #include "engine/cornertest.h"
 #include "engine/host.h"
-#include "engine/runsearch.h"
 #include "engine/withinradius.h"
 #include "platform/checked.h"
 
@@ -99,19 +98,8 @@ RowRun WholeChipScanner::column(int32_t i, Extended radius)
 
     const ForRadius& r = forRadius(radius);
     const auto whole = [&](int32_t j) { return cornerInside(reachX, edgeReach(py, oy, j, radius), r.within); };
-    // Start from a whole cell: the previous run's first row while it stays
-    // whole, else the row nearest the centre, which is whole if any is.
-    int32_t inside = hint_.first;
-    if (hint_.empty() || !whole(inside)) {
-        inside = r.nearestRow;
-        if (!whole(inside)) {
-            hint_ = RowRun{inside, inside};
-            return {};
-        }
-    }
-    const RowRun previous = hint_.empty() ? RowRun{inside, inside} : hint_;
-    hint_ = RowRun{firstTrue(whole, 1, inside, previous.first), lastTrue(whole, inside, rows, previous.last)};
-    return hint_;
+    // The row nearest the centre is whole if any is.
+    return runs_.find(whole, 1, rows, r.nearestRow);
 }
 
 int32_t countWholeChipsOnGrid(const ChipGrid& grid, Extended radius, const MapBlock* block)

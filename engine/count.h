@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/calcstate.h"
+#include "engine/runsearch.h"
 #include "engine/withinradius.h"
 #include "platform/numeric.h"
 
@@ -24,15 +25,6 @@ struct ChipGrid {
 
 ChipGrid makeChipGrid(int32_t chipSizeXUm, int32_t chipSizeYUm, int32_t offsetXUm, int32_t offsetYUm,
                       Extended effectiveWaferSize);
-
-// Rows first..last of one column; empty when last < first.
-struct RowRun {
-    int32_t first = 1;
-    int32_t last = 0;
-    bool empty() const { return last < first; }
-    int32_t size() const { return empty() ? 0 : last - first + 1; }
-    friend bool operator==(const RowRun&, const RowRun&) = default;
-};
 
 // Column-contiguous cells: (i, j), both from 1, at cells[(i - 1) * columnStride + j - 1].
 struct MapBlock {
@@ -63,7 +55,7 @@ private:
     const ForRadius& forRadius(Extended radius);
 
     ChipGrid grid_;
-    RowRun hint_{};
+    RunTracker runs_;
     std::optional<ForRadius> cached_;
 };
 

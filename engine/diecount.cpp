@@ -60,26 +60,6 @@ bool reaches(Extended gapX, Extended gapY, const WithinRadius& within)
 RowRun intersect(RowRun a, RowRun b) { return {std::max(a.first, b.first), std::min(a.last, b.last)}; }
 RowRun from(RowRun a, int32_t first) { return {std::max(a.first, first), a.last}; }
 
-// The run of a predicate that is true on one stretch of rows, found from the
-// previous column's run, or from `centre`, which is true if any row is.
-class RunTracker {
-public:
-    template <typename Ok>
-    RowRun find(const Ok& ok, int32_t lo, int32_t hi, int32_t centre)
-    {
-        int32_t inside = last_.first;
-        if (last_.empty() || !ok(inside)) {
-            inside = centre;
-            if (!ok(inside)) return last_ = RowRun{};
-        }
-        const RowRun hint = last_.empty() ? RowRun{inside, inside} : last_;
-        return last_ = RowRun{firstTrue(ok, lo, inside, hint.first), lastTrue(ok, inside, hi, hint.last)};
-    }
-
-private:
-    RowRun last_{};
-};
-
 // First k in lo..hi + 1 from which the rising value f reaches the bound.
 template <typename F>
 int32_t firstAtLeast(const F& f, Extended bound, int32_t lo, int32_t hi)

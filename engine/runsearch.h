@@ -6,6 +6,15 @@
 
 namespace vantle {
 
+// Rows first..last of one column; empty when last < first.
+struct RowRun {
+    int32_t first = 1;
+    int32_t last = 0;
+    bool empty() const { return last < first; }
+    int32_t size() const { return empty() ? 0 : last - first + 1; }
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
+
 // First k in lo..hi with ok(k), where ok is false up to some k and true from
 // there, and ok(hi) holds. Gallops from the hint, then bisects.
 template <typename Ok>
@@ -47,5 +56,25 @@ int32_t lastTrue(const Ok& ok, int32_t lo, int32_t hi, int32_t hint)
     const auto mirrored = [&ok](int32_t k) { return ok(-k); };
     return -firstTrue(mirrored, -hi, -lo, -hint);
 }
+
+// The run of a predicate that is true on one stretch of rows, found from the
+// previous column's run, or from `centre`, which is true if any row is.
+class RunTracker {
+public:
+    template <typename Ok>
+    RowRun find(const Ok& ok, int32_t lo, int32_t hi, int32_t centre)
+    {
+        int32_t inside = last_.first;
+        if (last_.empty() || !ok(inside)) {
+            inside = centre;
+            if (!ok(inside)) return last_ = RowRun{};
+        }
+        const RowRun hint = last_.empty() ? RowRun{inside, inside} : last_;
+        return last_ = RowRun{firstTrue(ok, lo, inside, hint.first), lastTrue(ok, inside, hi, hint.last)};
+    }
+
+private:
+    RowRun last_{};
+};
 
 } // namespace vantle
