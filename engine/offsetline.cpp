@@ -57,17 +57,19 @@ OffsetLineCounter::OffsetLineCounter(const OffsetLineInput& in)
     lastDn_.assign(size_t(std::max(grid_.cols, 0)), -1);
 }
 
-bool OffsetLineCounter::countsEachCandidate() const
+bool OffsetLineCounter::countsAnyCell() const
 {
-    return !stepFunctions_ && !counts_.empty() && grid_.fitsChipMap() && grid_.cols >= 1 && grid_.rows >= 1;
+    return !counts_.empty() && grid_.fitsChipMap() && grid_.cols >= 1 && grid_.rows >= 1;
 }
+
+bool OffsetLineCounter::countsEachCandidate() const { return !stepFunctions_ && countsAnyCell(); }
 
 const std::vector<int32_t>& OffsetLineCounter::count(int32_t offsetXUm)
 {
     std::fill(counts_.begin(), counts_.end(), 0);
-    if (counts_.empty() || !grid_.fitsChipMap() || grid_.cols < 1 || grid_.rows < 1) return counts_;
+    if (!countsAnyCell()) return counts_;
     const Extended ox = Real48(offsetXUm * kMilli);
-    if (countsEachCandidate()) {
+    if (!stepFunctions_) {
         countOneByOne(ox);
         return counts_;
     }

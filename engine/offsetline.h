@@ -31,6 +31,8 @@ public:
     bool countsEachCandidate() const;
 
 private:
+    // Whether the line has candidates and a grid with cells that may count.
+    bool countsAnyCell() const;
     void countOneByOne(Extended ox);
     void addColumn(int32_t i, Extended ox);
     int changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
