@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/count.h"
 #include "platform/checked.h"
 
 namespace vantle {
