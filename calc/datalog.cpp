@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "engine/calcstate.h"
-#include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numformat.h"
 #include "platform/userfiles.h"
