@@ -196,10 +196,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
 std::string mapCaption(const Layout& l)
 {
     const CountReport r = countReport(l);
-    std::string text = "Wafer " + std::to_string(l.waferUm / 1000) +
-                       (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
-                       millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
-                       std::to_string(l.chipYUm) + " um";
+    std::string text = "Wafer " + millimetreText(l.waferUm) + " mm, edge loss " + millimetreText(l.edgeUm) +
+                       " mm, chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
     // The planning inputs too, or the caption names a geometry that counts otherwise.
     if (l.scribeXUm || l.scribeYUm)
         text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
