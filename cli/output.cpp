@@ -394,7 +394,7 @@ ResultItem sweepItem(const OptimizeReport& r)
 {
     const Layout& l = r.layout;
     ResultItem item;
-    item.csv = {millimetreText(l.waferUm),        millimetreText(l.edgeUm),      std::to_string(l.yieldPercent),
+    item.csv = {millimetreText(l.waferUm),     millimetreText(l.edgeUm),      std::to_string(l.yieldPercent),
                 r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
                 std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
                 std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),
