@@ -22,11 +22,6 @@ struct Piece {
 
 } // namespace
 
-int32_t wholeDies(const Layout& l)
-{
-    return countDies(dieInput(l, l.offsetXUm, l.offsetYUm, l.outline()), nullptr, DieTally::WholeOnly).whole;
-}
-
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
                                                const SearchProgress& progress, const SearchDone& handOver)
 {
