@@ -16,7 +16,6 @@
 #include "cli/progressbar.h"
 #include "cli/reports.h"
 #include "cli/usageerror.h"
-#include "plotdraw/plotgeometry.h"
 
 namespace vantle::cli {
 
