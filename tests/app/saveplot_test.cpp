@@ -527,11 +527,7 @@ TEST_F(SavePlot, ACountForTheCurrentGridMakesTheHiddenPlotCurrent)
 // back on the new grid: only a count for the current grid does.
 TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
 {
-    settingsWith("");
-    start();
-    form->BitBtnWafer->click();
-    form->ButtonCalc->click();
-    settle();
+    showThenCount();
     ASSERT_TRUE(anyBlue(plot->picture()));
 
     form->SEChipSizeX->setValue(5000);
@@ -561,15 +557,7 @@ TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
 // offsets on the moved grid.
 TEST_F(SavePlot, APaintDuringASearchShowsNoChipsOfTheOffsetsBefore)
 {
-    settingsWith("");
-    start();
-    form->SEChipSizeX->setValue(10000);
-    form->SEChipSizeY->setValue(10000);
-    form->SEStepX->setValue(1000);
-    form->SEStepY->setValue(1000);
-    form->BitBtnWafer->click();
-    form->ButtonCalc->click();
-    settle();
+    showThenCount();
     ASSERT_TRUE(anyBlue(plot->picture()));
 
     QImage during;
