@@ -72,12 +72,16 @@ void TWaferForm::paintWhenIdle()
 
 void TWaferForm::paintIfInputsChanged()
 {
-    if (inputsChanged_) PaintBoxWaferPaint();
+    if (inputsChanged_ && isVisible()) paint();
 }
 
 void TWaferForm::PaintBoxWaferPaint()
 {
-    if (!seen()) return;
+    if (seen()) paint();
+}
+
+void TWaferForm::paint()
+{
     // The paint pumps messages between columns; a paint asked for meanwhile
     // runs after this one instead of inside it.
     if (painting_) {
