@@ -16,7 +16,6 @@
 #include "cli/progressbar.h"
 #include "cli/reports.h"
 #include "cli/usageerror.h"
-#include "plotdraw/plotgeometry.h"
 
 namespace vantle::cli {
 
@@ -25,6 +24,17 @@ namespace {
 std::string chipName(const Layout& l)
 {
     return "chip of " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
+}
+
+// The layout that the checked inputs count, its grid checked too and, for
+// a search, its raster of offsets.
+Layout checkedLayout(const Inputs& inputs, unsigned uses)
+{
+    checkInputs(inputs, uses);
+    const Layout layout = inputs.layout();
+    checkGrid(layout, chipName(layout));
+    if (uses & kUsesSteps) checkRaster(layout, chipName(layout));
+    return layout;
 }
 
 std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs, const char* label,
@@ -80,10 +90,7 @@ void runCount(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
                                                 planningOptions() + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    const Inputs inputs = readInputs(args);
-    checkInputs(inputs, kUsesOffsets);
-    const Layout layout = inputs.layout();
-    checkGrid(layout, chipName(layout));
+    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
@@ -99,10 +106,7 @@ void runDies(const std::vector<std::string>& argv)
                                           outputOptions(),
                                       "dies");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
-    const Inputs inputs = readInputs(args);
-    checkInputs(inputs, kUsesOffsets);
-    const Layout layout = inputs.layout();
-    checkGrid(layout, chipName(layout));
+    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
@@ -118,11 +122,7 @@ void runOptimize(const std::vector<std::string>& argv)
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const int jobs = readJobs(args);
-    const Inputs inputs = readInputs(args);
-    checkInputs(inputs, kUsesSteps);
-    const Layout layout = inputs.layout();
-    checkGrid(layout, chipName(layout));
-    checkRaster(layout, chipName(layout));
+    const Layout layout = checkedLayout(readInputs(args), kUsesSteps);
     OutputFile out(args.value("--output"), args.has("--append"));
     // CR LF records are lines of the window's log, which has no plateau columns.
     const bool logLine = style.crlf || out.endsInCrLf();
@@ -150,10 +150,7 @@ void runSweep(const std::vector<std::string>& argv)
         Inputs inputs = base;
         inputs.chipXUm = chip.x;
         inputs.chipYUm = chip.y;
-        checkInputs(inputs, kUsesSteps);
-        const Layout layout = inputs.layout();
-        checkGrid(layout, chipName(layout));
-        checkRaster(layout, chipName(layout));
+        const Layout layout = checkedLayout(inputs, kUsesSteps);
         layouts.push_back(layout);
         ratios.push_back(chip.ratio);
     }
@@ -196,10 +193,8 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
 std::string mapCaption(const Layout& l)
 {
     const CountReport r = countReport(l);
-    std::string text = "Wafer " + std::to_string(l.waferUm / 1000) +
-                       (l.waferUm % 1000 ? "." + std::to_string(l.waferUm % 1000 / 100) : "") + " mm, edge loss " +
-                       millimetreText(l.edgeUm) + " mm, chip " + std::to_string(l.chipXUm) + " x " +
-                       std::to_string(l.chipYUm) + " um";
+    std::string text = "Wafer " + millimetreText(l.waferUm) + " mm, edge loss " + millimetreText(l.edgeUm) +
+                       " mm, chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
     // The planning inputs too, or the caption names a geometry that counts otherwise.
     if (l.scribeXUm || l.scribeYUm)
         text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
@@ -227,10 +222,7 @@ void runMap(const std::vector<std::string>& argv)
     if (!out && !gif) throw EUsage("map needs --out FILE (see vantle-cli map --help)");
     const std::string file = out ? *out : *gif;
     const MapFormat format = mapFormat(args, file);
-    const Inputs inputs = readInputs(args);
-    checkInputs(inputs, kUsesOffsets);
-    const Layout layout = inputs.layout();
-    checkGrid(layout, chipName(layout));
+    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     Tracked size{defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");

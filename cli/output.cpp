@@ -17,13 +17,6 @@ namespace vantle::cli {
 
 namespace {
 
-std::string millimetres(int32_t um)
-{
-    const std::string whole = std::to_string(um / 1000);
-    const int32_t tenths = um % 1000 / 100;
-    return tenths ? whole + "." + std::to_string(tenths) : whole;
-}
-
 std::string decimalText(Extended v, int decimals)
 {
     char text[64];
@@ -62,7 +55,7 @@ std::string chipSizeText(const Layout& l)
 
 Lines inputLines(const Layout& l)
 {
-    Lines lines = {{"Wafer size", millimetres(l.waferUm) + " mm"},
+    Lines lines = {{"Wafer size", millimetreText(l.waferUm) + " mm"},
                    {"Edge loss", millimetreText(l.edgeUm) + " mm"},
                    {"Chip size", chipSizeText(l)},
                    {"Yield", std::to_string(l.yieldPercent) + " %"}};
@@ -401,7 +394,7 @@ ResultItem sweepItem(const OptimizeReport& r)
 {
     const Layout& l = r.layout;
     ResultItem item;
-    item.csv = {millimetres(l.waferUm),        millimetreText(l.edgeUm),      std::to_string(l.yieldPercent),
+    item.csv = {millimetreText(l.waferUm),     millimetreText(l.edgeUm),      std::to_string(l.yieldPercent),
                 r.ratio,                       std::to_string(l.chipXUm),     std::to_string(l.chipYUm),
                 std::to_string(l.stepXUm),     std::to_string(l.stepYUm),     std::to_string(r.candidates),
                 std::to_string(l.offsetXUm),   std::to_string(l.offsetYUm),   std::to_string(r.best),

@@ -1,6 +1,5 @@
 #include "cli/outputfile.h"
 
-#include <algorithm>
 #include <utility>
 #include <cerrno>
 #include <climits>

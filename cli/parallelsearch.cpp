@@ -4,8 +4,6 @@
 #include <optional>
 #include <thread>
 
-#include "cli/piecerunner.h"
-
 namespace vantle::cli {
 
 namespace {
@@ -69,12 +67,6 @@ std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& 
     PieceWork work;
     for (size_t k = 0; k < inputs.size(); ++k) work.piecesOf.push_back(pieces.piecesOf(k));
     work.total = pieces.totalCandidates();
-    const auto joined = [&](size_t k) {
-        const int64_t first = pieces.firstOf(k), last = first + pieces.piecesOf(k);
-        OffsetSearchResult r = pieceBest[size_t(first)];
-        for (int64_t p = first + 1; p < last; ++p) r = firstBestOf(r, pieceBest[size_t(p)]);
-        return r;
-    };
 
     work.worker = [&] {
         // Lines of one input share what the search prepares for them.
@@ -88,12 +80,25 @@ std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& 
             return pieces.candidates(piece);
         };
     };
+    return joinedPieces(work, pieceBest, jobs, progress, done);
+}
+
+std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
+                                             const SearchProgress& progress, const SearchDone& done)
+{
+    std::vector<size_t> firstPiece{0};  // of each input, and one past the last
+    for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
+    const auto joined = [&](size_t k) {
+        OffsetSearchResult r = pieceBest[firstPiece[k]];
+        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) r = firstBestOf(r, pieceBest[p]);
+        return r;
+    };
     if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
     work.progress = progress;
     runPieces(work, jobs);
 
     std::vector<OffsetSearchResult> results;
-    for (size_t k = 0; k < inputs.size(); ++k) results.push_back(joined(k));
+    for (size_t k = 0; k < work.piecesOf.size(); ++k) results.push_back(joined(k));
     return results;
 }
 

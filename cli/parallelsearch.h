@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "cli/piecerunner.h"
 #include "engine/offsetsearch.h"
 
 namespace vantle::cli {
@@ -20,6 +21,12 @@ using SearchDone = std::function<void(size_t input, const OffsetSearchResult& re
 // error raised by any thread (or by a callback) stops the others and is raised here.
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
                                           const SearchProgress& progress = {}, const SearchDone& done = {});
+
+// The common end of the searches: runs `work`, whose piece p leaves its first
+// best in pieceBest[p], and joins each input's pieces into its first best,
+// handing each to `done` as soon as it is known.
+std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
+                                             const SearchProgress& progress, const SearchDone& done);
 
 int defaultJobs();  // every core
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cli/piecerunner.h"
 #include "engine/diecount.h"
 
 namespace vantle::cli {
@@ -23,11 +22,6 @@ struct Piece {
 
 } // namespace
 
-int32_t wholeDies(const Layout& l)
-{
-    return countDies(dieInput(l, l.offsetXUm, l.offsetYUm, l.outline()), nullptr, DieTally::WholeOnly).whole;
-}
-
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
                                                const SearchProgress& progress, const SearchDone& handOver)
 {
@@ -47,13 +41,6 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
         work.piecesOf.push_back(int64_t(pieces.size() - before));
     }
     std::vector<OffsetSearchResult> pieceBest(pieces.size());
-    std::vector<size_t> firstPiece{0};  // of each layout, and one past the last
-    for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
-    const auto joined = [&](size_t k) {
-        OffsetSearchResult r = pieceBest[firstPiece[k]];
-        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) r = firstBestOf(r, pieceBest[p]);
-        return r;
-    };
 
     work.worker = [&] {
         return [&](int64_t p) -> int64_t {
@@ -71,13 +58,7 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
             return piece.last - piece.first;
         };
     };
-    if (handOver) work.inputDone = [&](size_t k) { handOver(k, joined(k)); };
-    work.progress = progress;
-    runPieces(work, jobs);
-
-    std::vector<OffsetSearchResult> results;
-    for (size_t k = 0; k < layouts.size(); ++k) results.push_back(joined(k));
-    return results;
+    return joinedPieces(work, pieceBest, jobs, progress, handOver);
 }
 
 OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)

@@ -10,9 +10,6 @@
 
 namespace vantle::cli {
 
-// The whole dies of a layout at its offsets.
-int32_t wholeDies(const Layout& layout);
-
 // One result per layout: the best whole-die count and the first raster
 // candidate (offsetRaster of the pitch and the steps) that reaches it. `done`
 // gets each result in layout order as soon as it and those before it are known.

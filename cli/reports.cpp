@@ -100,16 +100,7 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
                                             const SearchProgress& progress, const ReportDone& done)
 {
-    std::vector<OptimizeReport> reports;
-    if (!layouts.empty() && !layouts.front().windowsGrid()) {
-        SearchDone onResult;
-        if (done) onResult = [&](size_t k, const OffsetSearchResult& r) { done(k, optimizeReport(layouts[k], r)); };
-        const std::vector<OffsetSearchResult> found = searchPlanning(layouts, jobs, progress, onResult);
-        for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(optimizeReport(layouts[k], found[k]));
-        return reports;
-    }
-    std::vector<OffsetSearchInput> inputs;
-    for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+    // A report made for the hand-over is kept, not made again.
     std::vector<std::optional<OptimizeReport>> made(layouts.size());
     SearchDone onResult;
     if (done)
@@ -117,7 +108,15 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
             made[k] = optimizeReport(layouts[k], r);
             done(k, *made[k]);
         };
-    const std::vector<OffsetSearchResult> found = searchAll(inputs, jobs, progress, onResult);
+    std::vector<OffsetSearchResult> found;
+    if (!layouts.empty() && !layouts.front().windowsGrid()) {
+        found = searchPlanning(layouts, jobs, progress, onResult);
+    } else {
+        std::vector<OffsetSearchInput> inputs;
+        for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+        found = searchAll(inputs, jobs, progress, onResult);
+    }
+    std::vector<OptimizeReport> reports;
     for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
     return reports;
 }

@@ -122,16 +122,27 @@ TEST(OffsetSearch, ThreadsGiveTheSameResultsAsOneSearchEach)
     for (const OffsetSearchInput& in : inputs) expected.push_back(optimizeOffsetPure(in));
     for (const int jobs : {1, 3, 8}) {
         int64_t lastDone = -1, total = 0;
-        const auto results = cli::searchAll(inputs, jobs, [&](int64_t done, int64_t all) {
-            EXPECT_GE(done, lastDone);
-            lastDone = done;
-            total = all;
-        });
+        std::vector<OffsetSearchResult> handed;
+        const auto results = cli::searchAll(
+            inputs, jobs,
+            [&](int64_t done, int64_t all) {
+                EXPECT_GE(done, lastDone);
+                lastDone = done;
+                total = all;
+            },
+            [&](size_t k, const OffsetSearchResult& r) {
+                EXPECT_EQ(k, handed.size());  // in input order, each once
+                handed.push_back(r);
+            });
         ASSERT_EQ(results.size(), expected.size());
+        ASSERT_EQ(handed.size(), expected.size());
         for (size_t k = 0; k < results.size(); ++k) {
             EXPECT_EQ(results[k].best, expected[k].best) << "jobs " << jobs << " input " << k;
             EXPECT_EQ(results[k].candidate, expected[k].candidate) << "jobs " << jobs << " input " << k;
             EXPECT_EQ(results[k].reaching, expected[k].reaching) << "jobs " << jobs << " input " << k;
+            EXPECT_EQ(handed[k].best, results[k].best) << "jobs " << jobs << " input " << k;
+            EXPECT_EQ(handed[k].candidate, results[k].candidate) << "jobs " << jobs << " input " << k;
+            EXPECT_EQ(handed[k].reaching, results[k].reaching) << "jobs " << jobs << " input " << k;
         }
         EXPECT_EQ(lastDone, total);  // the last report is the finished work
     }

@@ -239,13 +239,14 @@ class Maps(unittest.TestCase):
                 self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
 
     def test_caption_names_the_inputs_that_set_the_count(self):
-        common = ["--item", "5", "--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
+        common = ["--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
         for extra, inputs in [
-            ([], "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
-            (["--scribe", "150,80", "--flat", "57.5mm"],
+            (["--item", "5"], "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
+            (["--item", "5", "--scribe", "150,80", "--flat", "57.5mm"],
              "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, scribe 150,80 um, offset 100,200 um, flat 57.5 mm"),
-            (["--notch-keepout", "1500um"],
+            (["--item", "5", "--notch-keepout", "1500um"],
              "Wafer 200 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um, notch keep-out 1.5 mm"),
+            (["--wafer", "76.2"], "Wafer 76.2 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
         ]:
             with self.subTest(extra=extra):
                 svg = run("map", "--out", "-", "--format", "svg", "--caption", *common, *extra).stdout

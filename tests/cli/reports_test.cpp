@@ -60,6 +60,35 @@ TEST(Reports, OptimizeReportsTheFirstBestOffset)
     }
 }
 
+TEST(Reports, EachReportIsHandedOverInOrderAsItIsReturned)
+{
+    const Layout window{100000, 0, 10000, 10000, 500, 500, 1000, 1000, 85};
+    Layout planning = window;
+    planning.scribeXUm = 150;
+    planning.scribeYUm = 80;
+    Layout larger = planning;
+    larger.chipXUm = 12000;
+    for (const std::vector<Layout>& layouts : {std::vector{window, Layout{}}, std::vector{planning, larger}}) {
+        std::vector<OptimizeReport> handed;
+        const std::vector<OptimizeReport> r = optimizeReports(layouts, 3, {}, [&](size_t k, const OptimizeReport& report) {
+            EXPECT_EQ(k, handed.size());
+            handed.push_back(report);
+        });
+        ASSERT_EQ(handed.size(), layouts.size());
+        ASSERT_EQ(r.size(), layouts.size());
+        for (size_t k = 0; k < r.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(handed[k].layout.chipXUm, layouts[k].chipXUm);
+            EXPECT_EQ(handed[k].best, r[k].best);
+            EXPECT_EQ(handed[k].layout.offsetXUm, r[k].layout.offsetXUm);
+            EXPECT_EQ(handed[k].layout.offsetYUm, r[k].layout.offsetYUm);
+            EXPECT_EQ(handed[k].candidatesAtBest, r[k].candidatesAtBest);
+            EXPECT_EQ(handed[k].margins.plusXUm, r[k].margins.plusXUm);
+            EXPECT_EQ(handed[k].planning.partialDies, r[k].planning.partialDies);
+        }
+    }
+}
+
 TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
 {
     EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
