@@ -79,7 +79,8 @@ std::string millimetreText(int64_t um)
     if (const int64_t rest = a % 1000) {
         std::string digits = std::to_string(rest);
         digits.insert(0, 3 - digits.size(), '0');
-        text += "." + digits.substr(0, digits.find_last_not_of('0') + 1);
+        text += '.';
+        text.append(digits, 0, digits.find_last_not_of('0') + 1);
     }
     return negative ? "-" + text : text;
 }
