@@ -412,7 +412,7 @@ void TVantleForm::CBHeaderClick() { CalcState.LogIncludeHeader = CBHeader->isChe
 
 void TVantleForm::UpdateCommandEnabling()
 {
-    const bool fits = gridFitsChipMap(CalcState.EffectiveWaferSize, CalcState.ChipSizeX, CalcState.ChipSizeY);
+    const bool fits = gridFits();
     ButtonCalc->setEnabled(fits);
     ButtonOptimize->setEnabled(fits);
 }

@@ -61,8 +61,8 @@ void TWaferForm::invalidatePlot()
     paintWhenIdle();
 }
 
-// A paint nobody sees would use up the stale-map flag, and the window would
-// later show the old map's chips on the new grid.
+// A paint nobody sees would only take a whole plot's time and pump messages;
+// the window paints when it is shown or restored.
 bool TWaferForm::seen() const { return isVisible() && !isMinimized(); }
 
 void TWaferForm::paintWhenIdle()
@@ -72,12 +72,16 @@ void TWaferForm::paintWhenIdle()
 
 void TWaferForm::paintIfInputsChanged()
 {
-    if (inputsChanged_) PaintBoxWaferPaint();
+    if (inputsChanged_ && isVisible()) paint();
 }
 
 void TWaferForm::PaintBoxWaferPaint()
 {
-    if (!seen()) return;
+    if (seen()) paint();
+}
+
+void TWaferForm::paint()
+{
     // The paint pumps messages between columns; a paint asked for meanwhile
     // runs after this one instead of inside it.
     if (painting_) {

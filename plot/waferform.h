@@ -33,7 +33,8 @@ public:
     const QImage& picture() const;
     QSize paintBoxSize() const;
     // Paints now when the inputs have changed since the picture was drawn,
-    // so that it never shows an old map beside the current inputs.
+    // so that it never shows an old map beside the current inputs; also while
+    // minimised, where Save Plot still takes the picture.
     void paintIfInputsChanged();
 
     // Draws the plot afresh into a picture of the paint box's size and shows
@@ -52,6 +53,7 @@ protected:
 private:
     bool seen() const;
     void paintWhenIdle();
+    void paint();
     QSize frameExtent() const;
     QSize outerSize() const;
     void setOuterSize(int width, int height);

@@ -527,11 +527,7 @@ TEST_F(SavePlot, ACountForTheCurrentGridMakesTheHiddenPlotCurrent)
 // back on the new grid: only a count for the current grid does.
 TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
 {
-    settingsWith("");
-    start();
-    form->BitBtnWafer->click();
-    form->ButtonCalc->click();
-    settle();
+    showThenCount();
     ASSERT_TRUE(anyBlue(plot->picture()));
 
     form->SEChipSizeX->setValue(5000);
@@ -556,20 +552,31 @@ TEST_F(SavePlot, AStaleMapStaysOffThePlotThroughEveryPaintUntilACount)
     EXPECT_TRUE(errors.empty());
 }
 
+// Minimised, the plot does not paint, but Save Plot is still there: the file
+// must not hold the chips of the map before the inputs changed.
+TEST_F(SavePlot, APlotMinimisedWhileTheMapWentStaleSavesNoOldChips)
+{
+    showThenCount();
+    ASSERT_TRUE(anyBlue(plot->picture()));
+    plot->showMinimized();
+    settle();
+    ASSERT_TRUE(plot->isMinimized());
+    form->SEChipSizeX->setValue(5000);
+    settle();
+    form->SaveDialog->answerNext(inFolder("minimised.gif"));
+    form->BitBtnSavePlot->click();
+    EXPECT_FALSE(anyBlue(plot->picture()));
+    EXPECT_EQ(plot->picture(), currentPlot(*plot));
+    test::expectGifShows(inFolder("minimised.gif"), plot->picture());
+    EXPECT_TRUE(errors.empty());
+}
+
 // The search moves the offsets without refilling the map until it ends: a
 // paint meanwhile (the plot dragged larger) must not draw the map of the old
 // offsets on the moved grid.
 TEST_F(SavePlot, APaintDuringASearchShowsNoChipsOfTheOffsetsBefore)
 {
-    settingsWith("");
-    start();
-    form->SEChipSizeX->setValue(10000);
-    form->SEChipSizeY->setValue(10000);
-    form->SEStepX->setValue(1000);
-    form->SEStepY->setValue(1000);
-    form->BitBtnWafer->click();
-    form->ButtonCalc->click();
-    settle();
+    showThenCount();
     ASSERT_TRUE(anyBlue(plot->picture()));
 
     QImage during;

@@ -70,6 +70,16 @@ protected:
         ASSERT_TRUE(form->BitBtnSavePlot->isEnabled());
     }
 
+    // The plot shown first, then a count of the fixture's chip map drawn into it.
+    void showThenCount()
+    {
+        settingsWith("");
+        start();
+        form->BitBtnWafer->click();
+        form->ButtonCalc->click();
+        settle();
+    }
+
     std::string inFolder(const std::string& name) const { return (folder.path() / name).string(); }
     std::string folderWithSeparator() const { return folder.path().string() + "/"; }
 

@@ -90,10 +90,19 @@ TEST_F(MainWindow, StoredWaferSizeSelectsItsItem)
 TEST_F(MainWindow, EnablingIsJudgedOnTheWaferTheStoredStateGives)
 {
     // 100.4 mm would be 5020 cells of 20 um; the other-size field makes it 100 mm, exactly 5000.
-    writeSettings("WaferSize=1004\r\nWaferSizeOther=1004\r\nChipSizeX=20\r\nChipSizeY=20\r\n");
-    start();
-    ASSERT_EQ(CalcState.WaferSize, 100000);
-    EXPECT_TRUE(commandsEnabled());
+    // Of 19 um it is 5264 cells, more than the map holds.
+    struct Case { const char* chip; bool enabled; };
+    for (const Case c : {Case{"20", true}, Case{"19", false}}) {
+        SCOPED_TRACE(c.chip);
+        writeSettings(std::string("WaferSize=1004\r\nWaferSizeOther=1004\r\nChipSizeX=") + c.chip +
+                      "\r\nChipSizeY=" + c.chip + "\r\n");
+        start();
+        ASSERT_EQ(CalcState.WaferSize, 100000);
+        EXPECT_TRUE(c.enabled ? commandsEnabled() : commandsDisabled());
+        form.reset();
+        plot.reset();
+        vantle::test::resetWholeCalcState();
+    }
 }
 
 namespace {

@@ -112,6 +112,9 @@ TEST_F(FramedWindow, UnderAWindowManagerTheFrameIsPartOfTheDesignedSize)
     EXPECT_TRUE(framed(plot));
     EXPECT_LT(plot.height(), plot.width()) << "a title bar";
     expectDesignedShape(first);
+    // Room to spare: the box keeps the design's width, the client area's
+    // height less half the status bar's, and does not stretch into it.
+    EXPECT_EQ(plot.findChild<ImageBox*>()->width(), plot.height() - 11 + 1);
 }
 
 } // namespace

@@ -109,6 +109,9 @@ TEST_F(WaferFormTest, AHiddenPlotDoesNotPaintAndNoPaintShowsAStaleMap)
     form.invalidatePlot();
     settle();
     EXPECT_TRUE(chipShown());
+    // Save Plot still asks for the picture of the changed inputs: it is drawn.
+    form.paintIfInputsChanged();
+    EXPECT_FALSE(chipShown());
     form.showNormal();
     settle();
     EXPECT_FALSE(chipShown());
