@@ -1,6 +1,5 @@
 #include "calc/chipsizecalc.h"
 
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -38,7 +37,6 @@ std::optional<Extended> parseRatioText(std::string_view text)
     // The grammar is checked; strtold in the C locale gives the nearest extended value.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     const std::string number(text.substr(start));
-    errno = 0;
     const Extended value = strtold_l(number.c_str(), nullptr, cLocale);
     if (std::isinf(value)) return std::nullopt;  // beyond the extended range
     return value;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "engine/calcstate.h"
-#include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/numformat.h"
 #include "platform/userfiles.h"
@@ -38,6 +37,8 @@ std::string dataLogRecord(const TCalcState& s)
 
 namespace {
 
+[[noreturn]] void raiseInOut(int err) { throw EInOutError(EInOutError::codeFromErrno(err)); }
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -50,14 +51,12 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) throw EInOutError(EInOutError::codeFromErrno(errno));
+        if (::close(fd) != 0 && errno != EINTR) raiseInOut(errno);
     }
 
 private:
     int fd_;
 };
-
-[[noreturn]] void raiseInOut(int err) { throw EInOutError(EInOutError::codeFromErrno(err)); }
 
 } // namespace
 

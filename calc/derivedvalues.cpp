@@ -1,7 +1,6 @@
 #include "calc/derivedvalues.h"
 
 #include "engine/calcstate.h"
-#include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 #include "engine/waferoutline.h"
 #include "platform/checked.h"
@@ -53,12 +52,6 @@ static UsableWafer withTexts(Real48 size, Real48 radius)
 std::string usableSizeText(Real48 size) { return intToStr(roundInt(size)); }
 
 std::string usableAreaText(Real48 radius) { return intToStr(roundInt((radius * radius) * kPi)); }
-
-UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm)
-{
-    const EffectiveWafer effective = effectiveWafer(waferSizeUm, edgelossMm);
-    return withTexts(effective.size, effective.radius);
-}
 
 // The usable diameter to the micrometre, without trailing zeros.
 static std::string exactMillimetres(int64_t um)

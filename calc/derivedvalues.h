@@ -33,12 +33,12 @@ struct UsableWafer {
     std::string sizeText;
     std::string areaText;  // square millimetres
 };
-UsableWafer usableWafer(int32_t waferSizeUm, int32_t edgelossMm);
-// Its two texts; the area's fails (range error) on a usable wafer typed far past
-// any real one.
+// The usable wafer's two texts; the area's fails (range error) on a usable
+// wafer typed far past any real one.
 std::string usableSizeText(Real48 size);
 std::string usableAreaText(Real48 radius);
-// The same for an edge loss to the micrometre (the window's for whole millimetres).
+// The usable wafer for an edge loss to the micrometre; the window's whole
+// millimetres show as the window shows them.
 UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm);
 
 // The grid's offset from the wafer centre in one direction, micrometres;

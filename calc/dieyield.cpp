@@ -1,7 +1,6 @@
 #include "calc/dieyield.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "platform/checked.h"
 

@@ -35,12 +35,8 @@ int32_t TColorTable::IndexOfColor(uint32_t color) const
 
 void TColorTable::RoundCountUp()
 {
-    if (Count == 1) {  // a GIF table has at least two entries
-        Count = 2;
-        return;
-    }
-    if (Count <= 2 || Count >= 256) return;
-    int32_t size = 4;
+    if (Count <= 0 || Count >= 256) return;
+    int32_t size = 2;  // a GIF table has at least two entries
     while (size < Count) size *= 2;
     Count = size;
 }

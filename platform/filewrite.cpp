@@ -166,23 +166,15 @@ void FileReplacement::commit()
         return;
     }
     case Mode::Temporary:
+    case Mode::NewInPlace: {
         if (::fchmod(fd_, permissions_) != 0 || ::fsync(fd_) != 0) fail();
-        if (::close(std::exchange(fd_, -1)) != 0) {
-            ::unlink(temporary_.c_str());
-            throw EWriteError();
-        }
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            ::unlink(temporary_.c_str());
+        const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+        if (!closed || (mode_ == Mode::Temporary && ::rename(temporary_.c_str(), target_.c_str()) != 0)) {
+            ::unlink(removedWhenDiscarded().c_str());
             throw EWriteError();
         }
         return;
-    case Mode::NewInPlace:
-        if (::fchmod(fd_, permissions_) != 0 || ::fsync(fd_) != 0) fail();
-        if (::close(std::exchange(fd_, -1)) != 0) {
-            ::unlink(target_.c_str());
-            throw EWriteError();
-        }
-        return;
+    }
     case Mode::InPlace:
         break;
     }

@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 
 #include "calc/derivedvalues.h"
+#include "engine/effectivewafer.h"
 #include "platform/numformat.h"
 #include "ui/desktopservices.h"
 #include "ui/urllabel.h"
@@ -106,9 +107,9 @@ protected:
     void showWidestResults()
     {
         const int32_t wafer = form->SEWaferSize->MaxValue() * 1000;
-        const UsableWafer widestWafer = usableWafer(wafer, 0);
-        form->EWS->setCaption(widestWafer.sizeText);
-        form->EWA->setCaption(widestWafer.areaText);
+        const EffectiveWafer widestWafer = effectiveWafer(wafer, 0);
+        form->EWS->setCaption(usableSizeText(widestWafer.size));
+        form->EWA->setCaption(usableAreaText(widestWafer.radius));
         form->LabelOptPoints->setCaption(intToStr(std::numeric_limits<int32_t>::max() - 1));
         form->OffsetCenterXY->setCaption("(" + intToStr(wafer - 1) + "," + intToStr(wafer - 1) + ")");
         const std::string chips = kChipsCaption + intToStr(int64_t(kChipMapSize) * kChipMapSize);

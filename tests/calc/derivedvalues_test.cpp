@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/derivedvalues.h"
+#include "engine/effectivewafer.h"
 #include "platform/errors.h"
 
 using namespace vantle;
@@ -57,11 +58,15 @@ TEST(DerivedValues, UsableWaferSizeAndArea)
     const Case cases[] = {{100000, 0, "100", "7854"}, {100000, 10, "80", "5027"}, {76800, 3, "71", "3937"},
                           {100000, 60, "-20", "314"}};
     for (const auto& c : cases) {
-        const UsableWafer w = usableWafer(c.um, c.edgeloss);
-        EXPECT_EQ(w.sizeText, c.size) << c.um << " " << c.edgeloss;
-        EXPECT_EQ(w.areaText, c.area) << c.um << " " << c.edgeloss;
+        // As the window derives them.
+        const EffectiveWafer w = effectiveWafer(c.um, c.edgeloss);
+        EXPECT_EQ(usableSizeText(w.size), c.size) << c.um << " " << c.edgeloss;
+        EXPECT_EQ(usableAreaText(w.radius), c.area) << c.um << " " << c.edgeloss;
+        const UsableWafer inUm = usableWaferUm(c.um, c.edgeloss * 1000);
+        EXPECT_EQ(inUm.sizeText, c.size) << c.um << " " << c.edgeloss;
+        EXPECT_EQ(inUm.areaText, c.area) << c.um << " " << c.edgeloss;
     }
-    EXPECT_THROW(usableWafer(100000, INT32_MAX), EIntOverflow);
+    EXPECT_THROW(effectiveWafer(100000, INT32_MAX), EIntOverflow);
 
     // Whole millimetres of edge loss show as the window shows them; a finer
     // one shows the diameter the count uses.

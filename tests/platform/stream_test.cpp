@@ -90,11 +90,20 @@ TEST(WriteWholeFile, CreatesOrReplacesTheFile)
     const std::string name = dir.filePath("out.bin").toStdString();
     writeWholeFile(name, "first", 5);
     EXPECT_EQ(contentOf(name), "first");
+    // A new file gets the usual permissions, not the temporary file's private ones.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    chmod(name.c_str(), 0640);
     MemoryStream s;
     s.write("second", 6);
     s.setPosition(2);
     s.saveToFile(name);  // the whole content, whatever the position
     EXPECT_EQ(contentOf(name), "second");
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file's permissions are kept";
     writeWholeFile(name, nullptr, 0);
     EXPECT_EQ(contentOf(name), "");
 }
