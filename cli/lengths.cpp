@@ -9,8 +9,6 @@ namespace vantle::cli {
 
 namespace {
 
-std::string quoted(std::string_view text) { return inQuotes(text); }
-
 std::optional<LengthUnit> unitOf(std::string_view& text)
 {
     if (text.ends_with("um")) {
@@ -34,17 +32,17 @@ int32_t lengthIn(std::string_view whole, std::string_view number, LengthUnit uni
     const std::string_view integer = number.substr(0, dot);
     const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : number.substr(dot + 1);
     if (!allDigits(integer) || (dot != std::string_view::npos && !allDigits(fraction)))
-        throw EUsage(option + ": " + quoted(whole) + " is not a length in um or mm");
+        throw EUsage(option + ": " + inQuotes(whole) + " is not a length in um or mm");
     // Digits beyond the micrometre must be zeros; beyond 32 bits it is too large in any case.
     const size_t places = unit == LengthUnit::Millimetre ? 3 : 0;
     const size_t keep = fraction.find_last_not_of('0') == std::string_view::npos ? 0 : fraction.find_last_not_of('0') + 1;
-    if (keep > places) throw EUsage(option + ": " + quoted(whole) + " is not a whole number of micrometres");
+    if (keep > places) throw EUsage(option + ": " + inQuotes(whole) + " is not a whole number of micrometres");
     const std::string_view significant = integer.substr(std::min(integer.find_first_not_of('0'), integer.size()));
-    if (significant.size() > 10) throw EUsage(option + ": " + quoted(whole) + " is too large");
+    if (significant.size() > 10) throw EUsage(option + ": " + inQuotes(whole) + " is too large");
     int64_t um = 0;
     for (const char c : integer) um = um * 10 + (c - '0');
     for (size_t k = 0; k < places; ++k) um = um * 10 + (k < keep ? fraction[k] - '0' : 0);
-    if (um > INT32_MAX) throw EUsage(option + ": " + quoted(whole) + " is too large");
+    if (um > INT32_MAX) throw EUsage(option + ": " + inQuotes(whole) + " is too large");
     return int32_t(negative ? -um : um);
 }
 
@@ -65,7 +63,7 @@ std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::st
         return {v, v};
     }
     if (text.find_first_of("x,", at + 1) != std::string_view::npos)
-        throw EUsage(option + ": " + quoted(text) + " is not two lengths X,Y");
+        throw EUsage(option + ": " + inQuotes(text) + " is not two lengths X,Y");
     std::string_view x = text.substr(0, at), y = text.substr(at + 1);
     const std::optional<LengthUnit> yUnit = unitOf(y);
     const std::optional<LengthUnit> xUnit = unitOf(x);
@@ -81,7 +79,8 @@ std::string millimetreText(int64_t um)
     if (const int64_t rest = a % 1000) {
         std::string digits = std::to_string(rest);
         digits.insert(0, 3 - digits.size(), '0');
-        text += "." + digits.substr(0, digits.find_last_not_of('0') + 1);
+        text += '.';
+        text.append(digits, 0, digits.find_last_not_of('0') + 1);
     }
     return negative ? "-" + text : text;
 }

@@ -69,6 +69,16 @@ TEST(Numbers, LengthsInEitherUnit)
         EXPECT_EQ(usageMessage([&] { parseLength(text, "--edge", U::Millimetre); }), message) << text;
 }
 
+TEST(Numbers, MicrometresAsMillimetresWithoutTrailingZeros)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"},       {1, "0.001"},  {10, "0.01"},        {100, "0.1"},        {2500, "2.5"},
+        {3000, "3"},    {76200, "76.2"}, {123456, "123.456"}, {32670000, "32670"}, {-2500, "-2.5"},
+        {-1, "-0.001"},
+    };
+    for (const auto& [um, text] : cases) EXPECT_EQ(millimetreText(um), text) << um;
+}
+
 TEST(Numbers, PairsAndSizeLists)
 {
     using P = std::pair<int32_t, int32_t>;
