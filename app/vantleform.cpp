@@ -227,7 +227,7 @@ void TVantleForm::showWaferDerived()
     EWS->setCaption(s.EffectiveWaferSizeText);
     s.EffectiveWaferAreaText = usableAreaText(s.EffectiveWaferRadius);
     EWA->setCaption(s.EffectiveWaferAreaText);
-    s.OffsetCenterText = centreOffsetText(s.WaferSize, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
+    s.OffsetCenterText = centreOffsetText(s.WaferSize, int64_t(s.Edgeloss) * 1000, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
     OffsetCenterXY->setCaption(s.OffsetCenterText);
 }
 

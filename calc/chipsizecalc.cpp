@@ -42,17 +42,23 @@ std::optional<Extended> parseRatioText(std::string_view text)
     return value;
 }
 
+WideChipSizes wideChipSizesFor(Extended areaUm2, Extended ratio)
+{
+    return {round64(fsqrt(fdiv(areaUm2, ratio))), round64(fsqrt(ratio * areaUm2))};
+}
+
 ChipSizes chipSizesFor(Extended areaUm2, Extended ratio)
 {
-    return {roundInt(fsqrt(fdiv(areaUm2, ratio))), roundInt(fsqrt(ratio * areaUm2))};
+    const WideChipSizes wide = wideChipSizesFor(areaUm2, ratio);
+    return {checkedNarrow(wide.x), checkedNarrow(wide.y)};
 }
 
 int32_t areaFromSquareMillimetres(int32_t areaMm2) { return checkedMul(areaMm2, 1000000); }
 
-ChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText)
+WideChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText)
 {
     const Real48 ratio = parseRatioText(ratioText).value();
-    return chipSizesFor(areaFromSquareMillimetres(areaMm2), ratio);
+    return wideChipSizesFor(Extended(areaMm2) * 1000000, ratio);
 }
 
 } // namespace vantle

@@ -21,7 +21,14 @@ struct ChipSizes {
     friend bool operator==(const ChipSizes&, const ChipSizes&) = default;
 };
 
+struct WideChipSizes {
+    int64_t x = 0, y = 0;
+    friend bool operator==(const WideChipSizes&, const WideChipSizes&) = default;
+};
+
 // X = Round(sqrt(area / ratio)), Y = Round(sqrt(ratio x area)); the ratio must be above 0.
+WideChipSizes wideChipSizesFor(Extended areaUm2, Extended ratio);
+// The same within 32 bits (else a range error).
 ChipSizes chipSizesFor(Extended areaUm2, Extended ratio);
 
 // The area in square micrometres of a whole number of square millimetres,
@@ -30,7 +37,8 @@ int32_t areaFromSquareMillimetres(int32_t areaMm2);
 
 // The sizes of a whole number of square millimetres and a ratio text, read as
 // the ratio edit reads it and stored as a 48-bit real, as the area/ratio
-// button computes them. The text must be a number above 0.
-ChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText);
+// button computes them, for areas beyond the area field too. The text must
+// be a number above 0.
+WideChipSizes chipSizesForArea(int32_t areaMm2, std::string_view ratioText);
 
 } // namespace vantle

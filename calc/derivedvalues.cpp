@@ -71,21 +71,21 @@ UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm)
     return w;
 }
 
-std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset)
+std::optional<int32_t> centreOffset(int32_t waferSizeUm, int64_t edgelossUm, int32_t chipSize, int32_t offset)
 {
     if (chipSize == 0) return std::nullopt;
-    const Extended half = waferSizeUm * Extended(0.5);
-    const Extended q = half / chipSize;
-    int32_t c = roundInt((q - intPart(q)) * chipSize - offset);
-    if (c < 0) c = checkedAdd(c, chipSize);
-    return c;
+    // In half micrometres, exactly: the centre lies at the usable diameter.
+    const int64_t period = 2 * int64_t(chipSize);
+    const int64_t past = ((int64_t(waferSizeUm) - 2 * edgelossUm - 2 * int64_t(offset)) % period + period) % period;
+    const int64_t halfUp = past / 2 + (past % 2 == 1 && (past / 2) % 2 == 1);  // halves to even
+    return int32_t(halfUp % chipSize);
 }
 
-std::string centreOffsetText(int32_t waferSizeUm, int32_t chipSizeX, int32_t chipSizeY,
+std::string centreOffsetText(int32_t waferSizeUm, int64_t edgelossUm, int32_t chipSizeX, int32_t chipSizeY,
                              int32_t offsetX, int32_t offsetY)
 {
-    const auto cx = centreOffset(waferSizeUm, chipSizeX, offsetX);
-    const auto cy = centreOffset(waferSizeUm, chipSizeY, offsetY);
+    const auto cx = centreOffset(waferSizeUm, edgelossUm, chipSizeX, offsetX);
+    const auto cy = centreOffset(waferSizeUm, edgelossUm, chipSizeY, offsetY);
     if (!cx || !cy) return {};
     return "(" + intToStr(*cx) + "," + intToStr(*cy) + ")";
 }

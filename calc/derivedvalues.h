@@ -41,11 +41,13 @@ std::string usableAreaText(Real48 radius);
 // millimetres show as the window shows them.
 UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm);
 
-// The grid's offset from the wafer centre in one direction, micrometres;
-// nothing when the chip size is 0.
-std::optional<int32_t> centreOffset(int32_t waferSizeUm, int32_t chipSize, int32_t offset);
+// How far the wafer centre lies past the grid line at or below it in one
+// direction, micrometres (0 up to the pitch): the grid starts at the corner
+// of the usable circle's bounding square, so the edge loss moves it. Nothing
+// when the chip size is 0.
+std::optional<int32_t> centreOffset(int32_t waferSizeUm, int64_t edgelossUm, int32_t chipSize, int32_t offset);
 // "(cx,cy)", or empty while a chip size is 0.
-std::string centreOffsetText(int32_t waferSizeUm, int32_t chipSizeX, int32_t chipSizeY,
+std::string centreOffsetText(int32_t waferSizeUm, int64_t edgelossUm, int32_t chipSizeX, int32_t chipSizeY,
                              int32_t offsetX, int32_t offsetY);
 
 } // namespace vantle

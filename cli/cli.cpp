@@ -68,6 +68,7 @@ int runCli(const std::vector<std::string>& args)
         if (name == "--help" || name == "-h" || name == "help") {
             const std::string text = args.size() > 1 ? commandHelp(args[1]) : generalHelp();
             if (text.empty()) throw EUsage("no command " + inQuotes(args[1]) + " (see vantle-cli --help)");
+            if (args.size() > 2) throw EUsage("unexpected argument " + inQuotes(args[2]) + " (see vantle-cli --help)");
             return printed(text);
         }
         const Command command = commandNamed(name);

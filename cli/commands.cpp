@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "calc/chipsizecalc.h"
+#include "calc/storedinputs.h"
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
 #include "cli/inputs.h"
@@ -32,8 +33,8 @@ Layout checkedLayout(const Inputs& inputs, unsigned uses)
 {
     checkInputs(inputs, uses);
     const Layout layout = inputs.layout();
-    checkGrid(layout, chipName(layout));
-    if (uses & kUsesSteps) checkRaster(layout, chipName(layout));
+    checkGrid(inputs, layout, chipName(layout));
+    if (uses & kUsesSteps) checkRaster(inputs, layout, chipName(layout));
     return layout;
 }
 
@@ -57,7 +58,7 @@ struct SweepChip {
     Tracked x, y;
 };
 
-std::vector<SweepChip> sweepChips(const ParsedArgs& args)
+std::vector<SweepChip> sweepChips(const ParsedArgs& args, const Tracked& wafer)
 {
     const auto area = args.value("--area");
     const auto ratios = args.value("--ratio");
@@ -72,13 +73,18 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args)
         return sizes;
     }
     if (!area || !ratios) throw EUsage("sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)");
+    checkWafer(wafer);
     const Tracked a{parseWhole(*area, "--area"), {"--area", "", ""}};
-    checkRange(a, 1, 2147, "mm2");
+    checkRange(a, 1, chipAreaMax(wafer.value), "mm2");
     for (const Decimal& r : parseRange(*ratios, "--ratio")) {
         const std::string text = r.text();
         const auto [x, y] = chipSizesForArea(a.value, text);
         const std::string note = " from ratio " + text;
-        sizes.push_back({text, {x, {"--ratio", "chip X ", note}}, {y, {"--ratio", "chip Y ", note}}});
+        const Origin ox{"--ratio", "chip X ", note}, oy{"--ratio", "chip Y ", note};
+        // Beyond any wafer a size may not fit 32 bits: checked before it is held.
+        checkRange(ox, x, kChipSizeMin, chipSizeMax(wafer.value), "um");
+        checkRange(oy, y, kChipSizeMin, chipSizeMax(wafer.value), "um");
+        sizes.push_back({text, {int32_t(x), ox}, {int32_t(y), oy}});
     }
     return sizes;
 }
@@ -146,7 +152,7 @@ void runSweep(const std::vector<std::string>& argv)
     const Inputs base = readInputs(args);
     std::vector<Layout> layouts;
     std::vector<std::string> ratios;
-    for (const SweepChip& chip : sweepChips(args)) {
+    for (const SweepChip& chip : sweepChips(args, base.waferUm)) {
         Inputs inputs = base;
         inputs.chipXUm = chip.x;
         inputs.chipYUm = chip.y;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/derivedvalues.h"
+#include "calc/storedinputs.h"
 #include "cli/lengths.h"
 #include "cli/echo.h"
 #include "cli/numbers.h"
@@ -19,8 +20,6 @@ namespace vantle::cli {
 
 namespace {
 
-constexpr int32_t kInputMax = 32670;
-constexpr int32_t kChipMin = 10;
 
 struct Field {
     Tracked Inputs::*input;
@@ -97,11 +96,13 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);
     }
     if (const auto align = args.value("--align")) {
-        if (args.has("--offset")) throw EUsage("--align and --offset exclude each other");
         if (*align == "corner") in.alignment = Alignment::Corner;
         else if (*align == "die") in.alignment = Alignment::Die;
         else if (*align == "street") in.alignment = Alignment::Street;
         else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
+        // Corner is the offsets as given.
+        if (in.alignment != Alignment::Corner && args.has("--offset"))
+            throw EUsage("--align " + *align + " and --offset exclude each other");
     }
 
     const auto density = decimalOption(args, "--defect-density", "0..1000 per cm2");
@@ -173,9 +174,8 @@ std::string millimetres(Extended mm)
 }
 
 // "too small" or "too large", and the range it misses.
-[[noreturn]] void outOfRange(const Tracked& t, bool below, const std::string& value, const std::string& range)
+[[noreturn]] void outOfRange(const Origin& o, bool below, const std::string& value, const std::string& range)
 {
-    const Origin& o = t.origin;
     throw EUsage(o.option + ": " + o.label + value + o.note + (below ? " is too small" : " is too large") + " (" +
                  range + ")");
 }
@@ -230,26 +230,35 @@ Inputs readInputs(const ParsedArgs& args)
     return in;
 }
 
-void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit)
+void checkRange(const Origin& origin, int64_t value, int64_t lo, int64_t hi, const std::string& unit)
 {
-    if (t.value < lo || t.value > hi)
-        outOfRange(t, t.value < lo, std::to_string(t.value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
+    if (value < lo || value > hi)
+        outOfRange(origin, value < lo, std::to_string(value), std::to_string(lo) + ".." + std::to_string(hi) + " " + unit);
 }
 
-int32_t chipSizeMax(int32_t waferUm) { return std::min(kInputMax, waferUm); }
+void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit) { checkRange(t.origin, t.value, lo, hi, unit); }
+
+int32_t chipSizeMax(int32_t waferUm) { return waferUm; }
+
+int32_t chipAreaMax(int32_t waferUm) { return int32_t(int64_t(waferUm) * waferUm / 1000000); }
+
+void checkWafer(const Tracked& w)
+{
+    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w.origin, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
+}
 
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
-    if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
+    checkWafer(w);
     // The window's limit rounds the radius, which for a wafer in tenths of a
     // millimetre can lie beyond it and leave a negative usable wafer.
     const int64_t edgeMax = std::min(int64_t(edgelossLimit(w.value)) * 1000, int64_t(w.value) / 2);
     if (in.edgeUm.value < 0 || in.edgeUm.value > edgeMax)
-        outOfRange(in.edgeUm, in.edgeUm.value < 0, millimetreText(in.edgeUm.value), "0.." + millimetreText(edgeMax) + " mm");
+        outOfRange(in.edgeUm.origin, in.edgeUm.value < 0, millimetreText(in.edgeUm.value), "0.." + millimetreText(edgeMax) + " mm");
     const int32_t chipMax = chipSizeMax(w.value);
-    checkRange(in.chipXUm, kChipMin, chipMax, "um");
-    checkRange(in.chipYUm, kChipMin, chipMax, "um");
+    checkRange(in.chipXUm, kChipSizeMin, chipMax, "um");
+    checkRange(in.chipYUm, kChipSizeMin, chipMax, "um");
     checkRange(in.yieldPercent, 0, 100, "%");
     checkRange(in.scribeXUm, 0, kInputMax, "um");
     checkRange(in.scribeYUm, 0, kInputMax, "um");
@@ -268,25 +277,62 @@ void checkInputs(const Inputs& in, unsigned uses)
     }
 }
 
-void checkGrid(const Layout& l, const std::string& what)
+namespace {
+
+struct Named {
+    const Tracked& input;
+    std::string text;  // its value as the file's key holds it
+    bool involved = true;
+};
+
+// Those of the values that came from a settings file, as "--settings: Key
+// value, Key value in "file": ", so that a message on them names their keys.
+std::string fromSettings(const std::vector<Named>& values)
+{
+    std::string keys, note;
+    for (const Named& v : values) {
+        if (!v.involved || v.input.origin.option != "--settings") continue;
+        keys += (keys.empty() ? "" : ", ") + v.input.origin.label + v.text;
+        note = v.input.origin.note;
+    }
+    return keys.empty() ? "" : "--settings: " + keys + note + ": ";
+}
+
+// The usable diameter's inputs and the chip sizes of the failing directions.
+std::string gridFromSettings(const Inputs& in, bool failsX, bool failsY)
+{
+    return fromSettings({{in.waferUm, millimetres(in.waferUm.value * kMilli) + " mm"},
+                         {in.edgeUm, millimetreText(in.edgeUm.value), in.edgeUm.value != 0},
+                         {in.chipXUm, std::to_string(in.chipXUm.value), failsX},
+                         {in.chipYUm, std::to_string(in.chipYUm.value), failsY}});
+}
+
+} // namespace
+
+void checkGrid(const Inputs& in, const Layout& l, const std::string& what)
 {
     const WaferOutline w{l.outline()};
     const std::string usable = millimetres(w.usableSize);
-    if (!gridFitsChipMap(w.usableSize, l.pitchXUm(), l.pitchYUm()))
-        throw EUsage(what + " on a usable diameter of " + usable + " mm needs more than " +
+    const int32_t px = l.pitchXUm(), py = l.pitchYUm();
+    if (!gridFitsChipMap(w.usableSize, px, py))
+        throw EUsage(gridFromSettings(in, !gridFitsChipMap(w.usableSize, px, px), !gridFitsChipMap(w.usableSize, py, py)) +
+                     what + " on a usable diameter of " + usable + " mm needs more than " +
                      std::to_string(kChipMapSize) + " columns or rows, more than the chip map holds");
-    const ChipGrid grid = makeChipGrid(l.pitchXUm(), l.pitchYUm(), 0, 0, w.usableSize);
+    const ChipGrid grid = makeChipGrid(px, py, 0, 0, w.usableSize);
     if (grid.cols < 1 || grid.rows < 1)
-        throw EUsage("the usable wafer (" + usable + " mm) is too small for one " + what);
+        throw EUsage(gridFromSettings(in, grid.cols < 1, grid.rows < 1) + "the usable wafer (" + usable +
+                     " mm) is too small for one " + what);
 }
 
-void checkRaster(const Layout& l, const std::string& what)
+void checkRaster(const Inputs& in, const Layout& l, const std::string& what)
 {
     const OffsetRaster r = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
     const int64_t offsets = int64_t(r.nX) * r.nY;
+    const std::string steps = std::to_string(l.stepXUm) + "," + std::to_string(l.stepYUm);
+    const std::string file = fromSettings({{in.stepXUm, std::to_string(l.stepXUm)}, {in.stepYUm, std::to_string(l.stepYUm)}});
     if (offsets > INT32_MAX)
-        throw EUsage("--step: " + std::to_string(l.stepXUm) + "," + std::to_string(l.stepYUm) + " on " + what +
-                     " gives " + std::to_string(offsets) + " offsets, more than the search can count");
+        throw EUsage((file.empty() ? "--step: " + steps : file + "steps " + steps) + " on " + what + " gives " +
+                     std::to_string(offsets) + " offsets, more than the search can count");
 }
 
 } // namespace vantle::cli

@@ -53,14 +53,19 @@ int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int3
 // The window's input limits; the first value outside them is an EUsage.
 void checkInputs(const Inputs& inputs, unsigned uses);
 void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit);
-// The chip-size inputs' largest value on a wafer.
+void checkRange(const Origin& origin, int64_t value, int64_t lo, int64_t hi, const std::string& unit);
+void checkWafer(const Tracked& wafer);
+// The chip-size inputs' largest value on a wafer: its diameter, as the window's.
 int32_t chipSizeMax(int32_t waferUm);
+// The --area of the largest chip on a wafer, square millimetres.
+int32_t chipAreaMax(int32_t waferUm);
 
 // The window's rule for Calculate and Optimize (the grid must fit its chip map),
-// and at least one grid cell on the usable wafer. `what` names the chip.
-void checkGrid(const Layout& layout, const std::string& what);
+// and at least one grid cell on the usable wafer. `what` names the chip; values
+// that came from a settings file are named by their keys.
+void checkGrid(const Inputs& inputs, const Layout& layout, const std::string& what);
 
 // A raster whose size the window's 32-bit candidate counter holds.
-void checkRaster(const Layout& layout, const std::string& what);
+void checkRaster(const Inputs& inputs, const Layout& layout, const std::string& what);
 
 } // namespace vantle::cli

@@ -57,18 +57,25 @@ int32_t parseLength(std::string_view text, const std::string& option, LengthUnit
 
 std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::string& option, LengthUnit bare)
 {
-    const size_t at = text.find_first_of("x,");
+    const size_t at = text.find_first_of(kPairSeparators);
     if (at == std::string_view::npos) {
         const int32_t v = parseLength(text, option, bare);
         return {v, v};
     }
-    if (text.find_first_of("x,", at + 1) != std::string_view::npos)
+    if (text.find_first_of(kPairSeparators, at + 1) != std::string_view::npos)
         throw EUsage(option + ": " + inQuotes(text) + " is not two lengths X,Y");
     std::string_view x = text.substr(0, at), y = text.substr(at + 1);
     const std::optional<LengthUnit> yUnit = unitOf(y);
     const std::optional<LengthUnit> xUnit = unitOf(x);
+    // Read in the bare unit, Y would silently differ from X by a factor of 1000.
+    if (xUnit && !yUnit) {
+        const std::string unit(text.substr(at - 2, 2)), sep(1, text[at]);
+        const std::string both = std::string(x) + unit + sep + std::string(y) + unit, yOnly = std::string(x) + sep + std::string(y) + unit;
+        throw EUsage(option + ": " + inQuotes(text) + " has a unit on X only; write it after Y too (" + inQuotes(both) +
+                     ") or after Y alone (" + inQuotes(yOnly) + ")");
+    }
     const LengthUnit yu = yUnit.value_or(bare);
-    return {lengthIn(text, x, xUnit.value_or(yUnit.value_or(bare)), option), lengthIn(text, y, yu, option)};
+    return {lengthIn(text, x, xUnit.value_or(yu), option), lengthIn(text, y, yu, option)};
 }
 
 std::string millimetreText(int64_t um)

@@ -14,8 +14,11 @@ enum class LengthUnit { Micrometre, Millimetre };
 // An optional "-" is read, so that a negative length meets its range check.
 int32_t parseLength(std::string_view text, const std::string& option, LengthUnit bare);
 
-// "X<sep>Y" with "x" or "," between, or one length for both. A unit written
-// after Y only also applies to X: "1.5x3mm" is 1500 x 3000 um.
+inline constexpr const char* kPairSeparators = "xX,";
+
+// "X<sep>Y" with "x", "X" or "," between, or one length for both. A unit
+// written after Y only also applies to X: "1.5x3mm" is 1500 x 3000 um; one
+// after X only is refused.
 std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::string& option, LengthUnit bare);
 
 // Micrometres as millimetres, without trailing zeros: "2.5", "3", "0.001".

@@ -128,7 +128,7 @@ std::vector<std::pair<int32_t, int32_t>> parseSizeList(std::string_view text, co
     while (true) {
         const size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
-        if (item.find('x') == std::string_view::npos) malformed(item, option, "a chip size XxY");
+        if (item.find_first_of("xX") == std::string_view::npos) malformed(item, option, "a chip size XxY");
         sizes.push_back(parseLengthPair(item, option, LengthUnit::Micrometre));
         if (comma == std::string_view::npos) break;
         start = comma + 1;

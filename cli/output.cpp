@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 
 #include "calc/datalog.h"
-#include "calc/derivedvalues.h"
 #include "calc/dieyield.h"
 #include "cli/lengths.h"
 #include "cli/logrecord.h"
@@ -123,26 +122,42 @@ bool planningColumns(const Layout& l)
     return !l.windowsGeometry() || l.defects || l.waferCost;
 }
 
-const std::vector<std::string> kPlanningHeader = {"ScribeX",  "ScribeY",  "PitchX",   "PitchY",
-                                                  "Keepout",  "PartialDies", "EdgeDies", "DieYield",
-                                                  "GoodDies", "CostPerDie",  "CostPerGoodDie"};
+const std::vector<std::string> kPlanningHeader = {"ScribeX",     "ScribeY",  "PitchX",   "PitchY",
+                                                  "Keepout",     "KeepoutLength", "PartialDies", "EdgeDies",
+                                                  "DieYield",    "GoodDies", "CostPerDie", "CostPerGoodDie"};
+const std::vector<std::string> kAlignedHeader = {"DieCentred", "StreetCentred"};
 
 std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
 {
-    const std::string keepout = l.keepout == Keepout::Flat    ? "flat " + millimetreText(l.keepoutUm)
-                                : l.keepout == Keepout::Notch ? "notch " + millimetreText(l.keepoutUm)
-                                                              : "";
+    const std::string kind = l.keepout == Keepout::Flat ? "flat" : l.keepout == Keepout::Notch ? "notch" : "";
     return {std::to_string(l.scribeXUm),
             std::to_string(l.scribeYUm),
             std::to_string(l.pitchXUm()),
             std::to_string(l.pitchYUm()),
-            keepout,
+            kind,
+            kind.empty() ? "" : millimetreText(l.keepoutUm),
             std::to_string(f.partialDies),
             std::to_string(f.edgeDies),
             f.dieYield ? decimalText(*f.dieYield * 100, 4) : "",
             std::to_string(f.goodDies),
             f.costPerDie ? decimalText(*f.costPerDie, 6) : "",
             f.costPerGoodDie ? decimalText(*f.costPerGoodDie, 6) : ""};
+}
+
+// The planning columns of a search's record, with what the two alignments give.
+void addSearchPlanningCsv(std::vector<std::string>& csv, const OptimizeReport& r)
+{
+    if (!planningColumns(r.layout)) return;
+    const std::vector<std::string> more = planningCsv(r.layout, r.planning);
+    csv.insert(csv.end(), more.begin(), more.end());
+    csv.insert(csv.end(), {std::to_string(r.dieAligned.wholeDies), std::to_string(r.streetAligned.wholeDies)});
+}
+
+void addSearchPlanningHeader(std::vector<std::string>& header, const Layout& l)
+{
+    if (!planningColumns(l)) return;
+    header.insert(header.end(), kPlanningHeader.begin(), kPlanningHeader.end());
+    header.insert(header.end(), kAlignedHeader.begin(), kAlignedHeader.end());
 }
 
 std::string compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
@@ -286,7 +301,7 @@ ResultHead optimizeHead(const Layout& l, bool logLine)
 {
     if (logLine) return logHead(l);
     ResultHead head{{kDataLogHeader, "CandidatesAtBest", "MarginMinusX", "MarginPlusX", "MarginMinusY", "MarginPlusY"}, ""};
-    if (planningColumns(l)) head.csv.insert(head.csv.end(), kPlanningHeader.begin(), kPlanningHeader.end());
+    addSearchPlanningHeader(head.csv, l);
     return head;
 }
 
@@ -318,7 +333,7 @@ ResultItem countItem(const CountReport& r)
                                {"Number of chips", r.numberOfChips},
                                {"Effective wafer size", r.effectiveWaferSize + " mm"},
                                {"Effective wafer area", r.effectiveWaferArea + " mm2"},
-                               {"Offset from center", centreOffsetText(l.waferUm, l.pitchXUm(), l.pitchYUm(), l.offsetXUm, l.offsetYUm) + " um"},
+                               {"Offset from center", "(" + pair(r.centerX, r.centerY, ",") + ") um"},
                                {"Columns x rows", pair(r.columns, r.rows, " x ")}});
     const Lines more = planningLines(l, r.planning);
     lines.insert(lines.end(), more.begin(), more.end());
@@ -339,9 +354,13 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
         item.csv.insert(item.csv.end(), {std::to_string(r.candidatesAtBest), std::to_string(m.minusXUm),
                                          std::to_string(m.plusXUm), std::to_string(m.minusYUm),
                                          std::to_string(m.plusYUm)});
-    if (planningColumns(l)) {
-        const std::vector<std::string> more = planningCsv(l, r.planning);
-        item.csv.insert(item.csv.end(), more.begin(), more.end());
+    if (logLine) {
+        if (planningColumns(l)) {
+            const std::vector<std::string> more = planningCsv(l, r.planning);
+            item.csv.insert(item.csv.end(), more.begin(), more.end());
+        }
+    } else {
+        addSearchPlanningCsv(item.csv, r);
     }
     item.json = optimizeJson(r);
     item.json["seconds"] = s;
@@ -374,10 +393,7 @@ ResultHead sweepHead(const Layout& l)
                 "BestOffsetY",      "WholeChips",   "Numberofchips", "CandidatesAtBest", "MarginMinusX",
                 "MarginPlusX",      "MarginMinusY", "MarginPlusY"};
     const bool planning = planningColumns(l);
-    if (planning) {
-        head.csv.insert(head.csv.end(), kPlanningHeader.begin(), kPlanningHeader.end());
-        head.csv.insert(head.csv.end(), {"DieCentred", "StreetCentred"});
-    }
+    addSearchPlanningHeader(head.csv, l);
     Lines lines = inputLines(l);
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const auto& line) { return line.first == "Chip size"; }),
                 lines.end());
@@ -402,12 +418,7 @@ ResultItem sweepItem(const OptimizeReport& r)
                 std::to_string(r.margins.minusXUm), std::to_string(r.margins.plusXUm),
                 std::to_string(r.margins.minusYUm), std::to_string(r.margins.plusYUm)};
     const bool planning = planningColumns(l);
-    if (planning) {
-        const std::vector<std::string> more = planningCsv(l, r.planning);
-        item.csv.insert(item.csv.end(), more.begin(), more.end());
-        item.csv.insert(item.csv.end(),
-                        {std::to_string(r.dieAligned.wholeDies), std::to_string(r.streetAligned.wholeDies)});
-    }
+    addSearchPlanningCsv(item.csv, r);
     item.json = optimizeJson(r);
     char line[200];
     std::snprintf(line, sizeof line, planning ? kPlanningSweepRowFormat : kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),

@@ -56,8 +56,8 @@ CountReport countReport(const Layout& l)
     r.numberOfChips = yieldedCountText(r.wholeChips, l.yieldPercent);
     r.effectiveWaferSize = w.sizeText;
     r.effectiveWaferArea = w.areaText;
-    r.centerX = centreOffset(l.waferUm, l.pitchXUm(), l.offsetXUm).value();
-    r.centerY = centreOffset(l.waferUm, l.pitchYUm(), l.offsetYUm).value();
+    r.centerX = centreOffset(l.waferUm, l.edgeUm, l.pitchXUm(), l.offsetXUm).value();
+    r.centerY = centreOffset(l.waferUm, l.edgeUm, l.pitchYUm(), l.offsetYUm).value();
     r.columns = grid.cols;
     r.rows = grid.rows;
     r.planning = planningFigures(l, dies);

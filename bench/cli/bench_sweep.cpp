@@ -34,9 +34,9 @@ std::vector<Layout> benchLayouts(int32_t step)
         Layout l;
         l.waferUm = 300000;
         l.edgeUm = 3000;
-        const vantle::ChipSizes size = vantle::chipSizesForArea(50, r.text());
-        l.chipXUm = size.x;
-        l.chipYUm = size.y;
+        const vantle::WideChipSizes size = vantle::chipSizesForArea(50, r.text());
+        l.chipXUm = int32_t(size.x);
+        l.chipYUm = int32_t(size.y);
         l.stepXUm = l.stepYUm = step;
         layouts.push_back(l);
     }

@@ -148,7 +148,7 @@ TEST_F(MainWindow, YieldAppliesFromTheNextResult)
     EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 3822");
 }
 
-TEST_F(MainWindow, OffsetsMoveTheCentreOffset)
+TEST_F(MainWindow, OffsetsAndEdgeLossMoveTheCentreOffset)
 {
     start();
     form->SEChipSizeX->setValue(3000);
@@ -156,6 +156,9 @@ TEST_F(MainWindow, OffsetsMoveTheCentreOffset)
     type(form->SEOffsetX, "2500");
     EXPECT_EQ(CalcState.OffsetX, 2500);
     EXPECT_EQ(text(form->OffsetCenterXY), "(2500,0)");
+    // The grid starts at the usable circle, 1 mm further in.
+    type(form->SEEdgeloss, "1");
+    EXPECT_EQ(text(form->OffsetCenterXY), "(1500,0)");
 }
 
 TEST_F(MainWindow, OffsetsLeaveTheCentreOffsetWhileOptimizing)

@@ -50,13 +50,17 @@ TEST(ChipSizeCalc, AreaOf2148SquareMillimetresOverflows)
 
 TEST(ChipSizeCalc, SizesFromSquareMillimetresAndRatioText)
 {
-    const std::tuple<int32_t, const char*, ChipSizes> cases[] = {
+    const std::tuple<int32_t, const char*, WideChipSizes> cases[] = {
         {8, "2.000", {2000, 4000}},
         {25, "1", {5000, 5000}},
         {1, "1", {1000, 1000}},
         {3, "0.333", {3002, 999}},  // sqrt(3000000 / 0.333) = 3001.501, sqrt(3000000 x 0.333) = 999.4999
         {50, "0.50", {10000, 5000}},
+        // Areas the window's field does not hold: up to a chip as large as a wafer.
+        {2148, "1", {46347, 46347}},  // sqrt(2148000000) = 46346.5
+        {858, "1.269", {26002, 32997}},
+        {90000, "1", {300000, 300000}},
+        {1067328900, "0.25", {65340000, 16335000}},  // beyond 32 bits in um2
     };
     for (const auto& [area, ratio, size] : cases) EXPECT_EQ(chipSizesForArea(area, ratio), size) << area << " " << ratio;
-    EXPECT_THROW(chipSizesForArea(2148, "1"), EIntOverflow);
 }

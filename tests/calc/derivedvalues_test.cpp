@@ -78,11 +78,32 @@ TEST(DerivedValues, UsableWaferSizeAndArea)
 
 TEST(DerivedValues, OffsetFromTheWaferCentre)
 {
-    EXPECT_EQ(centreOffset(100000, 3000, 0), 2000);
-    EXPECT_EQ(centreOffset(100000, 3000, 2500), 2500);  // -500 wraps by one pitch
-    EXPECT_EQ(centreOffset(100000, 1000, 0), 0);
-    EXPECT_EQ(centreOffset(100000, 0, 0), std::nullopt);
-    EXPECT_EQ(centreOffsetText(100000, 1000, 1000, 0, 0), "(0,0)");
-    EXPECT_EQ(centreOffsetText(100000, 3000, 1000, 2500, 300), "(2500,700)");
-    EXPECT_EQ(centreOffsetText(100000, 0, 1000, 0, 0), "");
+    EXPECT_EQ(centreOffset(100000, 0, 3000, 0), 2000);
+    EXPECT_EQ(centreOffset(100000, 0, 3000, 2500), 2500);  // -500 wraps by one pitch
+    EXPECT_EQ(centreOffset(100000, 0, 1000, 0), 0);
+    EXPECT_EQ(centreOffset(100000, 0, 3000, 3000), 2000);
+    EXPECT_EQ(centreOffset(100000, 0, 0, 0), std::nullopt);
+    EXPECT_EQ(centreOffsetText(100000, 0, 1000, 1000, 0, 0), "(0,0)");
+    EXPECT_EQ(centreOffsetText(100000, 0, 3000, 1000, 2500, 300), "(2500,700)");
+    EXPECT_EQ(centreOffsetText(100000, 0, 0, 1000, 0, 0), "");
+    // Half a micrometre rounds to even.
+    EXPECT_EQ(centreOffset(100001, 0, 3000, 0), 2000);
+    EXPECT_EQ(centreOffset(100003, 0, 3000, 0), 2002);
+}
+
+TEST(DerivedValues, OffsetFromTheWaferCentreFollowsTheEdgeLoss)
+{
+    // The grid starts at the usable circle: a street crossing or a die centre
+    // on the wafer centre stays there at any edge loss.
+    for (const int32_t edgeUm : {0, 1000, 2500, 3000, 5000, 47000}) {
+        SCOPED_TRACE(edgeUm);
+        const int32_t street = (150000 - edgeUm) % 10000;
+        const int32_t die = (150000 - edgeUm + 5000) % 10000;
+        EXPECT_EQ(centreOffset(300000, edgeUm, 10000, street), 0);
+        EXPECT_EQ(centreOffset(300000, edgeUm, 10000, die), 5000);
+        const int32_t dieOf7000 = (150000 - edgeUm + 3500) % 7000;
+        EXPECT_EQ(centreOffsetText(300000, edgeUm, 10000, 7000, street, dieOf7000), "(0,3500)");
+    }
+    // The window's whole millimetres: 49 mm from the usable corner to the centre.
+    EXPECT_EQ(centreOffsetText(100000, 1000, 3000, 1000, 2500, 0), "(1500,0)");
 }

@@ -24,4 +24,17 @@ for command in count optimize sweep dies map; do
 done
 [[ $(complete_words vantle-cli d) == dies ]] || { echo "no command completion"; status=1; }
 [[ $(complete_words vantle-cli map --format s) == svg ]] || { echo "no format completion"; status=1; }
+# A die or street alignment leaves no offset to give; corner is the offsets as given.
+for aligned in "--align die" "--align street" "--align = die" "--align=street"; do
+    complete_words vantle-cli count $aligned --o | grep -qx -- --offset && { echo "--offset after $aligned"; status=1; }
+done
+complete_words vantle-cli count --align corner --o | grep -qx -- --offset || { echo "no --offset after --align corner"; status=1; }
+# The picture's name, also written as --out=FILE.
+pictures=$(mktemp -d)
+touch "$pictures/wafer.png"
+for option in "--out" "--out =" "--gif" "--gif ="; do
+    offered=$(cd "$pictures" && complete_words vantle-cli map $option w)
+    [[ $offered == wafer.png ]] || { echo "no file after map $option: $offered"; status=1; }
+done
+rm -r "$pictures"
 exit $status

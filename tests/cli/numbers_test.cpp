@@ -84,8 +84,9 @@ TEST(Numbers, PairsAndSizeLists)
     using P = std::pair<int32_t, int32_t>;
     const std::pair<const char*, P> pairs[] = {
         {"1000x2000", {1000, 2000}}, {"1000,2000", {1000, 2000}}, {"300", {300, 300}},
-        {"1.5x3mm", {1500, 3000}},   {"1500x3000um", {1500, 3000}}, {"1.5mm,3000", {1500, 3000}},
-        {"0.5,0.5mm", {500, 500}},   {"0.08mm", {80, 80}},
+        {"1.5x3mm", {1500, 3000}},   {"1500x3000um", {1500, 3000}}, {"1.5mm,3000um", {1500, 3000}},
+        {"0.5,0.5mm", {500, 500}},   {"0.08mm", {80, 80}},           {"26X33mm", {26000, 33000}},
+        {"1000X2000", {1000, 2000}},
     };
     for (const auto& [text, expected] : pairs)
         EXPECT_EQ(parseLengthPair(text, "--chip", LengthUnit::Micrometre), expected) << text;
@@ -95,8 +96,23 @@ TEST(Numbers, PairsAndSizeLists)
               "--offset: \"1x2,3\" is not two lengths X,Y");
     EXPECT_EQ(usageMessage([] { parseLengthPair("1000x", "--chip", LengthUnit::Micrometre); }),
               "--chip: \"1000x\" is not a length in um or mm");
-    const auto sizes = parseSizeList("1000x2000,5x5mm", "--chips");
-    EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{1000, 2000}, {5000, 5000}}));
+    EXPECT_EQ(usageMessage([] { parseLengthPair("1x2X3", "--chip", LengthUnit::Micrometre); }),
+              "--chip: \"1x2X3\" is not two lengths X,Y");
+    // A unit on X alone would leave Y in the bare unit, a thousand times off.
+    const std::tuple<const char*, const char*, const char*> xOnly[] = {
+        {"1mm,2", "--offset",
+         "--offset: \"1mm,2\" has a unit on X only; write it after Y too (\"1mm,2mm\") or after Y alone (\"1,2mm\")"},
+        {"10mmx10", "--chip",
+         "--chip: \"10mmx10\" has a unit on X only; write it after Y too (\"10mmx10mm\") or after Y alone (\"10x10mm\")"},
+        {"80umX100", "--scribe",
+         "--scribe: \"80umX100\" has a unit on X only; write it after Y too (\"80umX100um\") or after Y alone (\"80X100um\")"},
+    };
+    for (const auto& [text, option, message] : xOnly)
+        EXPECT_EQ(usageMessage([&] { parseLengthPair(text, option, LengthUnit::Micrometre); }), message);
+    const auto sizes = parseSizeList("1000x2000,5x5mm,3X4", "--chips");
+    EXPECT_EQ(sizes, (std::vector<std::pair<int32_t, int32_t>>{{1000, 2000}, {5000, 5000}, {3, 4}}));
+    EXPECT_EQ(usageMessage([] { parseSizeList("1000x2000,5mmx5", "--chips"); }),
+              "--chips: \"5mmx5\" has a unit on X only; write it after Y too (\"5mmx5mm\") or after Y alone (\"5x5mm\")");
     EXPECT_EQ(usageMessage([] { parseSizeList("1000x2000,5000", "--chips"); }),
               "--chips: \"5000\" is not a chip size XxY");
 }

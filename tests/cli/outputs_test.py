@@ -67,6 +67,29 @@ class Csv(unittest.TestCase):
             self.assertEqual(int(row["CandidatesAtBest"]), obj["candidatesAtBest"])
             self.assertEqual(int(row["MarginPlusY"]), obj["marginPlusYUm"])
 
+    def test_planning_columns_are_numbers_and_searches_have_the_alignments(self):
+        die = ["--chip", "9000", "--scribe", "150"]
+        for args in [["count", *die, "--flat", "57.5mm"], ["count", *die, "--notch-keepout", "1500um"],
+                     ["count", *die], ["optimize", *die, "--flat", "57.5mm", "--step", "1000"],
+                     ["sweep", "--chips", "9000x9000", "--scribe", "150", "--flat", "57.5mm", "--step", "1000"]]:
+            with self.subTest(args=args):
+                rows = list(csv.DictReader(io.StringIO(run(*args, "--csv", "--header").stdout.decode())))
+                self.assertEqual(len(rows), 1)
+                row = rows[0]
+                obj = json.loads(run(*args, "--json").stdout)
+                obj = obj[0] if isinstance(obj, list) else obj
+                kind, length = next(((k, obj[key]) for k, key in [("flat", "flatMm"), ("notch", "notchKeepoutMm")]
+                                     if key in obj), ("", None))
+                self.assertEqual(row["Keepout"], kind)
+                self.assertEqual(float(row["KeepoutLength"]) if kind else row["KeepoutLength"], length or "")
+                for name, value in row.items():
+                    if name != "Keepout" and value:
+                        float(value)  # every other field a number
+                if args[0] != "count":
+                    self.assertEqual(list(row)[-2:], ["DieCentred", "StreetCentred"])
+                    self.assertEqual(int(row["DieCentred"]), obj["dieCentredWholeDies"])
+                    self.assertEqual(int(row["StreetCentred"]), obj["streetCentredWholeDies"])
+
     def test_crlf_on_request_and_when_appending_to_a_crlf_file(self):
         out = run("count", "--csv", "--crlf").stdout
         self.assertEqual(out, b"100,1000,1000,0,100,0,0,100,7854,7644,\r\n")

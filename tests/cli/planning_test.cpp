@@ -38,7 +38,7 @@ TEST(Planning, EveryLengthInUmMmOrBare)
 {
     // Each row: the same inputs written in several ways.
     const std::vector<std::vector<const char*>> same = {
-        {"--chip 1500x3000", "--chip 1500x3000um", "--chip 1.5x3mm", "--chip 1.5,3mm", "--chip 1.5mmx3000"},
+        {"--chip 1500x3000", "--chip 1500x3000um", "--chip 1.5x3mm", "--chip 1.5,3mm", "--chip 1.5mmx3mm", "--chip 1.5X3mm"},
         {"--wafer 150", "--wafer 150mm", "--wafer 150000um"},
         {"--edge 3", "--edge 3mm", "--edge 3000um", "--edge 3.000"},
         {"--edge 2.5", "--edge 2.5mm", "--edge 2500um"},
@@ -194,7 +194,7 @@ TEST(Planning, PartialDiesYieldAndCost)
         << scribe.out;
     const Ran sweep = run("sweep --chips 9000x9000,8000x8000 --step 1000 --scribe 100 --header");
     EXPECT_EQ(sweep.status, 0) << sweep.err;
-    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,PitchX,PitchY,Keepout,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
+    EXPECT_NE(sweep.out.find(",ScribeX,ScribeY,PitchX,PitchY,Keepout,KeepoutLength,PartialDies,EdgeDies,DieYield,GoodDies,CostPerDie,"
                              "CostPerGoodDie,DieCentred,StreetCentred\n"),
               std::string::npos)
         << sweep.out;
@@ -229,14 +229,15 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --scribe 0.5", "--scribe: \"0.5\" is not a whole number of micrometres"},
         {"count --offset 1,2,3", "--offset: \"1,2,3\" is not two lengths X,Y"},
         {"count --chip 2cm", "--chip: \"2cm\" is not a length in um or mm"},
-        {"count --chip 0x1000", "--chip: X 0 is too small (10..32670 um)"},
-        {"count --chip 40mm", "--chip: X 40000 is too large (10..32670 um)"},
+        {"count --chip 0x1000", "--chip: X 0 is too small (10..100000 um)"},
+        {"count --chip 100.001mm", "--chip: X 100001 is too large (10..100000 um)"},
         {"count --chip 99999999999um", "--chip: \"99999999999um\" is too large"},
         {"count --scribe -10", "--scribe: X -10 is too small (0..32670 um)"},
         {"count --scribe 40000", "--scribe: X 40000 is too large (0..32670 um)"},
         {"count --edge 50.001", "--edge: 50.001 is too large (0..50 mm)"},
         {"count --scribe 100 --offset 1101,0", "--offset: X 1101 is too large (0..1100 um)"},
-        {"count --align die --offset 0,0", "--align and --offset exclude each other"},
+        {"count --align die --offset 0,0", "--align die and --offset exclude each other"},
+        {"map --out m.png --offset 0,0 --align street", "--align street and --offset exclude each other"},
         {"count --align centre", "--align: \"centre\" is not corner, die or street"},
         {"optimize --align die", "--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments"},
         {"count --flat 60mm --notch-keepout 1mm", "--flat and --notch-keepout exclude each other"},

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "engine/count.h"
+#include "engine/effectivewafer.h"
 #include "tests/cli/runcli.h"
 
 using namespace std::string_literals;
@@ -94,6 +96,66 @@ TEST(Program, CountShowsTheWindowsDerivedValues)
     EXPECT_EQ(textValue(r.out, "Columns x rows"), "23 x 70");
     const QJsonObject o = jsonOf(run(words("count --item 1 --json")).out);
     EXPECT_EQ(o["waferSizeMm"].toDouble(), 76.2);
+}
+
+TEST(Program, OffsetFromCenterIsWhereTheGridMeetsTheWaferCentre)
+{
+    // The grid starts at the usable circle: a street crossing on the centre is
+    // (0,0) and a die centre half a pitch at any edge loss.
+    for (const char* edge : {"0", "1", "2.5", "3", "5"}) {
+        for (const auto& [align, centre] : {std::pair{"street", 0}, std::pair{"die", 5000}}) {
+            SCOPED_TRACE(edge + " "s + align);
+            const QStringList args = {"count", "--item", "6", "--chip", "10000", "--edge", edge, "--align", align};
+            const Ran text = run(args);
+            ASSERT_EQ(text.status, 0) << text.err;
+            const std::string both = std::to_string(centre);
+            EXPECT_EQ(textValue(text.out, "Offset from center"), "(" + both + "," + both + ") um");
+            const QJsonObject o = jsonOf(run(args + QStringList{"--json"}).out);
+            EXPECT_EQ(o["offsetFromCenterXUm"].toInt(), centre);
+            EXPECT_EQ(o["offsetFromCenterYUm"].toInt(), centre);
+        }
+    }
+    // 3 mm in, 147 mm to the centre: 147000 - 2500 = 48 x 3000 + 500, 147000 - 300 = 146 x 1000 + 700.
+    EXPECT_EQ(textValue(run(words("count --item 6 --edge 3 --chip 3000x1000 --offset 2500,300")).out, "Offset from center"),
+              "(500,700) um");
+}
+
+TEST(Program, DiesUpToTheWaferDiameter)
+{
+    // 26 x 33 mm, the full scanner field, as the window's count finds it.
+    const vantle::EffectiveWafer wafer = vantle::effectiveWafer(300000, 0);
+    for (const auto& [ox, oy] : {std::pair{0, 0}, std::pair{19000, 11000}}) {
+        const QJsonObject o = jsonOf(
+            run({"count", "--item", "6", "--chip", "26X33mm", "--offset", QString("%1,%2").arg(ox).arg(oy), "--json"}).out);
+        EXPECT_EQ(o["chipSizeYUm"].toInt(), 33000);
+        EXPECT_EQ(o["wholeChips"].toInt(), vantle::countWholeChips({26000, 33000, ox, oy, wafer.size, wafer.radius}));
+    }
+    int32_t best = 0;
+    for (int32_t ox = 0; ox <= 26000; ox += 1000)
+        for (int32_t oy = 0; oy <= 33000; oy += 1000)
+            best = std::max(best, vantle::countWholeChips({26000, 33000, ox, oy, wafer.size, wafer.radius}));
+    const QJsonObject opt = jsonOf(run(words("optimize --item 6 --chip 26x33mm --step 1000 --json")).out);
+    EXPECT_EQ(opt["bestWholeChips"].toInt(), best);
+    // An area to match: 858 mm2 at 1.25 is 26199 x 32749 um.
+    const Ran sweep = run(words("sweep --item 6 --area 858 --ratio 1.25:1.25:1 --step 1000"));
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    EXPECT_EQ(sweep.out.substr(0, 26), "300,0,100,1.25,26199,32749");
+    // A chip as large as the wafer: one cell, no whole chip.
+    const QJsonObject whole = jsonOf(run(words("count --chip 100mm --json")).out);
+    EXPECT_EQ(whole["columns"].toInt(), 1);
+    EXPECT_EQ(whole["wholeChips"].toInt(), 0);
+    EXPECT_EQ(run(words("dies --wafer 20 --chip 20mm")).status, 0);
+}
+
+TEST(Program, CornerAlignmentTakesTheOffsetsAsGiven)
+{
+    const Ran given = run(words("count --chip 3000 --offset 700,200 --json"));
+    const Ran corner = run(words("count --chip 3000 --offset 700,200 --align corner --json"));
+    ASSERT_EQ(corner.status, 0) << corner.err;
+    EXPECT_EQ(corner.out, given.out);
+    EXPECT_EQ(jsonOf(corner.out)["offsetXUm"].toInt(), 700);
+    EXPECT_EQ(run(words("dies --chip 3000 --align corner --offset 700,200")).out,
+              run(words("dies --chip 3000 --offset 700,200")).out);
 }
 
 TEST(Program, OptimizeAgreesWithTheWindow)
@@ -197,6 +259,42 @@ TEST(Program, SettingsFileGivesTheInputsTheWindowWouldHold)
     EXPECT_EQ(overridden.out.substr(0, 26), "100,10000,10000,3,100,0,0,");
 }
 
+TEST(Program, AGridOfSettingsValuesIsReportedAgainstTheirKeys)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const char* name, const char* lines) {
+        const QString ini = dir.filePath(name);
+        QFile f(ini);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+        return ini;
+    };
+    const QString edge = file("edge.ini", "[Settings]\r\nEdgeloss=50\r\nChipSizeX=2000\r\n");
+    const QString chip = file("chip.ini", "[Settings]\r\nChipSizeX=10\r\n");
+    const std::string in = " in \"" + dir.path().toStdString();
+    const std::pair<QStringList, std::string> cases[] = {
+        {{"count", "--settings", edge},
+         "--settings: WaferSize 100 mm, Edgeloss 50, ChipSizeX 2000, ChipSizeY 1000" + in +
+             "/edge.ini\": the usable wafer (0 mm) is too small for one chip of 2000 x 1000 um"},
+        {{"count", "--settings", edge, "--chip", "3000"},
+         "--settings: WaferSize 100 mm, Edgeloss 50" + in + "/edge.ini\": the usable wafer (0 mm) is too small for one "
+                                                           "chip of 3000 x 3000 um"},
+        {{"count", "--settings", chip},
+         "--settings: WaferSize 100 mm, ChipSizeX 10" + in + "/chip.ini\": chip of 10 x 1000 um on a usable diameter of "
+                                                            "100 mm needs more than 5000 columns or rows, more than "
+                                                            "the chip map holds"},
+        // Given as options, they are the options' own.
+        {{"count", "--settings", chip, "--wafer", "20", "--edge", "10", "--chip", "1000"},
+         "the usable wafer (0 mm) is too small for one chip of 1000 x 1000 um"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Ran r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vantle-cli: " + message + "\n");
+    }
+}
+
 // Bare, --settings reads the window's own file: here the one beside a copy
 // of the programs in a folder of the user's.
 TEST(Program, SettingsWithoutAFileAreTheWindows)
@@ -263,6 +361,15 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"", 2, nullptr},
         {"frobnicate", 2, "no command \"frobnicate\" (see vantle-cli --help)"},
         {"count --frob", 2, "unknown option \"--frob\" for count (see vantle-cli count --help)"},
+        {"count -w 300", 2, "unknown option \"-w\" for count (see vantle-cli count --help)"},
+        {"map --out - -caption", 2, "unknown option \"-caption\" for map (see vantle-cli map --help)"},
+        {"count -", 2, "unexpected argument \"-\" (see vantle-cli count --help)"},
+        {"help count optimize", 2, "unexpected argument \"optimize\" (see vantle-cli --help)"},
+        {"--help map dies", 2, "unexpected argument \"dies\" (see vantle-cli --help)"},
+        {"count --offset 1mm,2", 2,
+         "--offset: \"1mm,2\" has a unit on X only; write it after Y too (\"1mm,2mm\") or after Y alone (\"1,2mm\")"},
+        {"count --chip 10mmx10", 2,
+         "--chip: \"10mmx10\" has a unit on X only; write it after Y too (\"10mmx10mm\") or after Y alone (\"10x10mm\")"},
         {"count --gif x.gif", 2, "unknown option \"--gif\" for count (see vantle-cli count --help)"},
         {"count 100", 2, "unexpected argument \"100\" (see vantle-cli count --help)"},
         {"count --wafer", 2, "--wafer needs a value (see vantle-cli count --help)"},
@@ -282,8 +389,8 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --wafer 101.4 --edge 50.8", 2, "--edge: 50.8 is too large (0..50.7 mm)"},  // not the rounded 51
         {"count --wafer 1.1 --edge 1", 2, "--edge: 1 is too large (0..0.55 mm)"},
         {"count --chip 1000x", 2, "--chip: \"1000x\" is not a length in um or mm"},
-        {"count --chip 9x1000", 2, "--chip: X 9 is too small (10..32670 um)"},
-        {"count --chip 1000x40000", 2, "--chip: Y 40000 is too large (10..32670 um)"},
+        {"count --chip 9x1000", 2, "--chip: X 9 is too small (10..100000 um)"},
+        {"count --chip 1000x100001", 2, "--chip: Y 100001 is too large (10..100000 um)"},
         {"count --wafer 20 --chip 25000", 2, "--chip: X 25000 is too large (10..20000 um)"},
         {"count --offset 1001,0", 2, "--offset: X 1001 is too large (0..1000 um)"},
         {"count --offset 0,-1", 2, "--offset: Y -1 is too small (0..1000 um)"},
@@ -314,12 +421,15 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --settings /dev/zero", 2, "--settings: cannot read \"/dev/zero\": a line is longer than 65536 bytes"},
         {"sweep --step 100", 2, "sweep needs --area and --ratio, or --chips (see vantle-cli sweep --help)"},
         {"sweep --area 50 --ratio 1:2:1 --chips 1000x1000", 2, "--chips excludes --area and --ratio"},
-        {"sweep --area 2148 --ratio 1:2:1", 2, "--area: 2148 is too large (1..2147 mm2)"},
+        {"sweep --area 10001 --ratio 1:2:1", 2, "--area: 10001 is too large (1..10000 mm2)"},
         {"sweep --area 1.5 --ratio 1:2:1", 2, "--area: \"1.5\" is not a whole number"},
         {"sweep --area 50 --ratio 1:2", 2, "--ratio: \"1:2\" is not a range FROM:TO:STEP"},
         {"sweep --area 50 --ratio 2:1:0.1", 2, "--ratio: the range ends before it starts"},
-        {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip X 44721 from ratio 0.5 is too large (10..32670 um)"},
-        {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is too small (10..32670 um)"},
+        {"sweep --area 1000 --ratio 0.5:20:0.5", 2, "--ratio: chip Y 102470 from ratio 10.5 is too large (10..100000 um)"},
+        {"sweep --wafer 32670 --area 1067328900 --ratio 0.000001:1:1", 2,  // beyond 32 bits
+         "--ratio: chip X 32670000000 from ratio 0.000001 is too large (10..32670000 um)"},
+        {"sweep --wafer 0.5 --area 1 --ratio 1:1:1", 2, "--wafer: 0.5 mm is too small (1..32670 mm)"},
+        {"sweep --chips 1000x2000,5x1000", 2, "--chips: X 5 in 5x1000 is too small (10..100000 um)"},
         {"map", 2, "map needs --out FILE (see vantle-cli map --help)"},
         {"map --gif /nonexistent-dir/m.gif", 1, "cannot write \"/nonexistent-dir/m.gif\": No such file or directory"},
         {"map --gif /dev/full", 1, "cannot write \"/dev/full\": No space left on device"},

@@ -39,7 +39,8 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
 TEST(Reports, CountReportHasTheGridsOffsetFromTheCenter)
 {
     const CountReport r = countReport({100000, 10000, 3000, 1000, 2500, 300, 100, 100, 100});
-    EXPECT_EQ(r.centerX, 2500);  // -500 + 3000: the full wafer, not the usable one
+    // The grid starts 10 mm in, at the usable circle: 40 mm less the offset, past a grid line.
+    EXPECT_EQ(r.centerX, 1500);
     EXPECT_EQ(r.centerY, 700);
     EXPECT_EQ(countReport({100000, 0, 3000, 3000, 0, 0, 100, 100, 100}).centerX, 2000);
 }
