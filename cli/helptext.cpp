@@ -22,8 +22,10 @@ constexpr const char* kInputs = R"(Inputs (the window's defaults unless given: 1
 
 constexpr const char* kUnits = R"(Every length takes a unit, um or mm ("1.5x3mm", "2.5mm", "80um"); a bare
 number is in millimetres for --wafer and --edge and in micrometres for the
-rest. A length must come to whole micrometres. Pairs take "x" or "," between
-X and Y, or one length for both; a unit after Y alone also applies to X.
+rest. A length must come to whole micrometres. Pairs take "x", "X" or ","
+between X and Y, or one length for both; a unit after Y alone also applies
+to X, and a unit after X alone is refused ("1mm,2" must be "1mm,2mm" or
+"1,2mm").
 )";
 
 constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe lane between dies, um (0 to 32670); the pitch is the
@@ -31,11 +33,12 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     cell. --chip stays the die; offsets and steps are of the
                     pitch grid
   --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
-                    um; the edge loss applies along it as along the rim
+                    um (1 to the wafer diameter less 1 um); the edge loss
+                    applies along it as along the rim
   --notch-keepout DEPTH
-                    no die within DEPTH of the wafer's bottom edge, um,
-                    measured inward along -Y from the wafer's own rim (the
-                    edge loss is not added to it)
+                    no die within DEPTH of the wafer's bottom edge, um (1 to
+                    the wafer radius), measured inward along -Y from the
+                    wafer's own rim (the edge loss is not added to it)
 )";
 
 // The geometry of production planning alone, for the dies command.
@@ -69,15 +72,18 @@ constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
                     centre on the wafer centre; street: a crossing of the
                     streets on the wafer centre (to the micrometre below).
-                    Excludes --offset
+                    die and street exclude --offset
 )";
 
-constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to 32670 and at most the
-                    wafer diameter); one number for a square chip
+constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to the wafer diameter); one
+                    number for a square chip
 )";
 
 constexpr const char* kOffset = R"(  --offset X,Y      grid offset in micrometres (0 to the chip size, or the
-                    pitch with a scribe lane)
+                    pitch with a scribe lane): where the grid's first lines
+                    lie, measured from the bottom left corner of the usable
+                    circle's bounding square (the wafer less the edge loss),
+                    x to the right and y up
 )";
 
 constexpr const char* kStep = R"(  --step X,Y        offset steps of the search in micrometres (1 to the chip
@@ -103,8 +109,9 @@ constexpr const char* kOutput = R"(Output:
 )";
 
 constexpr const char* kExit = R"(Exit status: 0 done; 2 a bad option or value, or inputs the window would not
-calculate (the message names the option); 1 a failure while working, such as
-a file that cannot be written.
+calculate (the message names the option, or --settings and the keys of values
+read from a settings file); 1 a failure while working, such as a file that
+cannot be written.
 )";
 
 std::string countHelp()
@@ -117,6 +124,11 @@ with the yield applied, the effective wafer size and area, the grid's offset
 from the wafer centre and the columns and rows of the grid; then the partial
 dies and the dies across the edge, and with a defect density or a wafer cost
 the die yield, the good dies and the cost per die.
+
+The offset from center is how far the wafer centre lies to the right of and
+above the nearest grid lines at or below and left of it, in um (0 up to the
+pitch): 0,0 with a crossing of the streets on the centre, half a pitch with
+a die centre there, at any edge loss.
 
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
@@ -140,8 +152,10 @@ window's log). Any step down to 1 um is searched in full.
 
 It also shows what the fixed alignments give, a die centre or a street
 crossing on the wafer centre, so that the gain of the search is visible, and
-the planning figures of count at the best offset. With a scribe lane, a flat
-or a notch, every offset of the raster is counted with the planning count.
+the planning figures of count at the best offset; with planning inputs CSV
+ends in these two counts (DieCentred, StreetCentred), as sweep's does. With a
+scribe lane, a flat or a notch, every offset of the raster is counted with
+the planning count.
 
 )") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
@@ -156,8 +170,8 @@ writes one row per size, in the order given; the default output is CSV with
 the columns of the window's log file (the offsets are the best offset, the
 last column the optimised number of chips with the yield applied).
 
-  --area MM2        chip area in whole square millimetres (1 to 2147), as the
-                    window's area field takes it
+  --area MM2        chip area in whole square millimetres (1 to the square of
+                    the wafer diameter in mm, the largest chip's area)
   --ratio F:T:S     aspect ratios Y/X from F to T by S, both ends included
   --chips LIST      chip sizes in micrometres instead, as XxY,XxY,...
 

@@ -20,7 +20,6 @@ namespace vantle::cli {
 
 namespace {
 
-
 struct Field {
     Tracked Inputs::*input;
     int32_t Layout::*value;

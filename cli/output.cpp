@@ -122,9 +122,9 @@ bool planningColumns(const Layout& l)
     return !l.windowsGeometry() || l.defects || l.waferCost;
 }
 
-const std::vector<std::string> kPlanningHeader = {"ScribeX",     "ScribeY",  "PitchX",   "PitchY",
+const std::vector<std::string> kPlanningHeader = {"ScribeX",     "ScribeY",       "PitchX",      "PitchY",
                                                   "Keepout",     "KeepoutLength", "PartialDies", "EdgeDies",
-                                                  "DieYield",    "GoodDies", "CostPerDie", "CostPerGoodDie"};
+                                                  "DieYield",    "GoodDies",      "CostPerDie",  "CostPerGoodDie"};
 const std::vector<std::string> kAlignedHeader = {"DieCentred", "StreetCentred"};
 
 std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
@@ -144,12 +144,18 @@ std::vector<std::string> planningCsv(const Layout& l, const PlanningFigures& f)
             f.costPerGoodDie ? decimalText(*f.costPerGoodDie, 6) : ""};
 }
 
+void addPlanningCsv(std::vector<std::string>& csv, const Layout& l, const PlanningFigures& f)
+{
+    if (!planningColumns(l)) return;
+    const std::vector<std::string> more = planningCsv(l, f);
+    csv.insert(csv.end(), more.begin(), more.end());
+}
+
 // The planning columns of a search's record, with what the two alignments give.
 void addSearchPlanningCsv(std::vector<std::string>& csv, const OptimizeReport& r)
 {
     if (!planningColumns(r.layout)) return;
-    const std::vector<std::string> more = planningCsv(r.layout, r.planning);
-    csv.insert(csv.end(), more.begin(), more.end());
+    addPlanningCsv(csv, r.layout, r.planning);
     csv.insert(csv.end(), {std::to_string(r.dieAligned.wholeDies), std::to_string(r.streetAligned.wholeDies)});
 }
 
@@ -310,10 +316,7 @@ ResultItem countItem(const CountReport& r)
     const Layout& l = r.layout;
     ResultItem item;
     item.csv = oneField(logRecord(l, r.numberOfChips, ""));
-    if (planningColumns(l)) {
-        const std::vector<std::string> more = planningCsv(l, r.planning);
-        item.csv.insert(item.csv.end(), more.begin(), more.end());
-    }
+    addPlanningCsv(item.csv, l, r.planning);
     QJsonObject o = inputJson(l);
     o["offsetXUm"] = l.offsetXUm;
     o["offsetYUm"] = l.offsetYUm;
@@ -354,14 +357,8 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
         item.csv.insert(item.csv.end(), {std::to_string(r.candidatesAtBest), std::to_string(m.minusXUm),
                                          std::to_string(m.plusXUm), std::to_string(m.minusYUm),
                                          std::to_string(m.plusYUm)});
-    if (logLine) {
-        if (planningColumns(l)) {
-            const std::vector<std::string> more = planningCsv(l, r.planning);
-            item.csv.insert(item.csv.end(), more.begin(), more.end());
-        }
-    } else {
-        addSearchPlanningCsv(item.csv, r);
-    }
+    if (logLine) addPlanningCsv(item.csv, l, r.planning);
+    else addSearchPlanningCsv(item.csv, r);
     item.json = optimizeJson(r);
     item.json["seconds"] = s;
     Lines lines = inputLines(l);

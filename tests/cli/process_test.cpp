@@ -1,6 +1,8 @@
 // The built program, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -454,6 +456,36 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
             EXPECT_EQ(r.err, "vantle-cli: "s + b.message + "\n");
         else
             EXPECT_EQ(r.err, run({"--help"}).out);  // no command: the general help, as an error
+    }
+}
+
+// Runs of blanks and line ends as one space, as a reader takes the help.
+std::string flowed(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    return out;
+}
+
+TEST(Program, HelpSaysWhereTheGridLiesAndTheLimits)
+{
+    const std::pair<const char*, std::vector<const char*>> says[] = {
+        {"count",
+         {"--offset X,Y grid offset in micrometres (0 to the chip size, or the pitch with a scribe lane): where the "
+          "grid's first lines lie, measured from the bottom left corner of the usable circle's bounding square",
+          "The offset from center is how far the wafer centre lies to the right of and above the nearest grid lines",
+          "--chip XxY chip size in micrometres (10 to the wafer diameter)", "die and street exclude --offset",
+          "um (1 to the wafer diameter less 1 um)", "um (1 to the wafer radius)",
+          "or --settings and the keys of values read from a settings file"}},
+        {"dies", {"usable circle's bounding square", "um (1 to the wafer diameter less 1 um)", "um (1 to the wafer radius)"}},
+        {"sweep", {"(1 to the square of the wafer diameter in mm", "um (1 to the wafer radius)"}},
+        {"optimize", {"(DieCentred, StreetCentred)"}},
+    };
+    for (const auto& [command, phrases] : says) {
+        const std::string help = flowed(run({"help", command}).out);
+        for (const char* phrase : phrases) EXPECT_NE(help.find(phrase), std::string::npos) << command << ": " << phrase;
     }
 }
 
