@@ -26,9 +26,10 @@ ParsedArgs parseArgs(const std::vector<std::string>& args, const std::vector<Opt
             options = false;
             continue;
         }
-        // No command takes operands; after "--" everything is one.
-        // "-" alone could be a file; any other dash starts an option, if one the command lacks.
-        if (!options || !arg.starts_with("-") || arg == "-") throw EUsage("unexpected argument " + inQuotes(arg) + seeHelp);
+        // No command takes operands; after "--" everything is one. A dash
+        // starts an option, if one the command lacks; "-" alone names a file.
+        if (!options || !arg.starts_with("-") || arg == "-")
+            throw EUsage("unexpected argument " + inQuotes(arg) + seeHelp);
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const auto known = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });

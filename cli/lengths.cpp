@@ -70,7 +70,8 @@ std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::st
     // Read in the bare unit, Y would silently differ from X by a factor of 1000.
     if (xUnit && !yUnit) {
         const std::string unit(text.substr(at - 2, 2)), sep(1, text[at]);
-        const std::string both = std::string(x) + unit + sep + std::string(y) + unit, yOnly = std::string(x) + sep + std::string(y) + unit;
+        const std::string both = std::string(x) + unit + sep + std::string(y) + unit;
+        const std::string yOnly = std::string(x) + sep + std::string(y) + unit;
         throw EUsage(option + ": " + inQuotes(text) + " has a unit on X only; write it after Y too (" + inQuotes(both) +
                      ") or after Y alone (" + inQuotes(yOnly) + ")");
     }
