@@ -158,7 +158,8 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
     const int32_t jLo = rows.lo, jHi = rows.hi;
 
     // What depends on the row alone, squared for the tests; kept in tables
-    // unless the wafer spans very many rows beyond the map.
+    // (the exact ones only for partial dies) unless the wafer spans very many
+    // rows beyond the map.
     const auto rowEdges = [&](int32_t j) { return edges(ey, j); };
     const auto dieReachY = [&](int32_t j) { return dieReach(g.y, j, r); };
     const auto gapY = [&](int32_t j) { return gap(rowEdges(j)); };
@@ -166,13 +167,14 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
     constexpr int64_t kLargestTable = 1 << 16;
     std::vector<Extended> dieReach2;
     std::vector<int64_t> gap2, reach2;
-    if (int64_t(jHi) - jLo < kLargestTable)
+    const bool tabled = int64_t(jHi) - jLo < kLargestTable;
+    if (tabled)
         for (int32_t j = jLo; j <= jHi; ++j) {
             dieReach2.push_back(dieReachY(j) * dieReachY(j));
+            if (tally == DieTally::WholeOnly) continue;
             gap2.push_back(gapY(j) * gapY(j));
             reach2.push_back(reachY(j) * reachY(j));
         }
-    const bool tabled = !gap2.empty();
     const auto at = [&](int32_t j) { return size_t(j - jLo); };
     const auto dieReachY2 = [&](int32_t j) { return tabled ? dieReach2[at(j)] : dieReachY(j) * dieReachY(j); };
     const auto gapY2 = [&](int32_t j) { return tabled ? gap2[at(j)] : gapY(j) * gapY(j); };
