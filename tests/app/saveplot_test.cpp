@@ -230,7 +230,7 @@ TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
     const std::string name = inFolder("missing/plot.gif");
     form->SaveDialog->answerNext(name);
     form->BitBtnSavePlot->click();
-    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name});
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name + ": No such file or directory"});
     EXPECT_EQ(lastDirectory(), "<none>");
     EXPECT_EQ(form->plotFileName(), name);
     EXPECT_EQ(Application::instance().screenCursor(), crDefault);

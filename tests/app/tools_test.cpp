@@ -168,7 +168,7 @@ TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
     std::filesystem::create_directory(logPath());
     form->BitBtnWriteToLog->click();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "File access denied");
+    EXPECT_EQ(errors[0], "Cannot write file " + logPath() + ": File access denied");
     form->BitBtnWriteToLog->click();  // still usable
     EXPECT_EQ(errors.size(), 2u);
 }

@@ -122,7 +122,7 @@ TEST_F(DataLog, ALogThatCannotBeOpenedIsReportedAsAccessDeniedAndKept)
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.errorCode, 5);
-        EXPECT_EQ(e.message(), "File access denied");
+        EXPECT_EQ(e.message(), "Cannot write file " + logFile().string() + ": File access denied");
     }
     EXPECT_EQ(readFile(logFile() / "old.log"), "old line\r\n");
 }

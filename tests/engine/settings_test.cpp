@@ -229,7 +229,7 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFile)
         SaveSettings();
         FAIL() << "no error";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + ini);
+        EXPECT_EQ(e.message(), "Unable to write to " + ini + ": Not a directory");
     }
 }
 

@@ -136,13 +136,18 @@ TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
     const std::string folderInstead = QDir(dir.path()).filePath("folder.ini").toStdString();
     QDir(dir.path()).mkdir("folder.ini");
     const std::string missingFolder = dir.path().toStdString() + "/missing/vantle.ini";
-    for (const std::string& target : {folderInstead, path + "/vantle.ini", missingFolder}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {folderInstead, "Is a directory"},
+        {path + "/vantle.ini", "Not a directory"},
+        {missingFolder, "No such file or directory"},
+    };
+    for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target);
         try {
             IniFile(target).writeInteger("Settings", "Yield", 100);
             FAIL() << "no error";
         } catch (const EIniFileException& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + target);
+            EXPECT_EQ(e.message(), "Unable to write to " + target + ": " + reason);
         }
     }
 
@@ -156,7 +161,7 @@ TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
             message = e.message();
         }
     }
-    EXPECT_EQ(message, "Unable to write to " + path);
+    EXPECT_EQ(message, "Unable to write to " + path + ": File too large");
     EXPECT_EQ(slurp(path), old);
     EXPECT_TRUE(QDir(folderInstead.c_str()).exists());
 }

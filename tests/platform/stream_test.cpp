@@ -112,7 +112,7 @@ TEST(WriteWholeFile, FileThatCannotBeCreatedIsACreateError)
 {
     QTemporaryDir dir;
     const std::string name = dir.filePath("no/such/dir/out.bin").toStdString();
-    EXPECT_EQ(messageOf([&] { writeWholeFile(name, "x", 1); }), "Cannot create file " + name);
+    EXPECT_EQ(messageOf([&] { writeWholeFile(name, "x", 1); }), "Cannot create file " + name + ": No such file or directory");
     EXPECT_THROW(writeWholeFile(dir.path().toStdString(), "x", 1), EFCreateError);
 }
 
@@ -124,7 +124,7 @@ TEST(WriteWholeFile, FailedWriteLeavesTheOldFileAndNoTemporaryBehind)
     const std::string big(100000, 'n');
     const std::string message =
         underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); });
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Cannot write file " + name + ": File too large");
     EXPECT_EQ(contentOf(name), "old");
     EXPECT_EQ(entriesIn(dir), 1u);
 }
@@ -155,13 +155,13 @@ TEST(WriteWholeFile, AWriteThatFailsInPlaceTooKeepsTheOldContent)
     writeWholeFile(name, "old", 3);
     const std::string big(100000, 'n');
     EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
-              "Stream write error");
+              "Cannot write file " + name + ": File too large");
     EXPECT_EQ(contentOf(name), "old");
 
     // A new file that cannot be written completely is not left behind half done.
     std::filesystem::remove(name);
     EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
-              "Stream write error");
+              "Cannot write file " + name + ": File too large");
     EXPECT_EQ(entriesIn(dir), 0u);
 }
 
@@ -208,7 +208,7 @@ TEST(WriteWholeFile, DevicesAreWrittenNotReplaced)
 {
     writeWholeFile("/dev/null", "x", 1);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-    EXPECT_EQ(messageOf([] { writeWholeFile("/dev/full", "x", 1); }), "Stream write error");
+    EXPECT_EQ(messageOf([] { writeWholeFile("/dev/full", "x", 1); }), "Cannot write file /dev/full: No space left on device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
