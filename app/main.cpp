@@ -1,12 +1,15 @@
 // Vantle: how many whole chips fit on a round wafer.
 #include <QApplication>
 
+#include <csignal>
+
 #include "app/startup.h"
 #include "app/vantleform.h"
 #include "plot/waferform.h"
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a write fails with EFBIG, reported and undone
     vantle::InitialiseModules();
     QApplication app(argc, argv);
     // Lets the desktop match the windows to the menu entry and its icon.

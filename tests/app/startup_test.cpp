@@ -1,5 +1,8 @@
 #include "mainwindow.h"
 
+#include <sys/stat.h>
+
+#include "deadline.h"
 #include "platform/designfont.h"
 #include "platform/inifile.h"
 
@@ -214,6 +217,20 @@ TEST_F(MainWindow, AnUnreadableSettingsFileIsReportedAndLeftAsItWas)
     ASSERT_TRUE(form->close());
     std::ifstream in(iniPath(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+}
+
+// A FIFO nobody writes to is no settings file to wait for: the window comes
+// up with the defaults, says why, and leaves the FIFO alone at close.
+TEST_F(MainWindow, ASettingsFifoWithoutAWriterIsReportedAndTheDefaultsApply)
+{
+    const test::Deadline deadline;
+    ASSERT_EQ(mkfifo(iniPath().c_str(), 0600), 0);
+    start();
+    EXPECT_EQ(errors, std::vector<std::string>{"Unable to read " + iniPath() + ": a pipe with no writer"});
+    EXPECT_EQ(text(form->SEChipSizeX), "1000");
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_fifo(iniPath()));
 }
 
 TEST_F(MainWindow, ASettingsFileWithAByteOrderMarkIsReadAndKeepsOneSection)
