@@ -1,14 +1,17 @@
 // Vantle: how many whole chips fit on a round wafer.
 #include <QApplication>
 
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/vantleform.h"
+#include "app/windowsystem.h"
 #include "plot/waferform.h"
 
 int main(int argc, char** argv)
 {
+    if (const auto answered = vantle::answerCommandLine(argc, argv)) return *answered;
     vantle::InitialiseModules();
-    QApplication app(argc, argv);
+    const auto app = vantle::openWindowSystem(argc, argv);
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vantle"));
     vantle::InitialiseApplication();
@@ -17,7 +20,7 @@ int main(int argc, char** argv)
     vantle::TWaferForm WaferForm;
     VantleForm.attachPlot(&WaferForm);
     VantleForm.show();
-    const int result = app.exec();
+    const int result = QApplication::exec();
     VantleForm.attachPlot(nullptr);  // the plot window goes first
     vantle::FinaliseModules();
     return result;
