@@ -354,17 +354,25 @@ void TVantleForm::followChipSize()
 void TVantleForm::SEChipSizeXChange()
 {
     CalcState.ChipSizeX = SEChipSizeX->Value();
-    limitToChipSize(SEChipSizeX, SEStepX, SEOffsetX, pushedX_);
-    outdateResults();
-    showChipSizeDerived();
+    chipSizeChanged(SEChipSizeX, SEStepX, SEOffsetX, pushedX_);
 }
 
 void TVantleForm::SEChipSizeYChange()
 {
     CalcState.ChipSizeY = SEChipSizeY->Value();
-    limitToChipSize(SEChipSizeY, SEStepY, SEOffsetY, pushedY_);
+    chipSizeChanged(SEChipSizeY, SEStepY, SEOffsetY, pushedY_);
+}
+
+// The offset's own handler repaints, which can fail (an edge loss being typed
+// far past the rim): the rest still follows the new size.
+void TVantleForm::chipSizeChanged(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset,
+                                  PushedOffset& pushed)
+{
+    FirstFailure failure;
+    failure.attempt([&] { limitToChipSize(chip, step, offset, pushed); });
     outdateResults();
-    showChipSizeDerived();
+    failure.attempt([&] { showChipSizeDerived(); });
+    failure.raise();
 }
 
 // Step and offset lie within one chip. A chip that shrinks under the offset

@@ -143,6 +143,7 @@ private:
 
     void bindComponents(const FormComponents& c);
     void attachHandlers();
+    void chipSizeChanged(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset, PushedOffset& pushed);
     void limitToChipSize(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset, PushedOffset& pushed);
     void showChipSizeDerived();
     void followChipSize();

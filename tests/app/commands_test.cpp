@@ -147,18 +147,22 @@ TEST_F(MainWindow, AFailingDerivedTextLeavesNoLabelOfTheInputsBefore)
 {
     start();
     pickWaferSize(6);  // 300 mm
+    type(form->SEOffsetX, "900");
     form->ButtonCalc->click();
     type(form->SEEdgeloss, "123456");  // at 12345 the area still fits 32 bits
     ASSERT_EQ(errors, std::vector<std::string>{"Range check error"});
     EXPECT_EQ(text(form->EWS), "-246612");
     EXPECT_EQ(text(form->EWA), "");
     form->BitBtnWriteToLog->click();
-    EXPECT_EQ(test::readFile(logPath()), "300,1000,1000,123456,100,0,0,-246612,,,\r\n");
+    EXPECT_EQ(test::readFile(logPath()), "300,1000,1000,123456,100,900,0,-246612,,,\r\n");
 
-    // With the edge loss still being typed, every repaint fails on the area again.
+    // With the edge loss still being typed every repaint fails on the area
+    // again, the offset's one too: the rest follows the new chip all the same.
     const std::string centre = text(form->OffsetCenterXY);
-    guarded([&] { form->SEChipSizeX->setValue(7000); });
+    guarded([&] { form->SEChipSizeX->setValue(500); });
     EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(text(form->SEOffsetX), "500");
+    EXPECT_EQ(text(form->EditArea), "  0.50");
     EXPECT_NE(text(form->OffsetCenterXY), centre);
     EXPECT_EQ(text(form->OffsetCenterXY), CalcState.OffsetCenterText);
     EXPECT_EQ(text(form->EWA), "");
