@@ -3,15 +3,18 @@
 
 #include <csignal>
 
+#include "app/commandline.h"
 #include "app/startup.h"
 #include "app/vantleform.h"
+#include "app/windowsystem.h"
 #include "plot/waferform.h"
 
 int main(int argc, char** argv)
 {
     std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a write fails with EFBIG, reported and undone
+    if (const auto answered = vantle::answerCommandLine(argc, argv)) return *answered;
     vantle::InitialiseModules();
-    QApplication app(argc, argv);
+    const auto app = vantle::openWindowSystem(argc, argv);
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vantle"));
     vantle::InitialiseApplication();
@@ -20,7 +23,7 @@ int main(int argc, char** argv)
     vantle::TWaferForm WaferForm;
     VantleForm.attachPlot(&WaferForm);
     VantleForm.show();
-    const int result = app.exec();
+    const int result = QApplication::exec();
     VantleForm.attachPlot(nullptr);  // the plot window goes first
     vantle::FinaliseModules();
     return result;

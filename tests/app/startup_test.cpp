@@ -10,6 +10,8 @@
 #include <iterator>
 #include <map>
 
+#include <QApplication>
+
 using namespace vantle;
 using vantle::test::MainWindow;
 
@@ -311,7 +313,7 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
 {
     start();
     const std::vector<QWidget*> expected = {
-        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(0), form->BitBtnHELP, form->ButtonCalc,
+        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(2), form->BitBtnHELP, form->ButtonCalc,
         form->ButtonOptimize, form->BitBtnWafer, form->BitBtnSavePlot, form->SEChipSizeX, form->SEChipSizeY,
         form->SEEdgeloss, form->SEYield, form->SEWaferSize, form->SEStepX, form->SEOffsetX, form->SEStepY,
         form->SEOffsetY, form->BitBtnWriteToLog, form->CBHeader, form->EditRatio, form->EditArea, form->BitBtnCalc,
@@ -319,12 +321,28 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
     std::vector<QWidget*> chain;
     QWidget* w = form->BitBtnCLOSE;
     do {
-        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
-        const bool firstRadio = w == form->RadioGroupWaferSize->button(0);
-        if ((w->focusPolicy() & Qt::TabFocus) && (!radio || firstRadio)) chain.push_back(w);
+        if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
         w = w->nextInFocusChain();
     } while (w != form->BitBtnCLOSE && chain.size() < 100);
     EXPECT_EQ(chain, expected);
+}
+
+// The wafer-size group is one stop, entered at its selected item from either side.
+TEST_F(MainWindow, TabEntersTheWaferSizeGroupAtTheSelectedItem)
+{
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        return QApplication::focusWidget();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), form->BitBtnCLOSE);
+    EXPECT_EQ(press(Qt::NoModifier), form->RadioGroupWaferSize->button(2));  // 100 mm, as loaded
+    EXPECT_EQ(press(Qt::NoModifier), form->BitBtnHELP);
+    form->RadioGroupWaferSize->setItemIndex(5);
+    EXPECT_EQ(press(Qt::ShiftModifier), form->RadioGroupWaferSize->button(5));
+    EXPECT_EQ(press(Qt::ShiftModifier), form->BitBtnCLOSE);
 }
 
 TEST_F(MainWindow, DesignFacesMapToInstalledFamilies)
