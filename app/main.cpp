@@ -11,7 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    std::signal(SIGXFSZ, SIG_IGN);  // past a file-size limit a write fails with EFBIG, reported and undone
+    // Past a file-size limit, or with a pipe's reader gone, a write fails
+    // (EFBIG, EPIPE) and is reported and undone instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     if (const auto answered = vantle::answerCommandLine(argc, argv)) return *answered;
     vantle::InitialiseModules();
     const auto app = vantle::openWindowSystem(argc, argv);

@@ -1,6 +1,7 @@
-// The program as started from its entry: past a file-size limit a write must
-// fail as any write does (reported, undone) instead of the signal ending the
-// program with a half-written log record, a temporary file and lost settings.
+// The program as started from its entry: past a file-size limit, or into a
+// pipe whose reader left, a write must fail as any write does (reported,
+// undone) instead of the signal ending the program with a half-written log
+// record, a temporary file and lost settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +24,7 @@ bool ignores(pid_t pid, int signal)
     return false;
 }
 
-TEST(Entry, TheProgramIgnoresTheFileSizeSignal)
+TEST(Entry, TheProgramIgnoresTheFileSizeAndBrokenPipeSignals)
 {
     const vantle::test::TempFolder home;
     const vantle::test::ChildProcess program({VANTLE_APP}, {"QT_QPA_PLATFORM=offscreen", "HOME=" + home.path().string()});
@@ -31,7 +32,7 @@ TEST(Entry, TheProgramIgnoresTheFileSizeSignal)
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
          !ignored && program.running() && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-        ignored = ignores(program.pid(), SIGXFSZ);
+        ignored = ignores(program.pid(), SIGXFSZ) && ignores(program.pid(), SIGPIPE);
     EXPECT_TRUE(ignored);
 }
 
