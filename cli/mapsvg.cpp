@@ -33,8 +33,10 @@ std::string dieRuns(const Layout& l)
             mm(r.first.left) + "\" y=\"" + mm(-r.last.top) + "\" width=\"" + mm(r.first.right - r.first.left) +
             "\" height=\"" + mm(r.last.top - r.first.bottom) + "\"/>\n";
     });
-    std::string svg = "<g class=\"dies\" fill=\"" + colour(kMapWholeColor) + "\">\n" + whole + "</g>\n";
-    if (!partial.empty()) svg += "<g class=\"partial\" fill=\"" + colour(kMapPartialColor) + "\">\n" + partial + "</g>\n";
+    // Crisp, as antialiased neighbours would let the background show along every shared edge.
+    const std::string crisp = "\" shape-rendering=\"crispEdges\">\n";
+    std::string svg = "<g class=\"dies\" fill=\"" + colour(kMapWholeColor) + crisp + whole + "</g>\n";
+    if (!partial.empty()) svg += "<g class=\"partial\" fill=\"" + colour(kMapPartialColor) + crisp + partial + "</g>\n";
     return svg;
 }
 
@@ -43,7 +45,7 @@ std::string gridPath(const MapScene& s, int64_t reach)
     std::string d;
     for (const int64_t x : s.edgesX) d += "M" + mm(x) + " " + mm(-reach) + "V" + mm(reach);
     for (const int64_t y : s.edgesY) d += "M" + mm(-reach) + " " + mm(-y) + "H" + mm(reach);
-    return d.empty() ? std::string() : "<path class=\"grid\" d=\"" + d + "\"/>\n";
+    return d.empty() ? std::string() : "<path class=\"grid\" shape-rendering=\"crispEdges\" d=\"" + d + "\"/>\n";
 }
 
 // A circle about the centre, or its part above a chord, closed by the chord.
