@@ -6,10 +6,10 @@
 #include <QPainter>
 
 #include "cli/mapcolours.h"
-#include "cli/mapimage.h"
 #include "cli/mapscene.h"
 #include "engine/diecount.h"
 #include "plotdraw/pixelfill.h"
+#include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
@@ -30,8 +30,32 @@ void drawGridLines(PixelFill& px, const MapScene& s)
     }
 }
 
-// Every die of the planning count, whole or partial, from each axis's table of
-// pixel spans; runs of touching dies in a column are filled together.
+// One column's dies, kinds[j] for the die of row j; runs of touching dies
+// of one kind are filled together.
+void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const std::vector<PixelSpan>& rows)
+{
+    uint8_t runKind = 0;
+    PixelSpan run;
+    const auto flush = [&] {
+        if (runKind != 0)
+            px.fill(columns.lo, run.lo, columns.hi, run.hi, (runKind == kWholeDie ? kMapWholeColor : kMapPartialColor).rgb());
+    };
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie ? kinds[j] : 0;
+        // Higher rows lie above: a die that reaches the run extends it.
+        if (kind == runKind && kind != 0 && rows[j].hi >= run.lo) {
+            run.lo = std::min(run.lo, rows[j].lo);
+            continue;
+        }
+        flush();
+        runKind = kind;
+        run = rows[j];
+    }
+    flush();
+}
+
+// Every die of the planning count, whole or partial, from each axis's table
+// of pixel spans.
 void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
 {
     const DieCells cells = countedCells(l);
@@ -39,29 +63,8 @@ void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
     const DiePlaces places(l);
     std::vector<PixelSpan> rows(cells.stride());
     for (int32_t j = 0; j <= cells.rows + 1; ++j) rows[size_t(j)] = s.frame.dieRows(s.rowEdges(places.at(0, j)), s.gridLines);
-    for (int32_t k = 0; k <= cells.cols + 1; ++k) {
-        const PixelSpan columns = s.frame.dieColumns(s.columnEdges(places.at(k, 0)), s.gridLines);
-        const uint8_t* column = cells.column(k);
-        uint8_t runKind = 0;
-        PixelSpan run;
-        const auto flush = [&] {
-            if (runKind == 0) return;
-            px.fill(columns.lo, run.lo, columns.hi, run.hi, runKind == kWholeDie ? kMapWholeColor.rgb() : kMapPartialColor.rgb());
-        };
-        for (int32_t j = 0; j <= cells.rows + 1; ++j) {
-            const uint8_t kind = column[j];
-            const PixelSpan r = rows[size_t(j)];
-            // Higher rows lie above: a die that reaches the run extends it.
-            if (kind == runKind && kind != 0 && r.hi >= run.lo) {
-                run.lo = std::min(run.lo, r.lo);
-                continue;
-            }
-            flush();
-            runKind = kind == kWholeDie || kind == kPartialDie ? kind : 0;
-            run = r;
-        }
-        flush();
-    }
+    for (int32_t k = 0; k <= cells.cols + 1; ++k)
+        fillColumn(px, s.frame.dieColumns(s.columnEdges(places.at(k, 0)), s.gridLines), cells.column(k), rows);
 }
 
 // A chord's pixels, along the row its line runs through.
