@@ -236,7 +236,8 @@ void runMap(const std::vector<std::string>& argv)
         target.write(mapSvg(layout, size.value, caption));
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
-        const QImage picture = withTextBand(map, layoutTextBand(size.value, window ? std::vector<LegendEntry>{} : mapLegend(), caption));
+        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend();
+        const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }
     target.commit();

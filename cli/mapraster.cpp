@@ -37,8 +37,8 @@ void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const st
     uint8_t runKind = 0;
     PixelSpan run;
     const auto flush = [&] {
-        if (runKind != 0)
-            px.fill(columns.lo, run.lo, columns.hi, run.hi, (runKind == kWholeDie ? kMapWholeColor : kMapPartialColor).rgb());
+        const QColor& colour = runKind == kWholeDie ? kMapWholeColor : kMapPartialColor;
+        if (runKind != 0) px.fill(columns.lo, run.lo, columns.hi, run.hi, colour.rgb());
     };
     for (size_t j = 0; j < rows.size(); ++j) {
         const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie ? kinds[j] : 0;
@@ -62,7 +62,8 @@ void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
     if (cells.kinds.empty()) return;
     const DiePlaces places(l);
     std::vector<PixelSpan> rows(cells.stride());
-    for (int32_t j = 0; j <= cells.rows + 1; ++j) rows[size_t(j)] = s.frame.dieRows(s.rowEdges(places.at(0, j)), s.gridLines);
+    for (int32_t j = 0; j <= cells.rows + 1; ++j)
+        rows[size_t(j)] = s.frame.dieRows(s.rowEdges(places.at(0, j)), s.gridLines);
     for (int32_t k = 0; k <= cells.cols + 1; ++k)
         fillColumn(px, s.frame.dieColumns(s.columnEdges(places.at(k, 0)), s.gridLines), cells.column(k), rows);
 }
