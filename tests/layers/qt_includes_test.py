@@ -26,7 +26,7 @@ def headers(entry):
 def main():
     with open(sys.argv[1]) as f:
         entries = json.load(f)
-    rules = [spec.split("=") for spec in sys.argv[2:]]
+    rules = [rule.split("=") for rule in sys.argv[2:]]
     faults = []
     for target, modules in rules:
         own = [e for e in entries if f" CMakeFiles/{target}.dir/" in e["command"]]
