@@ -70,7 +70,7 @@ TEST_F(HelpDocument, TheWorkingDirectoryComesFirstThenTheInstalledOneThenTheOneB
 TEST_F(HelpDocument, AMissingDocumentIsReportedAtOnce)
 {
     try {
-        openHelpDocument();
+        openHelpDocument([](const QString&) { ADD_FAILURE() << "no page either"; });
         ADD_FAILURE() << "no document";
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), "Cannot find the help document vantle.rtf");
@@ -116,7 +116,7 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
             });
         };
         const DocumentOpener before = setDocumentOpener(watched);
-        openHelpDocument();
+        openHelpDocument([](const QString&) { ADD_FAILURE() << "no page beside the document"; });
         EXPECT_FALSE(outcome) << "the click does not wait";
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
         setDocumentOpener(before);
@@ -127,6 +127,37 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
         EXPECT_EQ(shown, c.opened ? std::vector<std::string>{} : message);
         EXPECT_EQ(test::readFile(opener / "arguments"), c.exitCode >= 0 ? "1\n" + document + "\n" : "");
         EXPECT_FALSE(fs::exists(awkward / "gotcha")) << "no shell read the name";
+    }
+}
+
+// Where the desktop has no program for it, the program shows the web page
+// beside the document itself; only without that page is it an error.
+TEST_F(HelpDocument, WhenNoProgramTakesTheDocumentThePageBesideItIsShown)
+{
+    place(data());
+    struct Case { const char* name; bool opened; bool page; const char* shown; const char* message; };
+    const Case cases[] = {
+        {"a program took it", true, true, "", ""},
+        {"no program, a page beside it", false, true, "vantle.html", ""},
+        {"no program and no page", false, false, "", "No program can open the help document "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data() / "vantle.html");
+        if (c.page) test::writeFile(data() / "vantle.html", "<p>help</p>");
+        std::string message;
+        const auto previous = Application::instance().setErrorDisplay(
+            [&](const std::string&, const std::string& text) { message = text; });
+        const DocumentOpener before = setDocumentOpener([&](const QString&, OpenOutcome told) {
+            guarded([&] { told(c.opened); });
+        });
+        QString shown;
+        openHelpDocument([&](const QString& page) { shown = page; });
+        setDocumentOpener(before);
+        Application::instance().setErrorDisplay(previous);
+
+        EXPECT_EQ(shown, *c.shown ? q(data() / c.shown) : QString());
+        EXPECT_EQ(message, *c.message ? c.message + (data() / "vantle.rtf").string() : std::string());
     }
 }
 
