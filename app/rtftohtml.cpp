@@ -35,6 +35,10 @@ std::string points(int twips)
     return result;
 }
 
+// Twips as whole CSS pixels, 96 to the inch: Qt's rich text takes margins in
+// pixels only.
+std::string pixels(int twips) { return std::to_string((twips * 2 + (twips < 0 ? -15 : 15)) / 30); }
+
 std::string hex2(int value)
 {
     static constexpr char digits[] = "0123456789abcdef";
@@ -181,8 +185,8 @@ private:
     {
         if (format_.skipped) return;
         if (runs_.empty()) paragraph_ = format_;
-        html_ += "<p style=\"margin-top:" + points(paragraph_.spaceBefore) + "pt;margin-bottom:" +
-                 points(paragraph_.spaceAfter) + "pt;margin-left:" + points(paragraph_.indent) + "pt\">";
+        html_ += "<p style=\"margin-top:" + pixels(paragraph_.spaceBefore) + "px;margin-bottom:" +
+                 pixels(paragraph_.spaceAfter) + "px;margin-left:" + pixels(paragraph_.indent) + "px\">";
         for (const Run& run : runs_) html_ += "<span style=\"" + run.style + "\">" + run.text + "</span>";
         html_ += "</p>\n";
         runs_.clear();

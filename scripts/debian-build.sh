@@ -8,12 +8,18 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$here/scripts/setup.sh"
 install_packages
+# hardening-check comes with devscripts, which only this script needs.
+if ! command -v hardening-check >/dev/null; then
+  [[ $(id -u) -eq 0 ]] || { echo "Install devscripts:  sudo apt-get install -y devscripts" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends devscripts
+fi
 out=$here/build-debian
 rm -rf "$out"
 mkdir -p "$out"
 # The files' times and every time stamp in the packages: the last commit's.
 SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
+export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
 
 for run in first second; do
   mkdir -p "$out/$run/vantle"
@@ -30,8 +36,10 @@ for deb in "$out"/first/*.deb; do
   else echo "DIFFERENT between the builds: $name"; status=1; fi
 done
 
-(cd "$out/first/vantle" && dpkg-source -b . >/dev/null)
-lintian --fail-on error,warning --info "$out"/first/*.changes "$out"/first/*.dsc || status=1
+mkdir -p "$out/source/vantle"
+git -C "$here" archive HEAD | tar -x -C "$out/source/vantle"
+(cd "$out/source/vantle" && dpkg-source -b . >/dev/null)
+lintian --fail-on error,warning --info "$out"/first/*.changes "$out"/source/*.dsc || status=1
 
 unpacked=$out/first/unpacked
 dpkg-deb -x "$out"/first/vantle_*.deb "$unpacked"
