@@ -21,9 +21,12 @@ SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
 
-for run in first second; do
+commit=$(git -C "$here" rev-parse HEAD)
+for run in first second source; do
   mkdir -p "$out/$run/vantle"
-  git -C "$here" archive HEAD | tar -x -C "$out/$run/vantle"
+  git -C "$here" archive "$commit" | tar -x -C "$out/$run/vantle"
+done
+for run in first second; do
   echo "dpkg-buildpackage, $run build (log in $out/$run/build.log)"
   (cd "$out/$run/vantle" && dpkg-buildpackage -us -uc -b >"$out/$run/build.log" 2>&1) \
     || { tail -40 "$out/$run/build.log"; exit 1; }
@@ -36,14 +39,13 @@ for deb in "$out"/first/*.deb; do
   else echo "DIFFERENT between the builds: $name"; status=1; fi
 done
 
-mkdir -p "$out/source/vantle"
-git -C "$here" archive HEAD | tar -x -C "$out/source/vantle"
 (cd "$out/source/vantle" && dpkg-source -b . >/dev/null)
 lintian --fail-on error,warning --info "$out"/first/*.changes "$out"/source/*.dsc || status=1
 
 unpacked=$out/first/unpacked
 dpkg-deb -x "$out"/first/vantle_*.deb "$unpacked"
 for program in "$unpacked"/usr/bin/*; do
-  hardening-check "$program" || status=1
+  # Debian 12 turns on no control-flow protection on amd64.
+  hardening-check --nocfprotection "$program" || status=1
 done
 exit $status
