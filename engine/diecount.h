@@ -9,13 +9,13 @@
 //   cell k: offset + t  ..  offset + (t + pitch)
 //   die k:  offset + (t + inset)  ..  offset + ((t + inset) + die)
 // A die is whole when its four corners pass the window's corner test against
-// the usable radius and its lower edge lies on or above the usable line. A
-// cell reaches a region when the point of the cell nearest the centre, with
-// the cell cut at the region's line, lies strictly inside the region's
-// circle (its 48-bit distance below the radius). A die is partial when its
-// cell reaches the usable region and it is not whole; it crosses the edge
-// when its cell reaches the wafer and does not lie wholly on it (corner test
-// against the wafer's radius, lower edge on or above the wafer's line).
+// the usable radius, in the window's numeric model, and its lower edge lies
+// on or above the usable line. The rest is decided exactly, on the outline in
+// half micrometres (ExactOutline): a die is partial when its cell shares area
+// with the usable region (the usable disc above the usable line) and it is
+// not whole; it crosses the edge when its cell shares area both with the
+// wafer (its disc above the wafer's line) and with what lies outside it. A
+// cell that only touches a line or a circle shares no area with it.
 #include <cstdint>
 
 #include "engine/count.h"
@@ -40,7 +40,6 @@ struct DieAxis {
 struct DieGrid {
     DieAxis x, y;
     int32_t cols = 0, rows = 0;
-    Extended lineY = 0, waferLineY = 0;  // the lines as y coordinates; -infinity without
     bool fitsChipMap() const { return cols <= kChipMapSize && rows <= kChipMapSize; }
 };
 

@@ -2,6 +2,28 @@
 
 namespace vantle {
 
+namespace {
+
+// Half micrometres: the centre of a wafer of whole micrometres lies on one.
+ExactOutline exactOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm)
+{
+    ExactOutline w;
+    w.waferRadius = waferUm;
+    w.usableRadius = int64_t(waferUm) - 2 * int64_t(edgeUm);
+    if (keepout == Keepout::Flat) {
+        // The flat's distance below the centre: the root of R^2 - (chord / 2)^2.
+        const int64_t square = w.waferRadius * w.waferRadius - int64_t(flatOrDepthUm) * flatOrDepthUm;
+        const int64_t q = square > 0 ? square : 0;
+        w.waferLine = KeepoutLine{0, q};
+        w.usableLine = KeepoutLine{2 * int64_t(edgeUm), q};
+    } else if (keepout == Keepout::Notch) {
+        w.usableLine = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
+    }
+    return w;
+}
+
+} // namespace
+
 WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm)
 {
     WaferOutline w;
@@ -20,6 +42,7 @@ WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int3
     } else if (keepout == Keepout::Notch) {
         w.usableLine = w.waferRadius - Extended(flatOrDepthUm) / 1000;
     }
+    w.exact = exactOutline(waferUm, edgeUm, keepout, flatOrDepthUm);
     return w;
 }
 

@@ -6,11 +6,21 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/keepoutline.h"
 #include "platform/numeric.h"
 
 namespace vantle {
 
 enum class Keepout { None, Flat, Notch };
+
+// The same outline in half micrometres from the wafer centre, y up: from
+// inputs in whole micrometres every die edge, cell edge and contact is a
+// whole number of them, so a touch can be told from an overlap exactly.
+struct ExactOutline {
+    int64_t usableRadius = 0;
+    int64_t waferRadius = 0;
+    std::optional<KeepoutLine> usableLine, waferLine;
+};
 
 struct WaferOutline {
     Real48 usableSize;    // diameter inside the edge exclusion
@@ -19,6 +29,7 @@ struct WaferOutline {
     // How far below the centre the usable region and the wafer itself end
     // (-Y); none when only the rim bounds them.
     std::optional<Real48> usableLine, waferLine;
+    ExactOutline exact;
 };
 
 // flatOrDepthUm: the flat's chord length, or the notch keep-out's depth from

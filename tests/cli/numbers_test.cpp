@@ -66,7 +66,7 @@ TEST(Numbers, LengthsInEitherUnit)
         {".5", "--edge: \".5\" is not a length in um or mm"},
     };
     for (const auto& [text, message] : bad)
-        EXPECT_EQ(usageMessage([&] { parseLength(text, "--edge", U::Millimetre); }), message) << text;
+        EXPECT_EQ(usageMessage([&text = text] { parseLength(text, "--edge", U::Millimetre); }), message) << text;
 }
 
 TEST(Numbers, MicrometresAsMillimetresWithoutTrailingZeros)
@@ -137,7 +137,7 @@ TEST(Numbers, RangesStepWithoutDrift)
         {"1:2:-x", "--ratio: \"-x\" is not a decimal number"},
         {"0.000001:100:0.000001", "--ratio: more than 100000 values"},
     };
-    for (const auto& [text, message] : bad) EXPECT_EQ(usageMessage([&] { parseRange(text, "--ratio"); }), message);
+    for (const auto& [text, message] : bad) EXPECT_EQ(usageMessage([&text = text] { parseRange(text, "--ratio"); }), message);
 }
 
 TEST(Numbers, ArgumentsAreOptionsTheCommandKnows)
@@ -153,7 +153,7 @@ TEST(Numbers, ArgumentsAreOptionsTheCommandKnows)
         {{"--wafer"}, "--wafer needs a value (see vantle-cli count --help)"},
         {{"--json=1"}, "--json takes no value"},
     };
-    for (const auto& [args, message] : bad) EXPECT_EQ(usageMessage([&] { parseArgs(args, specs, "count"); }), message);
+    for (const auto& [args, message] : bad) EXPECT_EQ(usageMessage([&, &args = args] { parseArgs(args, specs, "count"); }), message);
 }
 
 } // namespace

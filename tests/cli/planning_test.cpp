@@ -267,4 +267,35 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
     }
 }
 
+TEST(Planning, DiesOnALineAndCellsTouchingTheRim)
+{
+    struct Case {
+        const char* line;
+        int whole, partial, edge;
+    };
+    const Case cases[] = {
+        // Dies standing on the line, 42.223 mm and 40 mm below the centre, are whole.
+        {"count --wafer 100 --chip 1000 --offset 0,777 --notch-keepout 7777um", 7396, 330, 398},
+        {"count --wafer 100 --chip 3063 --offset 0,811 --flat 60mm", 740, 103, 103},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject o = json(c.line);
+        EXPECT_EQ(o["wholeChips"].toInt(), c.whole) << c.line;
+        EXPECT_EQ(o["partialDies"].toInt(), c.partial) << c.line;
+        EXPECT_EQ(o["edgeDies"].toInt(), c.edge) << c.line;
+    }
+
+    // Mirror images list as many dies; die 33,16 meets the circle at (50, 0) alone.
+    const Ran right = run("dies --wafer 100 --chip 3063 --offset 1984,1532");
+    const Ran left = run("dies --wafer 100 --chip 3063 --offset 0,1532");
+    const auto partials = [](const std::string& out) {
+        int n = 0;
+        for (size_t at = out.find(",partial,"); at != std::string::npos; at = out.find(",partial,", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(partials(right.out), 130);
+    EXPECT_EQ(partials(left.out), 130);
+    EXPECT_EQ(right.out.find("\n33,16,"), std::string::npos);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -11,30 +12,31 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/effectivewafer.h"
-#include "tests/engine/literalcount.h"
+#include "tests/engine/literaldiecount.h"
 
 using namespace vantle;
 
+namespace vantle {
+
+void PrintTo(const DieCounts& c, std::ostream* os)
+{
+    *os << c.whole << " whole, " << c.partial << " partial, " << c.edge << " across the edge";
+}
+
+} // namespace vantle
+
 namespace {
 
-struct Geometry {
-    int32_t waferUm = 100000, edgeUm = 0;
-    int32_t dieX = 1000, dieY = 1000, scribeX = 0, scribeY = 0, offX = 0, offY = 0;
-    Keepout keepout = Keepout::None;
-    int32_t keepoutUm = 0;
+using Geometry = literal::Planning;
 
-    DieCountInput input() const
-    {
-        return {dieX, dieY, scribeX, scribeY, offX, offY, waferOutline(waferUm, edgeUm, keepout, keepoutUm)};
-    }
-    std::string text() const
-    {
-        std::ostringstream s;
-        s << "wafer " << waferUm << " edge " << edgeUm << " die " << dieX << "x" << dieY << " scribe " << scribeX
-          << "," << scribeY << " offset " << offX << "," << offY << " keepout " << int(keepout) << " " << keepoutUm;
-        return s.str();
-    }
-};
+// Cells far enough past the rim on every side for the cells across it.
+std::pair<int32_t, int32_t> cellRange(const Geometry& g)
+{
+    const DieGrid grid = makeDieGrid(g.input());
+    const int32_t pitch = std::min(g.dieX + g.scribeX, g.dieY + g.scribeY);
+    const int32_t margin = g.edgeUm / pitch + 4;
+    return {-margin, std::max(grid.cols, grid.rows) + margin};
+}
 
 struct Map {
     explicit Map(const DieGrid& g) : rows(size_t(g.rows) + 2), cells(size_t(g.cols + 2) * rows, 7) {}
@@ -43,8 +45,9 @@ struct Map {
     MapBlock block() { return {cells.data(), rows}; }
 };
 
-// Counts and the whole map (every cell written) as the definition gives them.
-void expectSameAsLiteral(const Geometry& geometry)
+// Counts and the whole map (every cell written) as the definition gives them;
+// the definition's own figures in `seen`, when given.
+void expectSameAsLiteral(const Geometry& geometry, literal::PlanningCounts* seen = nullptr)
 {
     SCOPED_TRACE(geometry.text());
     const DieCountInput in = geometry.input();
@@ -53,13 +56,12 @@ void expectSameAsLiteral(const Geometry& geometry)
     ASSERT_EQ(grid.cols, reference.cols);
     ASSERT_EQ(grid.rows, reference.rows);
     ASSERT_TRUE(grid.fitsChipMap());
-    // Far enough past the rim on every side for the cells across it.
-    const int32_t pitch = std::min(geometry.dieX + geometry.scribeX, geometry.dieY + geometry.scribeY);
-    const int32_t margin = geometry.edgeUm / pitch + 4;
-    const int32_t lo = -margin, hi = std::max(grid.cols, grid.rows) + margin;
+    const auto [lo, hi] = cellRange(geometry);
     Map fast(grid), slow(grid);
     const MapBlock fastBlock = fast.block(), slowBlock = slow.block();
-    const DieCounts expected = literal::countDies(in, lo, hi, &slowBlock);
+    const literal::PlanningCounts definition = literal::countDies(geometry, lo, hi, &slowBlock);
+    if (seen) *seen = definition;
+    const DieCounts expected = definition.counts;
     ASSERT_EQ(countDies(in, &fastBlock), expected);
     ASSERT_TRUE(fast.cells == slow.cells);
 
@@ -170,31 +172,11 @@ TEST(DieCount, HandCountedLinesAndRims)
     }
 }
 
-// How many die corners of the grid lie exactly on the usable circle, and how
-// many lower die edges exactly on the usable line, as the definition forms them.
-std::pair<int, int> exactHits(const Geometry& geometry)
-{
-    const DieCountInput in = geometry.input();
-    const auto g = literal::makePlanningGrid(in);
-    const Extended r = in.wafer.usableRadius;
-    const Extended lineY = in.wafer.usableLine ? Extended(Real48(r - *in.wafer.usableLine)) : -1;
-    int onCircle = 0, onLine = 0;
-    for (int32_t i = 0; i <= g.cols + 1; ++i)
-        for (int32_t j = 0; j <= g.rows + 1; ++j) {
-            const Extended x = g.ox + (g.px * Extended(i - 1) + g.ix), y = g.oy + (g.py * Extended(j - 1) + g.iy);
-            for (const Extended cx : {x, x + g.dx})
-                for (const Extended cy : {y, y + g.dy})
-                    onCircle += Real48(std::sqrt((r - cx) * (r - cx) + (r - cy) * (r - cy))) == r;
-            onLine += y == lineY;
-        }
-    return {onCircle, onLine};
-}
-
 TEST(DieCount, CornersOnTheCircleAndOnTheLine)
 {
     // Radii of 5 mm multiples (3-4-5), flats whose line lies a whole number of
     // pitches below the centre, dies whose edges meet those points.
-    int onCircle = 0, onLine = 0;
+    int onCircle = 0, contacts = 0;
     for (const int32_t pitchUm : {10000, 5000, 2500, 1000}) {
         for (const int32_t scribe : {0, 200, 1000}) {
             if (scribe >= pitchUm) continue;
@@ -202,10 +184,10 @@ TEST(DieCount, CornersOnTheCircleAndOnTheLine)
                 for (const int32_t offset : {0, scribe / 2, pitchUm / 2}) {
                     Geometry g{100000, 0, pitchUm - scribe, pitchUm - scribe, scribe, scribe, offset, offset,
                                Keepout::Flat, chordUm};
-                    expectSameAsLiteral(g);
-                    const auto [circle, line] = exactHits(g);
-                    onCircle += circle;
-                    onLine += line;
+                    literal::PlanningCounts seen;
+                    expectSameAsLiteral(g, &seen);
+                    onCircle += seen.dieCornersOnCircle;
+                    contacts += seen.contacts;
                     g.edgeUm = 5000;
                     expectSameAsLiteral(g);
                     g.keepout = Keepout::Notch;
@@ -217,8 +199,8 @@ TEST(DieCount, CornersOnTheCircleAndOnTheLine)
         }
     }
     // The cases reach the boundaries they are meant to reach.
-    EXPECT_GT(onCircle, 500);
-    EXPECT_GT(onLine, 500);
+    EXPECT_GT(onCircle, 1000) << onCircle;
+    EXPECT_GT(contacts, 3000) << contacts;
 }
 
 TEST(DieCount, RandomGeometries)
@@ -252,6 +234,209 @@ TEST(DieCount, RandomGeometries)
         expectSameAsLiteral(g);
         if (HasFatalFailure()) return;
     }
+}
+
+// The offset (0 to the pitch) that puts a cell edge, or with `inset` a die's
+// lower edge, at x half micrometres from the centre; none when x falls
+// between the half micrometres the grid can reach.
+std::optional<int32_t> offsetPutting(int64_t x, const Geometry& g, int32_t pitchUm, int32_t insetHalfUm)
+{
+    const int64_t twice = x + (int64_t(g.waferUm) - 2 * int64_t(g.edgeUm)) - insetHalfUm;
+    if (twice % 2 != 0) return std::nullopt;
+    return int32_t(((twice / 2) % pitchUm + pitchUm) % pitchUm);
+}
+
+// Geometries whose grid meets a boundary exactly: a cell or die edge on a
+// notch's line or on a flat whose distance from the centre is whole (a
+// Pythagorean chord), a cell edge on the usable or the wafer's circle, a cell
+// corner on one of them or a die corner on the usable one.
+class ContactMaker {
+public:
+    explicit ContactMaker(uint64_t seed) : rng_(seed) {}
+
+    Geometry next()
+    {
+        Geometry g;
+        const int32_t kind = between(0, 3);
+        // Pythagorean numbers for the flat and the corners: a^2 + b^2 = c^2.
+        const int32_t m = between(2, 30), n = between(1, m - 1);
+        const int64_t aUnit = int64_t(m) * m - int64_t(n) * n, bUnit = 2 * int64_t(m) * n, cUnit = aUnit + 2 * int64_t(n) * n;
+        const int32_t scale = between(std::max<int32_t>(1, int32_t(20000 / cUnit)), std::max<int32_t>(2, int32_t(300000 / cUnit)));
+        g.waferUm = kind >= 1 ? int32_t(scale * cUnit) : between(100, 3000) * 100;
+        g.edgeUm = chance(0.4) ? 0 : between(0, g.waferUm / 8);
+        pitches(g);
+        const int64_t usable = int64_t(g.waferUm) - 2 * int64_t(g.edgeUm);
+        const auto putY = [&](int64_t y, bool die) {
+            if (const auto o = offsetPutting(y, g, g.dieY + g.scribeY, die ? g.scribeY : 0)) g.offY = *o;
+        };
+        const auto putX = [&](int64_t x, bool die) {
+            if (const auto o = offsetPutting(x, g, g.dieX + g.scribeX, die ? g.scribeX : 0)) g.offX = *o;
+        };
+        if (kind == 0) {  // a notch's line, y = 2 depth - wafer
+            g.keepout = Keepout::Notch;
+            g.keepoutUm = between(1, g.waferUm / 2);
+            putY(2 * int64_t(g.keepoutUm) - g.waferUm, chance(0.5));
+        } else if (kind == 1) {  // a flat at a whole distance a below the centre, its usable line a - 2 edge
+            g.keepout = Keepout::Flat;
+            g.keepoutUm = int32_t(scale * bUnit);
+            const int64_t a = scale * aUnit;
+            if (chance(0.3)) g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(a)));  // lines above the centre too
+            putY(chance(0.5) ? 2 * int64_t(g.edgeUm) - a : -a, chance(0.5));
+        } else if (kind == 2) {  // an edge on a circle
+            const int64_t r = chance(0.5) ? usable : g.waferUm;
+            putX(chance(0.5) ? r : -r, false);
+            if (chance(0.5)) putY(chance(0.5) ? r : -r, false);
+        } else {  // a corner on the wafer's circle, or on the usable one; even scales reach both coordinates
+            if (chance(0.5) && g.waferUm > 4 * cUnit) {
+                g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(g.waferUm / 2 - 2 * cUnit)));
+                const int32_t rScale = int32_t((int64_t(g.waferUm) - 2 * g.edgeUm) / cUnit) & ~1;
+                g.edgeUm = int32_t((int64_t(g.waferUm) - rScale * cUnit) / 2);
+                g.waferUm = int32_t(rScale * cUnit + 2 * int64_t(g.edgeUm));
+                pitches(g);
+                corner(rScale * aUnit, rScale * bUnit, chance(0.5), putX, putY);
+            } else {
+                const int32_t even = std::max(2, scale & ~1);
+                g.waferUm = int32_t(even * cUnit);
+                pitches(g);
+                corner(even * aUnit, even * bUnit, false, putX, putY);
+            }
+        }
+        if (kind != 1 && chance(0.2)) {  // a keep-out line besides
+            g.keepout = chance(0.5) ? Keepout::Flat : Keepout::Notch;
+            g.keepoutUm = between(1, g.keepout == Keepout::Flat ? g.waferUm - 1 : g.waferUm / 2);
+        }
+        return g;
+    }
+
+private:
+    int32_t between(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+    // Up to about 60 cells across, scribes often even, so that a die edge can meet a line.
+    void pitches(Geometry& g)
+    {
+        const auto pitch = [&] { return std::max(20, int32_t(g.waferUm / 60.0 * (1 + 6 * between(0, 1000) / 1000.0))); };
+        const int32_t pitchX = pitch(), pitchY = chance(0.3) ? pitchX : pitch();
+        const auto scribe = [&](int32_t p) { return chance(0.3) ? 0 : 2 * between(0, p / 8); };
+        g.scribeX = scribe(pitchX);
+        g.scribeY = chance(0.3) ? g.scribeX : scribe(pitchY);
+        g.dieX = std::max(10, pitchX - g.scribeX);
+        g.dieY = std::max(10, pitchY - g.scribeY);
+        g.offX = between(0, g.dieX + g.scribeX);
+        g.offY = between(0, g.dieY + g.scribeY);
+    }
+
+    template <typename PutX, typename PutY>
+    void corner(int64_t a, int64_t b, bool die, const PutX& putX, const PutY& putY)
+    {
+        if (chance(0.5)) std::swap(a, b);
+        putX(chance(0.5) ? a : -a, die);
+        putY(chance(0.5) ? b : -b, die);
+    }
+
+    std::mt19937_64 rng_;
+};
+
+TEST(DieCount, ExactContactsAgainstTheExactDefinition)
+{
+    ContactMaker maker(0xc0a7ac7);
+    int contacts = 0, cases = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const Geometry g = maker.next();
+        if (!makeDieGrid(g.input()).fitsChipMap() || g.waferUm - 2 * int64_t(g.edgeUm) <= 0) continue;
+        literal::PlanningCounts seen;
+        expectSameAsLiteral(g, &seen);
+        if (HasFatalFailure()) return;
+        contacts += seen.contacts + seen.dieCornersOnCircle > 0;
+        ++cases;
+    }
+    // Most of the cases meet a boundary exactly, as they are made to.
+    EXPECT_GT(contacts, cases * 9 / 10) << contacts << " of " << cases;
+}
+
+TEST(DieCount, EdgesOnLinesAndCellsTouchingCircles)
+{
+    struct Example {
+        Geometry g;
+        DieCounts counts;
+    };
+    const Example examples[] = {
+        // The row whose dies stand on the notch's line, 42.223 mm below the centre, is whole.
+        {{100000, 0, 1000, 1000, 0, 0, 0, 777, Keepout::Notch, 7777}, {7396, 330, 398}},
+        // The row standing on the 60 mm flat's line, 40 mm below the centre.
+        {{100000, 0, 3063, 3063, 0, 0, 0, 811, Keepout::Flat, 60000}, {740, 103, 103}},
+        // Mirror images: the cells meeting the circle at (50, 0) or (-50, 0) only are not partial.
+        {{100000, 0, 3063, 3063, 0, 0, 1984, 1532}, {772, 130, 130}},
+        {{100000, 0, 3063, 3063, 0, 0, 0, 1532}, {772, 130, 130}},
+    };
+    for (const Example& e : examples) {
+        EXPECT_EQ(countDies(e.g.input()), e.counts) << e.g.text();
+        expectSameAsLiteral(e.g);
+    }
+
+    // Die 33,16 of the first mirror image: its left edge at x = 50 mm spans y = 0.
+    const Geometry mirrored = examples[2].g;
+    const DieCountInput in = mirrored.input();
+    Map map(makeDieGrid(in));
+    const MapBlock block = map.block();
+    countDies(in, &block);
+    EXPECT_EQ(block.column(33 + 1)[16], 0);
+
+    // Rows 1 to 8 of 1233 um cells from 136 um lie below a 60 mm flat, row 8's top on its line.
+    const Geometry flat{100000, 0, 1233, 1233, 0, 0, 0, 136, Keepout::Flat, 60000};
+    const DieCountInput flatInput = flat.input();
+    const DieGrid flatGrid = makeDieGrid(flatInput);
+    Map flatMap(flatGrid);
+    const MapBlock flatBlock = flatMap.block();
+    countDies(flatInput, &flatBlock);
+    for (int32_t k = 0; k <= flatGrid.cols + 1; ++k)
+        for (int32_t j = 0; j <= 8; ++j) ASSERT_EQ(flatBlock.column(k + 1)[j], 0) << k << " " << j;
+    EXPECT_EQ(flatBlock.column(41 + 1)[9], kWholeDie);
+    expectSameAsLiteral(flat);
+}
+
+// The same grid seen in a mirror (x to -x, or y to -y without a line): the
+// cell edges at offset + pitch x k become usable - offset - pitch x k.
+Geometry mirroredInX(Geometry g)
+{
+    const int32_t usable = g.waferUm - 2 * g.edgeUm, pitch = g.dieX + g.scribeX;
+    g.offX = ((usable - g.offX) % pitch + pitch) % pitch;
+    return g;
+}
+
+Geometry mirroredInY(Geometry g)
+{
+    const int32_t usable = g.waferUm - 2 * g.edgeUm, pitch = g.dieY + g.scribeY;
+    g.offY = ((usable - g.offY) % pitch + pitch) % pitch;
+    return g;
+}
+
+TEST(DieCount, MirroredSetUpsCountAlike)
+{
+    ContactMaker maker(0x3122012);
+    int compared = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const Geometry g = maker.next();
+        if (!makeDieGrid(g.input()).fitsChipMap() || g.waferUm - 2 * int64_t(g.edgeUm) <= 0) continue;
+        const DieCounts counts = countDies(g.input());
+        const auto [lo, hi] = cellRange(g);
+        // A die corner on the usable circle is whole or not by the numeric model, which no mirror keeps.
+        const bool onCircle = literal::countDies(g, lo, hi).dieCornersOnCircle > 0;
+        std::vector<Geometry> mirrors{mirroredInX(g)};
+        if (g.keepout == Keepout::None) mirrors.push_back(mirroredInY(g));
+        for (const Geometry& m : mirrors) {
+            SCOPED_TRACE(g.text() + " mirrored: " + m.text());
+            const DieCounts mirror = countDies(m.input());
+            EXPECT_EQ(mirror.partial + mirror.whole, counts.partial + counts.whole);
+            EXPECT_EQ(mirror.edge, counts.edge);
+            if (!onCircle) {
+                EXPECT_EQ(mirror, counts);
+            }
+        }
+        compared += !onCircle;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(compared, 1000) << compared;
 }
 
 } // namespace
