@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+expect() { [[ "$1" == "$2" ]] || fail "expected: $(printf '%q' "$2")  got: $(printf '%q' "$1")"; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$work/root/usr
@@ -42,9 +43,17 @@ for line in open(sys.argv[1]):
     if m := re.match(r" -- .*?  (.+)$", line):
         print(version, parsedate_to_datetime(m[1]).date(), "notes")' "$here/../../debian/changelog")
 [[ "$releases" == "$changelog" ]] || fail "metainfo releases: $releases  changelog: $changelog"
+# Man pages: the latest release in the title line, options under OPTIONS,
+# nothing wider than 80 columns.
+read -r version date _ <<<"$changelog"
 for page in "$usr"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "$page: $warnings"
+  title=$(zcat "$page" | sed -n 's/^\.TH [^ ]* 1 "\([^"]*\)" "\([^"]*\)".*/\1 \2/p')
+  expect "$title" "$date Vantle $version"
+  zcat "$page" | grep -qx '\.SH OPTIONS' || fail "$page: no OPTIONS"
+  width=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | wc -L)
+  (( width <= 80 )) || fail "$page: $width columns wide"
 done
 
 # The installed command-line program runs.
@@ -80,7 +89,6 @@ window() {  # window PROGRAM STEPS: what the driver printed
     VANTLE_DRIVE="$steps" \
     timeout 60 "${runner[@]}" "$program" 2>"$work/stderr") || { cat "$work/stderr" >&2; fail "$program ended badly"; }
 }
-expect() { [[ "$1" == "$2" ]] || fail "expected: $(printf '%q' "$2")  got: $(printf '%q' "$1")"; }
 ini_value() { sed -n "s/^$2=\([0-9]*\)\r\?$/\1/p" "$1"; }
 
 # Read-only program folder: an administrator's settings beside the program
