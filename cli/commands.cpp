@@ -15,7 +15,7 @@
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
 #include "cli/progressbar.h"
-#include "cli/reports.h"
+#include "planning/reports.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {

@@ -8,6 +8,7 @@
 
 #include "cli/args.h"
 #include "cli/layout.h"
+#include "planning/alignment.h"
 
 namespace vantle::cli {
 
@@ -22,10 +23,6 @@ struct Tracked {
     int32_t value = 0;
     Origin origin;
 };
-
-// Where the grid goes: the offsets as given (corner), or a die centre or a
-// crossing of the streets on the wafer centre.
-enum class Alignment { Corner, Die, Street };
 
 struct Inputs {
     Tracked waferUm, edgeUm, chipXUm, chipYUm, offsetXUm, offsetYUm, stepXUm, stepYUm, yieldPercent;
@@ -44,11 +41,6 @@ enum InputUse : unsigned { kUsesOffsets = 1, kUsesSteps = 2 };
 // Defaults or --settings, then --wafer/--item, --edge, --chip, --offset, --step,
 // --yield and the planning options.
 Inputs readInputs(const ParsedArgs& args);
-
-// The grid offset (um, 0 to below the pitch) that puts a die centre or a
-// street crossing on the wafer centre, to the micrometre below when the exact
-// place lies half-way between two.
-int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int32_t pitchUm);
 
 // The window's input limits; the first value outside them is an EUsage.
 void checkInputs(const Inputs& inputs, unsigned uses);

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 
 #include "calc/datalog.h"
-#include "calc/dieyield.h"
+#include "planning/dieyield.h"
 #include "cli/lengths.h"
 #include "cli/logrecord.h"
 

@@ -4,11 +4,11 @@
 // several threads; the first best wins, as in the window's search.
 #include <vector>
 
-#include "cli/layout.h"
-#include "cli/parallelsearch.h"
+#include "planning/layout.h"
+#include "planning/parallelsearch.h"
 #include "engine/offsetsearch.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // One result per layout: the best whole-die count and the first raster
 // candidate (offsetRaster of the pitch and the steps) that reaches it. `done`
@@ -20,4 +20,4 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
 // candidate passed still at the best (as offsetMargins for the window's search).
 OffsetMargins planningMargins(const Layout& layout, const OffsetSearchResult& found);
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,10 +1,10 @@
-#include "cli/planningsearch.h"
+#include "planning/planningsearch.h"
 
 #include <algorithm>
 
 #include "engine/diecount.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -79,4 +79,4 @@ OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
             steps(0, 1) * raster.stepYUm};
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

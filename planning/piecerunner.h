@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 struct PieceWork {
     std::vector<int64_t> piecesOf;  // of each input, in order
@@ -22,4 +22,4 @@ struct PieceWork {
 // The first error raised by a piece or a callback stops the threads and is raised here.
 void runPieces(const PieceWork& work, int jobs);
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,4 +1,4 @@
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 void runPieces(const PieceWork& work, int jobs)
 {
@@ -79,4 +79,4 @@ void runPieces(const PieceWork& work, int jobs)
     if (work.progress) work.progress(done, work.total);
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

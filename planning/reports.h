@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
-#include "cli/parallelsearch.h"
+#include "planning/layout.h"
+#include "planning/parallelsearch.h"
 #include "engine/diecount.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // What production planning adds to a count: the dies at the rim, the die
 // yield of the defect density and the cost per die.
@@ -63,4 +63,4 @@ using ReportDone = std::function<void(size_t index, const OptimizeReport& report
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
                                             const SearchProgress& progress = {}, const ReportDone& done = {});
 
-} // namespace vantle::cli
+} // namespace vantle::planning

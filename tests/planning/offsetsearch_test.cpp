@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "cli/parallelsearch.h"
+#include "planning/parallelsearch.h"
 #include "engine/calcstate.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
@@ -123,7 +123,7 @@ TEST(OffsetSearch, ThreadsGiveTheSameResultsAsOneSearchEach)
     for (const int jobs : {1, 3, 8}) {
         int64_t lastDone = -1, total = 0;
         std::vector<OffsetSearchResult> handed;
-        const auto results = cli::searchAll(
+        const auto results = planning::searchAll(
             inputs, jobs,
             [&](int64_t done, int64_t all) {
                 EXPECT_GE(done, lastDone);

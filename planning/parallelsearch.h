@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 #include "engine/offsetsearch.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // Called on the calling thread a few times a second while the threads work.
 using SearchProgress = std::function<void(int64_t done, int64_t total)>;
@@ -30,4 +30,4 @@ std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<
 
 int defaultJobs();  // every core
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 
-using vantle::cli::PieceWork;
-using vantle::cli::runPieces;
+using vantle::planning::PieceWork;
+using vantle::planning::runPieces;
 
 namespace {
 

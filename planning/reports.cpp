@@ -1,16 +1,16 @@
-#include "cli/reports.h"
+#include "planning/reports.h"
 
 #include <optional>
 
 #include "calc/derivedvalues.h"
-#include "calc/dieyield.h"
-#include "cli/inputs.h"
-#include "cli/planningsearch.h"
+#include "planning/alignment.h"
+#include "planning/dieyield.h"
+#include "planning/planningsearch.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/effectivewafer.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
     return reports;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,10 +1,10 @@
-#include "cli/parallelsearch.h"
+#include "planning/parallelsearch.h"
 
 #include <algorithm>
 #include <optional>
 #include <thread>
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<
     return results;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning
