@@ -23,7 +23,7 @@ struct Piece {
 } // namespace
 
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress, const SearchDone& handOver)
+                                               const SearchProgress& progress, const SearchDone& handOver, std::stop_token stop)
 {
     std::vector<OffsetRaster> rasters;
     std::vector<WaferOutline> outlines;
@@ -58,7 +58,7 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
             return piece.last - piece.first;
         };
     };
-    return joinedPieces(work, pieceBest, jobs, progress, handOver);
+    return joinedPieces(work, pieceBest, jobs, progress, handOver, std::move(stop));
 }
 
 OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)

@@ -14,7 +14,8 @@ namespace vantle::planning {
 // candidate (offsetRaster of the pitch and the steps) that reaches it. `done`
 // gets each result in layout order as soon as it and those before it are known.
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress = {}, const SearchDone& done = {});
+                                               const SearchProgress& progress = {}, const SearchDone& done = {},
+                                               std::stop_token stop = {});
 
 // How far the best offset moves along the raster, each way, with every
 // candidate passed still at the best (as offsetMargins for the window's search).

@@ -98,7 +98,7 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
 }
 
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress, const ReportDone& done)
+                                            const SearchProgress& progress, const ReportDone& done, std::stop_token stop)
 {
     // A report made for the hand-over is kept, not made again.
     std::vector<std::optional<OptimizeReport>> made(layouts.size());
@@ -110,11 +110,11 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
         };
     std::vector<OffsetSearchResult> found;
     if (!layouts.empty() && !layouts.front().windowsGrid()) {
-        found = searchPlanning(layouts, jobs, progress, onResult);
+        found = searchPlanning(layouts, jobs, progress, onResult, stop);
     } else {
         std::vector<OffsetSearchInput> inputs;
         for (const Layout& l : layouts) inputs.push_back(searchInput(l));
-        found = searchAll(inputs, jobs, progress, onResult);
+        found = searchAll(inputs, jobs, progress, onResult, stop);
     }
     std::vector<OptimizeReport> reports;
     for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));

@@ -59,8 +59,10 @@ struct OptimizeReport {
 // Each report in layout order, as soon as it and every one before it is known.
 using ReportDone = std::function<void(size_t index, const OptimizeReport& report)>;
 
-// One search per layout, over its steps, on `jobs` threads.
+// One search per layout, over its steps, on `jobs` threads; a stop requested
+// before the end raises SearchCancelled.
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress = {}, const ReportDone& done = {});
+                                            const SearchProgress& progress = {}, const ReportDone& done = {},
+                                            std::stop_token stop = {});
 
 } // namespace vantle::planning

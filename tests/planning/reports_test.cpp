@@ -88,6 +88,22 @@ TEST(Reports, EachReportIsHandedOverInOrderAsItIsReturned)
     }
 }
 
+TEST(Reports, AStopEndsEitherSearchAsCancelled)
+{
+    Layout planning;
+    planning.scribeXUm = 40;
+    for (const Layout& l : {Layout{}, planning}) {
+        std::stop_source source;
+        size_t handed = 0;
+        const auto stopAfterFirst = [&](size_t, const OptimizeReport&) {
+            ++handed;
+            source.request_stop();
+        };
+        EXPECT_THROW(optimizeReports({l, l, l}, 2, {}, stopAfterFirst, source.get_token()), SearchCancelled);
+        EXPECT_EQ(handed, 1u);
+    }
+}
+
 } // namespace
 
 TEST(Reports, OptimizeShowsThePlateauOfTheBest)
