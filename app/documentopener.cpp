@@ -1,5 +1,6 @@
 #include "app/documentopener.h"
 
+#include <csignal>
 #include <memory>
 #include <utility>
 
@@ -18,6 +19,14 @@ void openWithDesktop(const QString& document, OpenOutcome outcome)
     launcher->setArguments({document});
     launcher->setStandardInputFile(QProcess::nullDevice());
     launcher->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The window ignores these so that its own writes fail instead of ending
+    // it; the programs it starts get the usual behaviour back.
+    launcher->setChildProcessModifier([] {
+        struct sigaction usual {};
+        usual.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &usual, nullptr);
+        sigaction(SIGXFSZ, &usual, nullptr);
+    });
     auto pending = std::make_shared<OpenOutcome>(std::move(outcome));
     auto report = [launcher, pending](bool opened) {
         if (!*pending) return;

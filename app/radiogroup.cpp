@@ -1,5 +1,7 @@
 #include "app/radiogroup.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QPainter>
@@ -35,6 +37,7 @@ void TRadioGroup::setItems(const QStringList& items)
         b->show();
     }
     arrangeButtons();
+    keepTabStopOnSelection();
 }
 
 void TRadioGroup::setItemIndex(int index)
@@ -51,6 +54,7 @@ void TRadioGroup::setItemIndex(int index)
     }
     updating_ = false;
     itemIndex_ = index;
+    keepTabStopOnSelection();
     if (OnClick) OnClick();
 }
 
@@ -58,7 +62,20 @@ void TRadioGroup::userToggled(int index, bool checked)
 {
     if (updating_ || !checked || index == itemIndex_) return;
     itemIndex_ = index;
+    keepTabStopOnSelection();
     if (OnClick) OnClick();
+}
+
+// Qt moves the group's one tab stop to an item only once that item has had
+// the focus; until then Tab would enter at the first item.
+void TRadioGroup::keepTabStopOnSelection()
+{
+    const int stop = std::max(itemIndex_, 0);
+    for (int i = 0; i < itemCount(); ++i) {
+        QRadioButton* b = buttons_[i];
+        const int policy = b->focusPolicy();
+        b->setFocusPolicy(Qt::FocusPolicy(i == stop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+    }
 }
 
 void TRadioGroup::uncoverAfterBlanks(int index, int x)

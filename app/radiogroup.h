@@ -39,6 +39,8 @@ protected:
 
 private:
     void arrangeButtons();
+    // Tab enters the group at the selected item (the first while none is).
+    void keepTabStopOnSelection();
     void userToggled(int index, bool checked);
 
     QButtonGroup* group_;

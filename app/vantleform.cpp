@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -44,6 +46,36 @@ void onClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [handler] { guarded(handler); });
 }
+
+// Texts that each show a different input: one that fails is left empty, the
+// others are still brought up to date, and the first failure is raised last.
+class FirstFailure {
+public:
+    // Whether the step ran to its end.
+    bool attempt(const std::function<void()>& step)
+    {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!first_) first_ = std::current_exception();
+            return false;
+        }
+    }
+    std::string textOrEmpty(const std::function<std::string()>& make)
+    {
+        std::string text;
+        attempt([&] { text = make(); });
+        return text;
+    }
+    void raise() const
+    {
+        if (first_) std::rethrow_exception(first_);
+    }
+
+private:
+    std::exception_ptr first_;
+};
 
 } // namespace
 
@@ -219,16 +251,25 @@ void TVantleForm::FormPaint()
 void TVantleForm::showWaferDerived()
 {
     auto& s = CalcState;
+    FirstFailure failure;
     // Stored before a text can fail: the counts and the enabling go on the wafer the inputs give.
-    const EffectiveWafer wafer = effectiveWafer(s.WaferSize, s.Edgeloss);
-    s.EffectiveWaferSize = wafer.size;
-    s.EffectiveWaferRadius = wafer.radius;
-    s.EffectiveWaferSizeText = usableSizeText(s.EffectiveWaferSize);
+    const bool sized = failure.attempt([&] {
+        const EffectiveWafer wafer = effectiveWafer(s.WaferSize, s.Edgeloss);
+        s.EffectiveWaferSize = wafer.size;
+        s.EffectiveWaferRadius = wafer.radius;
+    });
+    const auto ofTheWafer = [&](std::string (*text)(Real48), Real48 value) {
+        return sized ? failure.textOrEmpty([&] { return text(value); }) : std::string();
+    };
+    s.EffectiveWaferSizeText = ofTheWafer(usableSizeText, s.EffectiveWaferSize);
     EWS->setCaption(s.EffectiveWaferSizeText);
-    s.EffectiveWaferAreaText = usableAreaText(s.EffectiveWaferRadius);
+    s.EffectiveWaferAreaText = ofTheWafer(usableAreaText, s.EffectiveWaferRadius);
     EWA->setCaption(s.EffectiveWaferAreaText);
-    s.OffsetCenterText = centreOffsetText(s.WaferSize, int64_t(s.Edgeloss) * 1000, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
+    s.OffsetCenterText = failure.textOrEmpty([&] {
+        return centreOffsetText(s.WaferSize, int64_t(s.Edgeloss) * 1000, s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY);
+    });
     OffsetCenterXY->setCaption(s.OffsetCenterText);
+    failure.raise();
 }
 
 void TVantleForm::Repaint()
@@ -314,17 +355,44 @@ void TVantleForm::followChipSize()
 void TVantleForm::SEChipSizeXChange()
 {
     CalcState.ChipSizeX = SEChipSizeX->Value();
-    SEStepX->setMaxValue(CalcState.ChipSizeX);
-    SEOffsetX->setMaxValue(CalcState.ChipSizeX);
-    showChipSizeDerived();
+    chipSizeChanged(SEChipSizeX, SEStepX, SEOffsetX, pushedX_);
 }
 
 void TVantleForm::SEChipSizeYChange()
 {
     CalcState.ChipSizeY = SEChipSizeY->Value();
-    SEStepY->setMaxValue(CalcState.ChipSizeY);
-    SEOffsetY->setMaxValue(CalcState.ChipSizeY);
-    showChipSizeDerived();
+    chipSizeChanged(SEChipSizeY, SEStepY, SEOffsetY, pushedY_);
+}
+
+// The offset's own handler repaints, which can fail (an edge loss being typed
+// far past the rim): the rest still follows the new size.
+void TVantleForm::chipSizeChanged(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset,
+                                  PushedOffset& pushed)
+{
+    FirstFailure failure;
+    failure.attempt([&] { limitToChipSize(chip, step, offset, pushed); });
+    outdateResults();
+    failure.attempt([&] { showChipSizeDerived(); });
+    failure.raise();
+}
+
+// Step and offset lie within one chip. A chip that shrinks under the offset
+// brings it in at once, so that what it shows is what is counted, logged and
+// saved; as the chip grows again (a size typed digit by digit passes through
+// small ones) the offset goes back towards the one the user gave. A size
+// under its input's minimum is no chip yet, and no bound below the input's.
+void TVantleForm::limitToChipSize(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset,
+                                  PushedOffset& pushed)
+{
+    const int32_t size = chip->Value();
+    for (TOrvSpinEdit* edit : {step, offset}) edit->setMaxValue(std::max(size, edit->MinValue()));
+    if (size < chip->MinValue()) return;
+    const int32_t given = pushed.given.value_or(offset->Value());
+    const int32_t fitted = std::min(given, size);
+    if (fitted == offset->Value()) return;
+    pushed.given = fitted < given ? std::optional(given) : std::nullopt;
+    const QScopedValueRollback fitting(pushed.fitting, true);
+    offset->setValue(fitted);
 }
 
 void TVantleForm::RadioGroupWaferSizeClick()
@@ -334,8 +402,7 @@ void TVantleForm::RadioGroupWaferSizeClick()
     if (item == kOtherWaferSizeItem) s.WaferSize = s.WaferSizeOther;
     else if (const auto size = standardWaferSize(item)) s.WaferSize = *size;
     s.NumberOfChips = 0;
-    LabelCalcChips->setCaption(QString());
-    LabelOptChips->setCaption(QString());
+    dropResults();
     SEChipSizeX->setMaxValue(s.WaferSize);
     SEChipSizeY->setMaxValue(s.WaferSize);
     SEEdgeloss->setMaxValue(edgelossLimit(s.WaferSize));
@@ -346,6 +413,7 @@ void TVantleForm::RadioGroupWaferSizeClick()
 void TVantleForm::SEEdgelossChange()
 {
     CalcState.Edgeloss = SEEdgeloss->Value();
+    outdateResults();
     CalcState.ClearPlot = true;
     repaintForWafer();
 }
@@ -379,17 +447,20 @@ void TVantleForm::SEStepYChange()
 void TVantleForm::SEOffsetXChange()
 {
     CalcState.OffsetX = SEOffsetX->Value();
+    if (!pushedX_.fitting) pushedX_.given.reset();
     offsetMoved();
 }
 
 void TVantleForm::SEOffsetYChange()
 {
     CalcState.OffsetY = SEOffsetY->Value();
+    if (!pushedY_.fitting) pushedY_.given.reset();
     offsetMoved();
 }
 
 void TVantleForm::offsetMoved()
 {
+    outdateResults();
     CalcState.ClearPlot = true;
     if (CalcState.RunState != Optimizing) Repaint();
 }
@@ -401,12 +472,17 @@ void TVantleForm::SEWaferSizeChange()
     if (RadioGroupWaferSize->ItemIndex() == kOtherWaferSizeItem && s.WaferSize != s.WaferSizeOther) {
         s.WaferSize = s.WaferSizeOther;
         s.ClearPlot = true;
+        outdateResults();
     }
     repaintForWafer();
 }
 
-// The result labels keep the yield they were computed with.
-void TVantleForm::SEYieldChange() { CalcState.Yield = SEYield->Value(); }
+// The results shown need no recount for another yield.
+void TVantleForm::SEYieldChange()
+{
+    CalcState.Yield = SEYield->Value();
+    reapplyYield();
+}
 
 void TVantleForm::CBHeaderClick() { CalcState.LogIncludeHeader = CBHeader->isChecked() ? 1 : 0; }
 
@@ -438,9 +514,76 @@ void TVantleForm::showResult(TLabel* label, const std::string& text, bool finish
 void TVantleForm::showNoResult(TLabel* label, int32_t& count, std::string& text)
 {
     count = 0;
+    clearResult(label, text);
+}
+
+void TVantleForm::clearResult(TLabel* label, std::string& text)
+{
+    if (WaferForm && !text.empty() && WaferForm->statusText() == kChipsCaption + text)
+        WaferForm->setStatusText(std::string());
     text.clear();
     label->setCaption(QString());
-    if (WaferForm) WaferForm->setStatusText(std::string());
+}
+
+TVantleForm::CountedFor TVantleForm::currentInputs()
+{
+    const auto& s = CalcState;
+    return {{s.WaferSize, s.Edgeloss, s.ChipSizeX, s.ChipSizeY}, s.OffsetX, s.OffsetY};
+}
+
+// A result whose inputs have changed is gone from its label, the plot's
+// status line and the log.
+void TVantleForm::outdateResults()
+{
+    auto& s = CalcState;
+    const CountedFor now = currentInputs();
+    if (calcShown_ && calcShown_->inputs != now) {
+        calcShown_.reset();
+        clearResult(LabelCalcChips, s.NumberOfChipsText);
+    }
+    if (optShown_ && optShown_->inputs != now) {
+        optShown_.reset();
+        clearResult(LabelOptChips, s.OptNumberOfChipsText);
+    }
+}
+
+// Both labels empty, also of a result of the same diameter picked again.
+void TVantleForm::dropResults()
+{
+    calcShown_.reset();
+    optShown_.reset();
+    clearResult(LabelCalcChips, CalcState.NumberOfChipsText);
+    clearResult(LabelOptChips, CalcState.OptNumberOfChipsText);
+}
+
+void TVantleForm::reapplyYield()
+{
+    auto& s = CalcState;
+    FirstFailure failure;
+    const auto reyield = [&](std::optional<ShownResult>& shown, TLabel* label, std::string& text) {
+        if (!shown) return;
+        const std::string yielded = failure.textOrEmpty([&] { return yieldedCountText(shown->count, s.Yield); });
+        if (yielded.empty()) {
+            shown.reset();
+            clearResult(label, text);
+            return;
+        }
+        if (WaferForm && WaferForm->statusText() == kChipsCaption + text)
+            WaferForm->setStatusText(kChipsCaption + yielded);
+        text = yielded;
+        label->setCaption(kChipsCaption + text);
+    };
+    reyield(calcShown_, LabelCalcChips, s.NumberOfChipsText);
+    reyield(optShown_, LabelOptChips, s.OptNumberOfChipsText);
+    failure.raise();
+}
+
+// A chip size under its input's minimum, typed on the way to another, is no
+// chip to count or search for.
+bool TVantleForm::chipSizesGiven() const
+{
+    const auto& s = CalcState;
+    return s.ChipSizeX >= SEChipSizeX->MinValue() && s.ChipSizeY >= SEChipSizeY->MinValue();
 }
 
 // Whether a new count can start: a grid larger than the map would count 0
@@ -448,7 +591,7 @@ void TVantleForm::showNoResult(TLabel* label, int32_t& count, std::string& text)
 bool TVantleForm::gridFits() const
 {
     const auto& s = CalcState;
-    return gridFitsChipMap(s.EffectiveWaferSize, s.ChipSizeX, s.ChipSizeY);
+    return chipSizesGiven() && gridFitsChipMap(s.EffectiveWaferSize, s.ChipSizeX, s.ChipSizeY);
 }
 
 void TVantleForm::ButtonCalculateClick()
@@ -465,23 +608,27 @@ void TVantleForm::ButtonCalculateClick()
 void TVantleForm::calculate()
 {
     auto& s = CalcState;
-    if (s.ChipSizeX == 0 || s.ChipSizeY == 0) return;
+    if (!chipSizesGiven()) return;
     if (s.RunState != Calculating && !gridFits()) return;
+    const CountedFor counted = currentInputs();
     // A click during a running count stops it.
     s.RunState = s.RunState == Calculating ? Idle : Calculating;
     if (s.RunState == Calculating) {
         CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
         Repaint();
     }
-    // A handler run from the count's pump may have made the grid too large
-    // for the map: the count is then no result for what the inputs show.
-    if (!gridFits()) {
+    // A handler run from the count's pump may have changed what it counts
+    // (or made the grid too large for the map): the count is then no result
+    // for what the inputs show.
+    if (counted != currentInputs() || !gridFits()) {
         GaugeProgressCalc->setProgress(0);
         s.RunState = Idle;
+        calcShown_.reset();
         showNoResult(LabelCalcChips, s.NumberOfChips, s.NumberOfChipsText);
         return;
     }
     s.NumberOfChipsText = yieldedCountText(s.NumberOfChips, s.Yield);
+    calcShown_ = ShownResult{counted, s.NumberOfChips};
     showResult(LabelCalcChips, s.NumberOfChipsText, s.RunState != Idle);
     GaugeProgressCalc->setProgress(0);
     s.RunState = Idle;
@@ -493,22 +640,30 @@ void TVantleForm::calculate()
 void TVantleForm::ButtonOptimizeClick()
 {
     auto& s = CalcState;
-    if (s.ChipSizeX == 0 || s.ChipSizeY == 0 || s.StepX == 0 || s.StepY == 0) return;
+    if (!chipSizesGiven() || s.StepX < SEStepX->MinValue() || s.StepY < SEStepY->MinValue()) return;
     if (s.RunState != Optimizing && !gridFits()) return;
+    const CountedFor::Geometry searched = currentInputs().geometry;
     // A click during a running search stops it and recounts at the best offset so far.
     s.RunState = s.RunState == Optimizing ? OptimizeAbort : Optimizing;
-    if (s.RunState == Optimizing) OptimizeOffset(s.OptNumberOfChips);
-    else CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
+    if (s.RunState == Optimizing) {
+        optShown_.reset();  // the search moves the offsets its best goes with
+        OptimizeOffset(s.OptNumberOfChips);
+    } else {
+        CountWholeChips(s.OffsetX, s.OffsetY, s.NumberOfChips);
+    }
     Repaint();
-    // The grid outgrew the map during the search (which then stopped) or the
-    // recount: its best belongs to the geometry before.
-    if (!gridFits()) {
+    // The chip or wafer changed during the search or the recount (the grid
+    // may have outgrown the map, which stops the search): its best belongs
+    // to the geometry before.
+    if (currentInputs().geometry != searched || !gridFits()) {
         GaugeprogressOpt->setProgress(0);
         s.RunState = Idle;
+        optShown_.reset();
         showNoResult(LabelOptChips, s.OptNumberOfChips, s.OptNumberOfChipsText);
         return;
     }
     s.OptNumberOfChipsText = yieldedCountText(s.OptNumberOfChips, s.Yield);
+    optShown_ = ShownResult{currentInputs(), s.OptNumberOfChips};
     showResult(LabelOptChips, s.OptNumberOfChipsText, s.RunState != OptimizeAbort && s.RunState != Idle);
     GaugeprogressOpt->setProgress(0);
     if (WaferForm) WaferForm->setStatusText(kChipsCaption + s.OptNumberOfChipsText);

@@ -2,6 +2,7 @@
 // The main window: every input, command and result display of the calculator.
 // It is the engine's host: gauges, message pump, repaint and offset inputs.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QWidget>
@@ -119,8 +120,31 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The inputs a count depends on. A result is shown, logged and given a
+    // new yield only while they hold the values it was counted for.
+    struct CountedFor {
+        struct Geometry {
+            int32_t waferSize, edgeloss, chipSizeX, chipSizeY;
+            bool operator==(const Geometry&) const = default;
+        } geometry;
+        int32_t offsetX, offsetY;
+        bool operator==(const CountedFor&) const = default;
+    };
+    struct ShownResult {
+        CountedFor inputs;
+        int32_t count;  // before the yield
+    };
+    static CountedFor currentInputs();
+    // An offset the chip size has pushed down: the one given before it.
+    struct PushedOffset {
+        std::optional<int32_t> given;
+        bool fitting = false;  // the change is the push, not a new offset
+    };
+
     void bindComponents(const FormComponents& c);
     void attachHandlers();
+    void chipSizeChanged(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset, PushedOffset& pushed);
+    void limitToChipSize(const TOrvSpinEdit* chip, TOrvSpinEdit* step, TOrvSpinEdit* offset, PushedOffset& pushed);
     void showChipSizeDerived();
     void followChipSize();
     void showRatio(const QString& text);
@@ -128,10 +152,15 @@ private:
     void offsetMoved();
     void repaintForWafer();
     void calculate();
+    bool chipSizesGiven() const;
     bool gridFits() const;
     void showWaferDerived();
     void showResult(TLabel* label, const std::string& text, bool finished);
     void showNoResult(TLabel* label, int32_t& count, std::string& text);
+    void clearResult(TLabel* label, std::string& text);
+    void outdateResults();
+    void dropResults();
+    void reapplyYield();
 
     TWaferForm* WaferForm = nullptr;
     bool shown_ = false;
@@ -139,6 +168,11 @@ private:
     QString ratioShown_;      // the ratio text the program last wrote
     std::string PlotFileName;
     std::shared_ptr<TGifFile> PlotGif;
+    // The results the labels show as current; a running search's best is not one yet.
+    std::optional<ShownResult> calcShown_;
+    std::optional<ShownResult> optShown_;
+    PushedOffset pushedX_;
+    PushedOffset pushedY_;
 };
 
 } // namespace vantle

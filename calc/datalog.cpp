@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iterator>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "engine/calcstate.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/numformat.h"
 #include "platform/userfiles.h"
 
@@ -37,8 +39,6 @@ std::string dataLogRecord(const TCalcState& s)
 
 namespace {
 
-[[noreturn]] void raiseInOut(int err) { throw EInOutError(EInOutError::codeFromErrno(err)); }
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -47,39 +47,33 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
     // Closing can report a failed write of its own.
-    void close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) raiseInOut(errno);
-    }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR; }
 
 private:
     int fd_;
 };
 
+// Never waits for a FIFO's reader. A regular file is opened for reading too,
+// to see how it ends.
+int openForAppending(const std::string& path)
+{
+    constexpr int flags = O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    struct stat st {};
+    const bool regular = ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+    const int fd = regular ? ::open(path.c_str(), O_RDWR | flags, 0644) : -1;
+    return fd >= 0 ? fd : ::open(path.c_str(), O_WRONLY | flags, 0644);
+}
+
 } // namespace
 
 void appendDataLog(const std::string& path, const std::string& lines)
 {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-    if (file.get() < 0) raiseInOut(errno);
-    struct stat before{};
-    if (::fstat(file.get(), &before) != 0) raiseInOut(errno);
-
-    size_t written = 0;
-    while (written < lines.size()) {
-        const ssize_t n = ::write(file.get(), lines.data() + written, lines.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            // A part of a record would be a damaged last line: take it back.
-            [[maybe_unused]] const int undone = ::ftruncate(file.get(), before.st_size);
-            raiseInOut(err);
-        }
-        written += static_cast<size_t>(n);
-    }
-    file.close();
+    const auto fail = [&] { throw EInOutError(path, errno); };
+    FileDescriptor file(openForAppending(path));
+    if (file.get() < 0) fail();
+    // A last line without its end would take the first record into it.
+    const std::string bytes = (textEndOf(file.get()).unterminated ? "\r\n" : "") + lines;
+    if (!appendWhole(file.get(), bytes) || !file.close()) fail();
 }
 
 void writeDataLog(const TCalcState& state)

@@ -32,8 +32,9 @@ std::string dataLogRecord(const DataLogFields& fields);
 std::string dataLogRecord(const TCalcState& state);
 
 // Appends the lines, each ending in CR LF, creating the file when it is
-// missing. A failure raises the input/output error; the lines already in the
-// file stay as they were and the file is closed.
+// missing, on a line of their own. A failure raises the input/output error
+// naming the file; the lines already in the file stay as they were and the
+// file is closed. A FIFO is never waited for: one without a reader fails.
 void appendDataLog(const std::string& path, const std::string& lines);
 
 // The header (while the option is on) and the record of the state.

@@ -11,6 +11,7 @@
 
 #include "cli/echo.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/filewrite.h"
 
 namespace vantle::cli {
@@ -45,30 +46,12 @@ void guardLeftover(const std::string& path)
 
 void releaseLeftover() { g_leftover[0] = '\0'; }
 
-bool writeAll(int fd, const char* data, size_t size)
+// The line end of the first line of bytes: what a record ends its lines with.
+const char* lineEndOf(const std::string& bytes)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    const size_t newline = bytes.find('\n');
+    return newline != std::string::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
 }
-
-bool lastLineEndsInCrLf(int fd)
-{
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    char last[2];
-    return size >= 2 && ::pread(fd, last, 2, size - 2) == 2 && last[0] == '\r' && last[1] == '\n';
-}
-
-// The platform's file errors carry no reason; errno still holds it.
-int reasonOf(int err) { return err ? err : EIO; }
 
 } // namespace
 
@@ -78,7 +61,7 @@ OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
     if (!file || *file == "-") return;
     struct stat st {};
     const bool exists = ::stat(file->c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) failed(EISDIR);
+    if (exists && S_ISDIR(st.st_mode)) failed(std::strerror(EISDIR));
     if (append) {
         // Read access only to see how a file ends its lines: a FIFO opened for
         // reading as well would not wait for its reader, and lose the records.
@@ -86,16 +69,18 @@ OutputFile::OutputFile(const std::optional<std::string>& file, bool append)
         if (!exists || S_ISREG(st.st_mode))
             fd_ = ::open(file->c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd_ < 0) fd_ = ::open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd_ < 0) failed(errno);
-        endsInCrLf_ = lastLineEndsInCrLf(fd_);
+        if (fd_ < 0) failed(std::strerror(errno));
+        const TextEnd end = textEndOf(fd_);
+        endsInCrLf_ = end.crlf;
+        unterminated_ = end.unterminated;
         return;
     }
     fd_ = -1;
-    errno = 0;
     try {
-        replacement_ = std::make_unique<FileReplacement>(*file);
-    } catch (const EStreamError&) {
-        failed(reasonOf(errno));
+        // A FIFO is written as a shell's redirection would: once its reader comes.
+        replacement_ = std::make_unique<FileReplacement>(*file, PipeWait::ForReader);
+    } catch (const EStreamError& e) {
+        failed(e.reason);
     }
     guardLeftover(replacement_->removedWhenDiscarded());
 }
@@ -107,30 +92,26 @@ OutputFile::~OutputFile()
     releaseLeftover();
 }
 
-void OutputFile::failed(int err) const
+void OutputFile::failed(const std::string& reason) const
 {
-    throw Exception("cannot write " + shown_ + ": " + std::strerror(err));
+    throw Exception("cannot write " + shown_ + ": " + (reason.empty() ? std::strerror(EIO) : reason));
 }
 
 void OutputFile::write(const std::string& bytes)
 {
     if (replacement_) {
-        errno = 0;
         try {
             replacement_->write(bytes.data(), int64_t(bytes.size()));
-        } catch (const EStreamError&) {
-            failed(reasonOf(errno));
+        } catch (const EStreamError& e) {
+            failed(e.reason);
         }
         return;
     }
-    off_t before = -1;
-    struct stat st {};
-    if (fd_ > 1 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) before = st.st_size;
-    if (writeAll(fd_, bytes.data(), bytes.size())) return;
-    const int err = errno;
-    // A record that went in only in part is taken back.
-    if (before >= 0) (void)!::ftruncate(fd_, before);
-    failed(err);
+    // The first record starts a line of its own; one that went in only in
+    // part is taken back.
+    const std::string record = (std::exchange(unterminated_, false) ? lineEndOf(bytes) : "") + bytes;
+    const bool written = fd_ > 1 ? appendWhole(fd_, record) : writeAll(fd_, record.data(), int64_t(record.size()));
+    if (!written) failed(std::strerror(errno));
 }
 
 void OutputFile::commit()
@@ -138,18 +119,17 @@ void OutputFile::commit()
     if (committed_) return;
     committed_ = true;
     if (replacement_) {
-        errno = 0;
         try {
             replacement_->commit();
-        } catch (const EStreamError&) {
+        } catch (const EStreamError& e) {
             releaseLeftover();
-            failed(reasonOf(errno));
+            failed(e.reason);
         }
         releaseLeftover();
         return;
     }
     if (fd_ <= 1) return;
-    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) failed(errno);
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) failed(std::strerror(errno));
 }
 
 } // namespace vantle::cli

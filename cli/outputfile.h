@@ -3,7 +3,8 @@
 // devices are written directly; a file is replaced only when the command has
 // succeeded, so a failed or interrupted run leaves the old file as it was.
 // Appending writes each record with one write and takes back a record that
-// went in only in part.
+// went in only in part; the first starts on a new line when the file's last
+// line has no end.
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,17 +29,18 @@ public:
     // The work is done: the new file takes the old one's place.
     void commit();
 
-    // Whether the file appended to ends its last line with CR LF, as the
+    // Whether the file appended to ends its lines with CR LF, as the
     // window's log does; false for a new or empty file.
     bool endsInCrLf() const { return endsInCrLf_; }
 
 private:
-    [[noreturn]] void failed(int err) const;
+    [[noreturn]] void failed(const std::string& reason) const;
 
     std::string shown_;  // the target, for messages
     std::unique_ptr<FileReplacement> replacement_;
     int fd_ = 1;  // standard output or the file appended to
     bool endsInCrLf_ = false;
+    bool unterminated_ = false;  // the file appended to
     bool committed_ = false;
 };
 

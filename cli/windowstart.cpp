@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include <sys/stat.h>
 
 #include "calc/derivedvalues.h"
 #include "calc/storedinputs.h"
@@ -39,9 +40,11 @@ std::string windowSettingsFile()
 Layout windowStartLayout(const std::string& file)
 {
     const auto unreadable = [&](const std::string& why) { return EUsage("--settings: cannot read " + inQuotes(file) + ": " + why); };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw unreadable(std::strerror(EISDIR));
-    if (!std::ifstream(file)) throw unreadable(std::strerror(errno));
+    // Looked at, not opened: the file is read once, by LoadSettings, which
+    // never waits for a FIFO's writer.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) throw unreadable(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw unreadable(std::strerror(EISDIR));
     TCalcState& s = CalcState;
     try {
         LoadSettings(file);

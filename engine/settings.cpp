@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/calcstate.h"
@@ -35,13 +34,10 @@ std::string settingsFileToWrite(const std::string& program)
     // The user's file starts as a copy of the shipped one, so that what the
     // program writes only now and then (the plot folder) carries over too.
     try {
-        IniFile(start).readString(kSettingsSection, "", "");
-    } catch (const EIniReadError&) {
-        return own;
+        IniFile(own).write(IniFile(start).read());
+    } catch (const Exception&) {
+        // An unreadable shipped file is not copied; a failed copy shows in the write that follows.
     }
-    std::ifstream in(start, std::ios::binary);
-    std::ofstream out(own, std::ios::binary);
-    if (in && out) out << in.rdbuf();
     return own;
 }
 
@@ -97,9 +93,10 @@ void LoadSettings() { LoadSettings(startingSettingsPath()); }
 
 void LoadSettings(const std::string& fileName)
 {
-    const IniFile ini(fileName);
     try {
-        loadInputs([&](const char* key, int32_t def) { return ini.readInteger(kSettingsSection, key, def); });
+        // Read once: the file may be a pipe.
+        const IniContent content = IniFile(fileName).read();
+        loadInputs([&](const char* key, int32_t def) { return content.readInteger(kSettingsSection, key, def); });
         unreadableFile.clear();
     } catch (const EIniReadError&) {
         loadInputs([](const char*, int32_t def) { return def; });
@@ -113,7 +110,8 @@ void SaveSettings()
     const std::string path = settingsFileToWrite();
     if (path == unreadableFile) return;
     IniFile ini(path);
-    const auto write = [&](const char* key, int32_t value) { ini.writeInteger(kSettingsSection, key, value); };
+    IniContent content = ini.readForWriting();
+    const auto write = [&](const char* key, int32_t value) { content.writeInteger(kSettingsSection, key, value); };
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
@@ -126,6 +124,7 @@ void SaveSettings()
     write("StepY", s.StepY);
     write("Yield", s.Yield);
     write("LogIncludeHeader", s.LogIncludeHeader);
+    ini.write(content);
 }
 
 } // namespace vantle

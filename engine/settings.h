@@ -24,8 +24,9 @@ std::string settingsFileToWrite(const std::string& program = executablePath());
 void LoadSettings();
 // The same from another settings file (the command-line program reads the window's).
 void LoadSettings(const std::string& fileName);
-// Writes the eleven keys; a failed write raises "Unable to write to <path>".
-// After a file that could not be read, nothing is written: it stays as it was.
+// Writes the eleven keys in one replacement of the file; a failed write
+// raises "Unable to write to <path>" and leaves the file as it was. After a
+// file that could not be read, nothing is written: it stays as it was.
 void SaveSettings();
 
 } // namespace vantle

@@ -2,19 +2,33 @@
 
 #include <cerrno>
 
+#include "platform/fileio.h"
+
 namespace vantle {
 
 EListError::EListError(int index)
     : Exception("List index out of bounds (" + std::to_string(index) + ")") {}
 
-EFCreateError::EFCreateError(const std::string& fileName)
-    : EStreamError("Cannot create file " + fileName) {}
+namespace {
+
+std::string withReason(const std::string& message, const std::string& reason)
+{
+    return reason.empty() ? message : message + ": " + reason;
+}
+
+} // namespace
+
+EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
+    : EStreamError(withReason("Cannot create file " + fileName, reason), reason) {}
+
+EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
+    : EStreamError(withReason("Cannot write file " + fileName, reason), reason) {}
 
 EFOpenError::EFOpenError(const std::string& fileName)
     : EStreamError("Cannot open file " + fileName) {}
 
-EIniFileException::EIniFileException(const std::string& fileName)
-    : Exception("Unable to write to " + fileName) {}
+EIniFileException::EIniFileException(const std::string& fileName, const std::string& reason)
+    : Exception(withReason("Unable to write to " + fileName, reason)) {}
 
 EIniReadError::EIniReadError(const std::string& fileName, const std::string& reason)
     : Exception("Unable to read " + fileName + ": " + reason), reason(reason) {}
@@ -32,6 +46,11 @@ static std::string inOutMessage(int code)
 }
 
 EInOutError::EInOutError(int code) : Exception(inOutMessage(code)), errorCode(code) {}
+
+EInOutError::EInOutError(const std::string& fileName, int err)
+    : Exception(withReason("Cannot write file " + fileName,
+                           codeFromErrno(err) < 1000 ? inOutMessage(codeFromErrno(err)) : systemReason(err))),
+      errorCode(codeFromErrno(err)) {}
 
 int EInOutError::codeFromErrno(int err)
 {

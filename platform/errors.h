@@ -23,20 +23,33 @@ struct EListError : Exception {
     explicit EListError(int index);
 };
 
-struct EStreamError : Exception { using Exception::Exception; };
-struct EFCreateError : EStreamError { explicit EFCreateError(const std::string& fileName); };
+struct EStreamError : Exception {
+    explicit EStreamError(const std::string& message, const std::string& reason = {})
+        : Exception(message), reason(reason) {}
+    std::string reason;  // the system's, where it gave one
+};
+struct EFCreateError : EStreamError {
+    explicit EFCreateError(const std::string& fileName, const std::string& reason = {});
+};
 struct EFOpenError : EStreamError { explicit EFOpenError(const std::string& fileName); };
-struct EWriteError : EStreamError { EWriteError() : EStreamError("Stream write error") {} };
+struct EWriteError : EStreamError {
+    EWriteError() : EStreamError("Stream write error") {}
+    EWriteError(const std::string& fileName, const std::string& reason);
+};
 struct EReadError : EStreamError { EReadError() : EStreamError("Stream read error") {} };
 
 // Text-file errors carry the runtime's I/O error code.
 struct EInOutError : Exception {
     explicit EInOutError(int code);
+    // A file that could not be written, named with the reason.
+    EInOutError(const std::string& fileName, int err);
     int errorCode;
     static int codeFromErrno(int err);
 };
 
-struct EIniFileException : Exception { explicit EIniFileException(const std::string& fileName); };
+struct EIniFileException : Exception {
+    explicit EIniFileException(const std::string& fileName, const std::string& reason = {});
+};
 // A settings file that is there but cannot be read, or is no INI file.
 struct EIniReadError : Exception {
     EIniReadError(const std::string& fileName, const std::string& reason);

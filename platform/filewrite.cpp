@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 
 namespace vantle {
 
@@ -24,15 +24,11 @@ bool whole(Byte* data, int64_t size, Call call)
     for (int64_t done = 0; done < size;) {
         const ssize_t n = call(data + done, size_t(std::min<int64_t>(size - done, 1 << 30)), done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += n;
     }
     return true;
-}
-
-bool writeAll(int fd, const char* data, int64_t size)
-{
-    return whole(data, size, [fd](const char* p, size_t n, int64_t) { return ::write(fd, p, n); });
 }
 
 bool writeAllAt(int fd, const char* data, int64_t size, int64_t at)
@@ -52,13 +48,20 @@ bool namesOpenDescriptor(const std::string& name)
     return name.rfind("/dev/fd/", 0) == 0 || name.rfind("/proc/self/fd/", 0) == 0;
 }
 
-// A link to a file is kept: the file it names is the one replaced.
-std::string resolved(const std::string& fileName)
+// The file a chain of links ends at, whether it exists or not: a link is
+// kept, and the file it names is the one written.
+std::string linkTarget(const std::string& fileName)
 {
-    struct stat link {};
-    if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return fileName;
-    char path[PATH_MAX];
-    return ::realpath(fileName.c_str(), path) ? std::string(path) : fileName;
+    namespace fs = std::filesystem;
+    fs::path path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {  // the system's own bound on a chain
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path.string();
 }
 
 unsigned newFilePermissions()
@@ -72,45 +75,34 @@ unsigned newFilePermissions()
 // done once a write in place has failed.
 void restore(int fd, const std::string& old, int64_t oldSize)
 {
+    const int err = errno;
     writeAllAt(fd, old.data(), int64_t(old.size()), 0);
     while (::ftruncate(fd, off_t(oldSize)) != 0 && errno == EINTR) {
     }
+    errno = err;
 }
 
 } // namespace
 
-FileReplacement::FileReplacement(std::string fileName) : target_(std::move(fileName))
+FileReplacement::FileReplacement(std::string fileName, PipeWait wait) : name_(std::move(fileName)), target_(name_)
 {
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) throw EFCreateError(target_);
-    if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(target_);
-    const bool descriptor = namesOpenDescriptor(target_);
-    if (exists && (!S_ISREG(st.st_mode) || descriptor)) {
-        // A FIFO or device: what is written goes to it as it comes. A file
-        // behind an open descriptor (a redirected standard output) goes on
-        // at its end, as the descriptor would.
-        mode_ = Mode::Direct;
-        const int append = S_ISREG(st.st_mode) ? O_APPEND : 0;
-        fd_ = ::open(target_.c_str(), O_WRONLY | append | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0) throw EFCreateError(target_);
+    if (!exists && errno != ENOENT) throw EFCreateError(name_, systemReason(errno));
+    if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(name_, systemReason(EISDIR));
+    if (exists && (!S_ISREG(st.st_mode) || namesOpenDescriptor(target_))) {
+        openDirect(S_ISREG(st.st_mode), wait);
         return;
     }
 
     // A file the user has made read-only stays as it is.
-    if (exists && ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(target_);
-    const std::string name = target_;
-    if (exists) target_ = resolved(target_);
+    if (exists && ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(name_, systemReason(errno));
+    target_ = linkTarget(target_);
     permissions_ = exists ? (st.st_mode & 07777) : newFilePermissions();
-    std::string pattern = target_ + ".XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ >= 0) {
-        mode_ = Mode::Temporary;
-        temporary_ = pattern;
-        return;
-    }
+    // A replacement would leave the file's other names with the old content.
+    if ((!exists || st.st_nlink == 1) && openTemporary(exists ? &st : nullptr)) return;
 
-    // No temporary file beside it: the file itself is written.
+    // The file itself is written.
     if (exists) {
         mode_ = Mode::InPlace;
         fd_ = ::open(target_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -118,7 +110,39 @@ FileReplacement::FileReplacement(std::string fileName) : target_(std::move(fileN
         mode_ = Mode::NewInPlace;
         fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     }
-    if (fd_ < 0) throw EFCreateError(name);
+    if (fd_ < 0) throw EFCreateError(name_, systemReason(errno));
+}
+
+// A FIFO or device: what is written goes to it as it comes. A file behind an
+// open descriptor (a redirected standard output) goes on at its end, as the
+// descriptor would.
+void FileReplacement::openDirect(bool regular, PipeWait wait)
+{
+    mode_ = Mode::Direct;
+    const int append = regular ? O_APPEND : 0;
+    const int nowait = wait == PipeWait::Never ? O_NONBLOCK : 0;
+    fd_ = ::open(target_.c_str(), O_WRONLY | append | nowait | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) throw EFCreateError(name_, systemReason(errno));
+}
+
+// A temporary file beside the target that can take its place with the old
+// file's owner and group; false where there is none.
+bool FileReplacement::openTemporary(const struct ::stat* old)
+{
+    std::string pattern = target_ + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat made {};
+    const bool sameOwner = !old || (::fstat(fd, &made) == 0 && made.st_uid == old->st_uid && made.st_gid == old->st_gid);
+    if (!sameOwner && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    mode_ = Mode::Temporary;
+    fd_ = fd;
+    temporary_ = pattern;
+    return true;
 }
 
 FileReplacement::~FileReplacement() { discard(); }
@@ -126,10 +150,19 @@ FileReplacement::~FileReplacement() { discard(); }
 void FileReplacement::discard()
 {
     if (fd_ < 0) return;
+    const int err = errno;
     ::close(fd_);
     fd_ = -1;
     if (mode_ == Mode::Temporary) ::unlink(temporary_.c_str());
     if (mode_ == Mode::NewInPlace) ::unlink(target_.c_str());
+    errno = err;
+}
+
+void FileReplacement::failWrite()
+{
+    const int err = errno;
+    discard();
+    throw EWriteError(name_, systemReason(err));
 }
 
 void FileReplacement::write(const void* data, int64_t size)
@@ -140,38 +173,34 @@ void FileReplacement::write(const void* data, int64_t size)
         try {
             pending_.append(static_cast<const char*>(data), size_t(size));
         } catch (const std::bad_alloc&) {
-            throw EWriteError();
+            errno = ENOMEM;
+            failWrite();
         } catch (const std::length_error&) {
-            throw EWriteError();
+            errno = ENOMEM;
+            failWrite();
         }
         return;
     }
-    if (!writeAll(fd_, static_cast<const char*>(data), size)) {
-        discard();
-        throw EWriteError();
-    }
+    if (!writeAll(fd_, data, size)) failWrite();
 }
 
 void FileReplacement::commit()
 {
     if (fd_ < 0) throw EWriteError();
-    const auto fail = [this] {
-        discard();
-        throw EWriteError();
-    };
     switch (mode_) {
     case Mode::Direct: {
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR) throw EWriteError();
+        if (::close(fd) != 0 && errno != EINTR) throw EWriteError(name_, systemReason(errno));
         return;
     }
     case Mode::Temporary:
     case Mode::NewInPlace: {
-        if (::fchmod(fd_, permissions_) != 0 || ::fsync(fd_) != 0) fail();
+        if (::fchmod(fd_, permissions_) != 0 || ::fsync(fd_) != 0) failWrite();
         const bool closed = ::close(std::exchange(fd_, -1)) == 0;
         if (!closed || (mode_ == Mode::Temporary && ::rename(temporary_.c_str(), target_.c_str()) != 0)) {
+            const int err = errno;
             ::unlink(removedWhenDiscarded().c_str());
-            throw EWriteError();
+            throw EWriteError(name_, systemReason(err));
         }
         return;
     }
@@ -183,7 +212,7 @@ void FileReplacement::commit()
     // disk shows before any old byte is overwritten; the overwritten bytes
     // are kept until the file is safely down.
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail();
+    if (::fstat(fd_, &st) != 0) failWrite();
     const int64_t oldSize = st.st_size;
     const int64_t newSize = int64_t(pending_.size());
     const int64_t common = std::min(oldSize, newSize);
@@ -191,20 +220,21 @@ void FileReplacement::commit()
     try {
         old.resize(size_t(common));
     } catch (const std::exception&) {
-        fail();
+        errno = ENOMEM;
+        failWrite();
     }
-    if (!readAllAt(fd_, old.data(), common, 0)) fail();
+    if (!readAllAt(fd_, old.data(), common, 0)) failWrite();
     if (newSize > oldSize && !writeAllAt(fd_, pending_.data() + oldSize, newSize - oldSize, oldSize)) {
         restore(fd_, {}, oldSize);
-        fail();
+        failWrite();
     }
     if (!writeAllAt(fd_, pending_.data(), common, 0) || (newSize < oldSize && ::ftruncate(fd_, off_t(newSize)) != 0) ||
         ::fsync(fd_) != 0) {
         restore(fd_, old, oldSize);
-        fail();
+        failWrite();
     }
     pending_.clear();
-    if (::close(std::exchange(fd_, -1)) != 0) throw EWriteError();
+    if (::close(std::exchange(fd_, -1)) != 0) throw EWriteError(name_, systemReason(errno));
 }
 
 void writeWholeFile(const std::string& fileName, const void* data, int64_t size)

@@ -3,22 +3,32 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace vantle {
+
+// How a FIFO (or device) with nobody at the other end is met.
+enum class PipeWait {
+    Never,      // the window: no reader is an error, and so is one that takes nothing for kPipePatience
+    ForReader,  // as a shell's redirection: waits for a reader and for room
+};
 
 // Creates or replaces a file with what is written through it.
 // - A regular file (or a new one) is written to a temporary file beside it,
-//   which replaces it at commit.
+//   which replaces it at commit with the old file's owner, group and mode.
 // - Where no temporary file can be made (a folder that takes no new entries),
-//   the file itself is written at commit, and its old content is put back
-//   when that fails.
+//   or it would break the file's other hard links or lose its owner, the file
+//   itself is written at commit, and its old content is put back when that
+//   fails.
 // - Anything else (a FIFO, a device, a terminal) is written directly and
 //   never replaced; so is whatever an open descriptor's name (/dev/stdout,
 //   /dev/fd/N) leads to, a regular file at its end.
+// - A symbolic link stays: the file it names, existing or not, is written.
 // Without a commit, the target is left as it was.
 class FileReplacement {
 public:
     // Raises EFCreateError when the file can be neither replaced nor written.
-    explicit FileReplacement(std::string fileName);
+    explicit FileReplacement(std::string fileName, PipeWait wait = PipeWait::Never);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -34,8 +44,12 @@ public:
 
 private:
     enum class Mode { Direct, Temporary, NewInPlace, InPlace };
+    void openDirect(bool regular, PipeWait wait);
+    bool openTemporary(const struct ::stat* old);
     void discard();
+    [[noreturn]] void failWrite();
 
+    std::string name_;  // as given, for messages
     std::string target_;
     std::string temporary_;
     std::string pending_;  // InPlace: everything, written at commit

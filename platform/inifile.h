@@ -1,9 +1,11 @@
 #pragma once
-// An INI file read and written in place: every write updates the file on disk
-// at once and keeps every other section, key and line as it was. A UTF-8
-// byte-order mark at its start is kept and otherwise ignored.
+// An INI file on disk. Every read takes the whole file once, every write
+// replaces it whole, so that a source that can be read only once (a pipe) is
+// read once and a failed write leaves the old file.
 #include <cstdint>
 #include <string>
+
+#include "platform/inicontent.h"
 
 namespace vantle {
 
@@ -12,17 +14,30 @@ public:
     explicit IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
     const std::string& fileName() const { return fileName_; }
 
-    // The default for a missing file or key or a text that is not an integer;
-    // "0x" reads as hex. A file that is there but cannot be read, or holds a
-    // line longer than kMaxLine, raises EIniReadError.
-    int32_t readInteger(const std::string& section, const std::string& key, int32_t def) const;
-    std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
-
     static constexpr int64_t kMaxLine = 64 * 1024;
     static constexpr int64_t kMaxSize = 1024 * 1024;
 
-    // Raise "Unable to write to <file>" when the file cannot be written (or
-    // read, as its other lines would be lost).
+    // Empty for a missing file. A file that is there but cannot be read, holds
+    // a line longer than kMaxLine or more than kMaxSize bytes raises
+    // EIniReadError; so does a FIFO with no writer, or a source that sends
+    // nothing for kPipePatience: reading never waits for ever.
+    IniContent read() const;
+    // The content to change and write back: raises "Unable to write to
+    // <file>" when the file could not be replaced, as a file that cannot be
+    // read (its other lines would be lost) or one that is not a regular file.
+    IniContent readForWriting() const;
+    // One replacement of the whole file; "Unable to write to <file>: <reason>"
+    // when that fails, or the content is more than read() would take.
+    void write(const IniContent& content);
+
+    int32_t readInteger(const std::string& section, const std::string& key, int32_t def) const
+    {
+        return read().readInteger(section, key, def);
+    }
+    std::string readString(const std::string& section, const std::string& key, const std::string& def) const
+    {
+        return read().readString(section, key, def);
+    }
     void writeInteger(const std::string& section, const std::string& key, int32_t value);
     void writeString(const std::string& section, const std::string& key, const std::string& value);
 

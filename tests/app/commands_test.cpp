@@ -141,6 +141,33 @@ TEST_F(MainWindow, AUsableWaferTooLargeToShowIsStillTheOneCounted)
     EXPECT_TRUE(commandsDisabled());
 }
 
+// Each derived label shows the inputs as they are, or nothing: none is left
+// describing the value before the one whose text failed.
+TEST_F(MainWindow, AFailingDerivedTextLeavesNoLabelOfTheInputsBefore)
+{
+    start();
+    pickWaferSize(6);  // 300 mm
+    type(form->SEOffsetX, "900");
+    form->ButtonCalc->click();
+    type(form->SEEdgeloss, "123456");  // at 12345 the area still fits 32 bits
+    ASSERT_EQ(errors, std::vector<std::string>{"Range check error"});
+    EXPECT_EQ(text(form->EWS), "-246612");
+    EXPECT_EQ(text(form->EWA), "");
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(test::readFile(logPath()), "300,1000,1000,123456,100,900,0,-246612,,,\r\n");
+
+    // With the edge loss still being typed every repaint fails on the area
+    // again, the offset's one too: the rest follows the new chip all the same.
+    const std::string centre = text(form->OffsetCenterXY);
+    guarded([&] { form->SEChipSizeX->setValue(500); });
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(text(form->SEOffsetX), "500");
+    EXPECT_EQ(text(form->EditArea), "  0.50");
+    EXPECT_NE(text(form->OffsetCenterXY), centre);
+    EXPECT_EQ(text(form->OffsetCenterXY), CalcState.OffsetCenterText);
+    EXPECT_EQ(text(form->EWA), "");
+}
+
 TEST_F(MainWindow, The3InchItemIs76Point2MmAndStays768InTheSettingsFile)
 {
     start();
@@ -325,9 +352,11 @@ TEST_F(MainWindow, OptimizeDuringACountRunsAWholeSearch)
     ASSERT_TRUE(optimize.done());
     EXPECT_EQ(text(form->LabelOptChips), "Number of chips = 62");
     EXPECT_EQ(colour(form->LabelOptChips), kNavy);
-    // The interrupted count went on with its own offsets (0, 0) to the end.
-    EXPECT_EQ(CalcState.NumberOfChips, 60);
-    EXPECT_EQ(colour(form->LabelCalcChips), kNavy);
+    // The interrupted count went on with its own offsets (0, 0) to the end,
+    // which the inputs no longer hold: it is no result to show or log.
+    EXPECT_EQ(text(form->LabelCalcChips), "");
+    EXPECT_EQ(CalcState.NumberOfChipsText, "");
+    EXPECT_EQ(plot->statusText(), "Number of chips = 62");
     EXPECT_EQ(CalcState.RunState, Idle);
 
     // The map is the search's refill for the offsets the inputs now hold, with
@@ -396,8 +425,7 @@ TEST_F(MainWindow, AGridThatOutgrowsTheMapDuringARunShowsNoResult)
 
     type(form->SEWaferSize, "100");
     form->ButtonCalc->click();
-    const std::string counted = CalcState.NumberOfChipsText;
-    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + counted);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + CalcState.NumberOfChipsText);
 
     DuringRun typedInSearch(1, [&] { type(form->SEWaferSize, "300"); });
     form->ButtonOptimize->click();
@@ -405,7 +433,7 @@ TEST_F(MainWindow, AGridThatOutgrowsTheMapDuringARunShowsNoResult)
     expectNoResult(form->LabelOptChips, CalcState.OptNumberOfChipsText);
     form->BitBtnWriteToLog->click();
     EXPECT_EQ(test::readFile(logPath()), "300,20,20,0,100," + std::to_string(CalcState.OffsetX) + "," +
-                                       std::to_string(CalcState.OffsetY) + ",300,70686," + counted + ",\r\n");
+                                       std::to_string(CalcState.OffsetY) + ",300,70686,,\r\n");
 
     // Once the grid fits again, a click starts a fresh search.
     type(form->SEWaferSize, "100");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,7 +80,8 @@ TEST_F(HelpDocument, AMissingDocumentIsReportedAtOnce)
 }
 
 // The desktop's own opener, replaced by a stand-in xdg-open first on PATH
-// that notes its arguments: xdg-open ends with 3 when it finds no program.
+// that notes its arguments and its ignored signals: xdg-open ends with 3 when
+// it finds no program.
 TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
 {
     const fs::path awkward = folder.path() / "help $(touch gotcha) 'n' \"more\"";
@@ -97,7 +100,8 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
         fs::remove(opener / "xdg-open");
         fs::remove(opener / "arguments");
         if (c.exitCode >= 0) {
-            const std::string noteArguments = "printf '%s\\n' \"$#\" \"$@\" >\"$(dirname \"$0\")/arguments\"\n";
+            const std::string noteArguments = "printf '%s\\n' \"$#\" \"$@\" >\"$(dirname \"$0\")/arguments\"\n"
+                                              "sed -n 's/^SigIgn:\\s*//p' /proc/$$/status >\"$(dirname \"$0\")/ignored\"\n";
             test::writeFile(opener / "xdg-open",
                             "#!/bin/sh\n" + noteArguments + "exit " + std::to_string(c.exitCode) + "\n");
             fs::permissions(opener / "xdg-open", fs::perms::owner_all);
@@ -116,7 +120,12 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
             });
         };
         const DocumentOpener before = setDocumentOpener(watched);
+        // As the program runs: these two ignored.
+        const auto pipeBefore = std::signal(SIGPIPE, SIG_IGN);
+        const auto sizeBefore = std::signal(SIGXFSZ, SIG_IGN);
         openHelpDocument();
+        std::signal(SIGPIPE, pipeBefore);
+        std::signal(SIGXFSZ, sizeBefore);
         EXPECT_FALSE(outcome) << "the click does not wait";
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
         setDocumentOpener(before);
@@ -127,6 +136,11 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
         EXPECT_EQ(shown, c.opened ? std::vector<std::string>{} : message);
         EXPECT_EQ(test::readFile(opener / "arguments"), c.exitCode >= 0 ? "1\n" + document + "\n" : "");
         EXPECT_FALSE(fs::exists(awkward / "gotcha")) << "no shell read the name";
+        if (c.exitCode >= 0) {
+            const auto ignored = std::stoull(test::readFile(opener / "ignored"), nullptr, 16);
+            EXPECT_EQ(ignored & ((1ull << (SIGPIPE - 1)) | (1ull << (SIGXFSZ - 1))), 0u)
+                << "the opener gets the usual signals back";
+        }
     }
 }
 

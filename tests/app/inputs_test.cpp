@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 
 #include <QMessageBox>
@@ -5,6 +6,7 @@
 
 #include "mainwindow.h"
 #include "modaldriver.h"
+#include "textfile.h"
 #include "ui/desktopservices.h"
 
 using namespace vantle;
@@ -115,7 +117,50 @@ TEST_F(MainWindow, OtherWaferSizeSetsItsLimitsWhenPicked)
     EXPECT_EQ(form->SEEdgeloss->MaxValue(), 61);
 }
 
-TEST_F(MainWindow, WaferSizePickEmptiesTheResultsButKeepsTheirTexts)
+// A result belongs to the wafer, edge loss, chip and offsets it was counted
+// for: once one of them changes it is gone from the labels, the plot's status
+// line and the log. Other inputs leave it.
+TEST_F(MainWindow, AResultIsClearedOnceAnInputItWasCountedForChanges)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> prepare, act;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"chip size X", [] {}, [&] { type(form->SEChipSizeX, "10"); }, true},
+        {"chip size Y", [] {}, [&] { type(form->SEChipSizeY, "2000"); }, true},
+        {"wafer size", [] {}, [&] { pickWaferSize(5); }, true},
+        {"other size", [&] { pickWaferSize(7); }, [&] { type(form->SEWaferSize, "200"); }, true},
+        {"edge loss", [] {}, [&] { type(form->SEEdgeloss, "3"); }, true},
+        {"offset X", [] {}, [&] { type(form->SEOffsetX, "500"); }, true},
+        {"offset Y", [] {}, [&] { type(form->SEOffsetY, "500"); }, true},
+        {"steps", [] {}, [&] { type(form->SEStepX, "200"); }, false},
+        {"offset of the same value", [] {}, [&] { form->SEOffsetX->setText("0" + form->SEOffsetX->text()); }, false},
+        {"other size, not picked", [] {}, [&] { type(form->SEWaferSize, "200"); }, false},
+    };
+    for (const Case& c : cases) {
+        test::resetWholeCalcState();
+        std::filesystem::remove(logPath());
+        start();
+        c.prepare();
+        form->ButtonOptimize->click();
+        form->ButtonCalc->click();  // at the offsets the search found
+        const std::string calc = CalcState.NumberOfChipsText, opt = CalcState.OptNumberOfChipsText;
+        ASSERT_FALSE(calc.empty() || opt.empty()) << c.change;
+        c.act();
+        const std::string logged = c.clears ? ",," : "," + calc + "," + opt;
+        form->BitBtnWriteToLog->click();
+        const std::string record = test::readFile(logPath());
+        EXPECT_EQ(record.substr(record.size() - logged.size() - 2), logged + "\r\n") << c.change;
+        EXPECT_EQ(text(form->LabelCalcChips), c.clears ? "" : "Number of chips = " + calc) << c.change;
+        EXPECT_EQ(text(form->LabelOptChips), c.clears ? "" : "Number of chips = " + opt) << c.change;
+        EXPECT_EQ(plot->statusText(), c.clears ? "" : "Number of chips = " + calc) << c.change;
+        EXPECT_TRUE(errors.empty()) << c.change;
+    }
+}
+
+TEST_F(MainWindow, WaferSizePickEmptiesTheResultsAndSetsItsLimits)
 {
     start();
     form->ButtonCalc->click();
@@ -124,7 +169,7 @@ TEST_F(MainWindow, WaferSizePickEmptiesTheResultsButKeepsTheirTexts)
     EXPECT_EQ(text(form->LabelCalcChips), "");
     EXPECT_EQ(text(form->LabelOptChips), "");
     EXPECT_EQ(CalcState.NumberOfChips, 0);
-    EXPECT_EQ(CalcState.NumberOfChipsText, "7644");
+    EXPECT_EQ(CalcState.NumberOfChipsText, "");
     EXPECT_EQ(form->SEEdgeloss->MaxValue(), 75);
 }
 
@@ -137,15 +182,26 @@ TEST_F(MainWindow, StepsGiveTheNumberOfOptimizePoints)
     EXPECT_EQ(CalcState.OptPointsText, "7");
 }
 
-TEST_F(MainWindow, YieldAppliesFromTheNextResult)
+// The counts stay those of the inputs: only the yield applied to them changes.
+TEST_F(MainWindow, AYieldChangeAppliesToTheResultsAtOnce)
 {
     start();
+    form->ButtonOptimize->click();
+    const int32_t best = CalcState.OptNumberOfChips;
     form->ButtonCalc->click();
+    const int32_t counted = CalcState.NumberOfChips;
     type(form->SEYield, "50");
     EXPECT_EQ(CalcState.Yield, 50);
-    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+    const std::string calc = std::to_string(counted / 2), opt = std::to_string(best / 2);
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + calc);
+    EXPECT_EQ(text(form->LabelOptChips), "Number of chips = " + opt);
+    EXPECT_EQ(plot->statusText(), "Number of chips = " + calc);
+    form->BitBtnWriteToLog->click();
+    const std::string record = test::readFile(logPath());
+    EXPECT_EQ(record.substr(record.size() - calc.size() - opt.size() - 3), calc + "," + opt + "\r\n");
     form->ButtonCalc->click();
-    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 3822");
+    EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = " + calc);  // what a recount gives
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, OffsetsAndEdgeLossMoveTheCentreOffset)
@@ -202,6 +258,65 @@ TEST_F(MainWindow, ChipSizeTypedAsZeroNeitherDividesNorBreaksTheWindow)
     EXPECT_TRUE(commandsEnabled());
     form->ButtonCalc->click();
     EXPECT_EQ(text(form->LabelCalcChips), "Number of chips = 7644");
+}
+
+// A chip size under its input's minimum, typed on the way to another, acts
+// as 0 does: no chip to count or search for.
+TEST_F(MainWindow, AChipSizeUnderItsMinimumIsNoChipToCountOrSearch)
+{
+    start();
+    form->ButtonCalc->click();
+    for (const char* typed : {"-1", "5"}) {
+        for (TOrvSpinEdit* edit : {form->SEChipSizeX, form->SEChipSizeY}) {
+            const std::string where = edit->objectName().toStdString() + " " + typed;
+            type(edit, typed);
+            EXPECT_TRUE(commandsDisabled()) << where;
+            form->ButtonCalculateClick();
+            form->ButtonOptimizeClick();
+            EXPECT_EQ(text(form->LabelCalcChips), "") << where;
+            EXPECT_EQ(text(form->LabelOptChips), "") << where;
+            EXPECT_EQ(CalcState.NumberOfChipsText, "") << where;
+            EXPECT_EQ(CalcState.OptNumberOfChipsText, "") << where;
+            EXPECT_EQ(text(form->SEOffsetX), "0") << where;
+            EXPECT_EQ(text(form->SEOffsetY), "0") << where;
+            EXPECT_EQ(CalcState.RunState, Idle) << where;
+            type(edit, "1000");
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// What the offset inputs show is what is counted, logged and saved, and what
+// the next start counts again.
+TEST_F(MainWindow, AChipShrinkingUnderTheOffsetsBringsThemIntoIt)
+{
+    start();
+    type(form->SEOffsetX, "900");
+    type(form->SEOffsetY, "900");
+    type(form->SEChipSizeX, "500");  // through 5 and 50
+    type(form->SEChipSizeY, "500");
+    for (const TOrvSpinEdit* offset : {form->SEOffsetX, form->SEOffsetY}) EXPECT_EQ(text(offset), "500");
+    EXPECT_EQ(CalcState.OffsetX, 500);
+    EXPECT_EQ(CalcState.OffsetY, 500);
+    form->ButtonCalc->click();
+    const std::string counted = CalcState.NumberOfChipsText;
+    form->BitBtnWriteToLog->click();
+    EXPECT_EQ(test::readFile(logPath()), "100,500,500,0,100,500,500,100,7854," + counted + ",\r\n");
+
+    form->close();
+    start();
+    for (const TOrvSpinEdit* offset : {form->SEOffsetX, form->SEOffsetY}) EXPECT_EQ(text(offset), "500");
+    form->ButtonCalc->click();
+    EXPECT_EQ(CalcState.NumberOfChipsText, counted);
+
+    // A chip typed over a smaller one gives the offset back as far as it fits.
+    type(form->SEOffsetX, "400");
+    type(form->SEChipSizeX, "250");
+    EXPECT_EQ(text(form->SEOffsetX), "250");
+    type(form->SEChipSizeX, "2500");
+    EXPECT_EQ(text(form->SEOffsetX), "400");
+    EXPECT_EQ(CalcState.OffsetX, 400);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MainWindow, ChipSizeXOfZeroShowsNoRatio)

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -8,6 +10,7 @@
 #include <QWindow>
 
 #include "app/stayontop.h"
+#include "deadline.h"
 #include "engine/calcstate.h"
 #include "gif/gifmodel.h"
 #include "gifcheck.h"
@@ -230,7 +233,7 @@ TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
     const std::string name = inFolder("missing/plot.gif");
     form->SaveDialog->answerNext(name);
     form->BitBtnSavePlot->click();
-    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name});
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name + ": No such file or directory"});
     EXPECT_EQ(lastDirectory(), "<none>");
     EXPECT_EQ(form->plotFileName(), name);
     EXPECT_EQ(Application::instance().screenCursor(), crDefault);
@@ -240,6 +243,34 @@ TEST_F(SavePlot, AFileThatCannotBeCreatedIsReportedAndTheDirectoryNotStored)
     form->BitBtnSavePlot->click();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(fs::exists(inFolder("plot.gif")));
+}
+
+// A FIFO nobody reads is reported at once; the window never waits for a reader.
+TEST_F(SavePlot, AFifoWithoutAReaderIsReportedNotWaitedFor)
+{
+    const test::Deadline deadline;
+    settingsWith("");
+    showPlot();
+    const std::string name = inFolder("plot.gif");
+    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    form->SaveDialog->answerNext(name);
+    form->BitBtnSavePlot->click();
+    EXPECT_EQ(errors, std::vector<std::string>{"Cannot create file " + name + ": a pipe with no reader"});
+    EXPECT_TRUE(fs::is_fifo(name));
+}
+
+// A link to a file not yet made: the file it names is made, the link stays.
+TEST_F(SavePlot, ALinkToAMissingFileMakesThatFile)
+{
+    settingsWith("");
+    showPlot();
+    const std::string link = inFolder("latest.gif");
+    fs::create_symlink("plot.gif", link);
+    form->SaveDialog->answerNext(link);
+    form->BitBtnSavePlot->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(fs::is_symlink(link));
+    test::expectGifShows(inFolder("plot.gif"), plot->picture());
 }
 
 // Root writes into any folder, but no temporary name longer than the

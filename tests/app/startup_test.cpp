@@ -1,11 +1,16 @@
 #include "mainwindow.h"
 
+#include <sys/stat.h>
+
+#include "deadline.h"
 #include "platform/designfont.h"
 #include "platform/inifile.h"
 
 #include <fstream>
 #include <iterator>
 #include <map>
+
+#include <QApplication>
 
 using namespace vantle;
 using vantle::test::MainWindow;
@@ -216,6 +221,20 @@ TEST_F(MainWindow, AnUnreadableSettingsFileIsReportedAndLeftAsItWas)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
 }
 
+// A FIFO nobody writes to is no settings file to wait for: the window comes
+// up with the defaults, says why, and leaves the FIFO alone at close.
+TEST_F(MainWindow, ASettingsFifoWithoutAWriterIsReportedAndTheDefaultsApply)
+{
+    const test::Deadline deadline;
+    ASSERT_EQ(mkfifo(iniPath().c_str(), 0600), 0);
+    start();
+    EXPECT_EQ(errors, std::vector<std::string>{"Unable to read " + iniPath() + ": a pipe with no writer"});
+    EXPECT_EQ(text(form->SEChipSizeX), "1000");
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_fifo(iniPath()));
+}
+
 TEST_F(MainWindow, ASettingsFileWithAByteOrderMarkIsReadAndKeepsOneSection)
 {
     std::ofstream(iniPath(), std::ios::binary) << "\xEF\xBB\xBF[Settings]\r\nYield=50\r\nChipSizeX=2000\r\n";
@@ -294,7 +313,7 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
 {
     start();
     const std::vector<QWidget*> expected = {
-        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(0), form->BitBtnHELP, form->ButtonCalc,
+        form->BitBtnCLOSE, form->RadioGroupWaferSize->button(2), form->BitBtnHELP, form->ButtonCalc,
         form->ButtonOptimize, form->BitBtnWafer, form->BitBtnSavePlot, form->SEChipSizeX, form->SEChipSizeY,
         form->SEEdgeloss, form->SEYield, form->SEWaferSize, form->SEStepX, form->SEOffsetX, form->SEStepY,
         form->SEOffsetY, form->BitBtnWriteToLog, form->CBHeader, form->EditRatio, form->EditArea, form->BitBtnCalc,
@@ -302,12 +321,28 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
     std::vector<QWidget*> chain;
     QWidget* w = form->BitBtnCLOSE;
     do {
-        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
-        const bool firstRadio = w == form->RadioGroupWaferSize->button(0);
-        if ((w->focusPolicy() & Qt::TabFocus) && (!radio || firstRadio)) chain.push_back(w);
+        if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
         w = w->nextInFocusChain();
     } while (w != form->BitBtnCLOSE && chain.size() < 100);
     EXPECT_EQ(chain, expected);
+}
+
+// The wafer-size group is one stop, entered at its selected item from either side.
+TEST_F(MainWindow, TabEntersTheWaferSizeGroupAtTheSelectedItem)
+{
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        return QApplication::focusWidget();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), form->BitBtnCLOSE);
+    EXPECT_EQ(press(Qt::NoModifier), form->RadioGroupWaferSize->button(2));  // 100 mm, as loaded
+    EXPECT_EQ(press(Qt::NoModifier), form->BitBtnHELP);
+    form->RadioGroupWaferSize->setItemIndex(5);
+    EXPECT_EQ(press(Qt::ShiftModifier), form->RadioGroupWaferSize->button(5));
+    EXPECT_EQ(press(Qt::ShiftModifier), form->BitBtnCLOSE);
 }
 
 TEST_F(MainWindow, DesignFacesMapToInstalledFamilies)

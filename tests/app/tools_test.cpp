@@ -1,11 +1,15 @@
 #include "mainwindow.h"
 
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTimer>
 
 #include "app/documentopener.h"
+#include "deadline.h"
 #include "textfile.h"
 
 using namespace vantle;
@@ -161,16 +165,26 @@ TEST_F(MainWindow, WriteToLogAppendsTheShownResults)
     EXPECT_TRUE(errors.empty());
 }
 
+// A folder in its place, or a FIFO nobody reads, which is never waited for.
 TEST_F(MainWindow, LogThatCannotBeWrittenIsReported)
 {
+    const test::Deadline deadline;
     start();
     form->ButtonCalc->click();
-    std::filesystem::create_directory(logPath());
-    form->BitBtnWriteToLog->click();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "File access denied");
-    form->BitBtnWriteToLog->click();  // still usable
-    EXPECT_EQ(errors.size(), 2u);
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { std::filesystem::create_directory(logPath()); }, "File access denied"},
+        {[&] { ASSERT_EQ(mkfifo(logPath().c_str(), 0600), 0); }, "a pipe with no reader"},
+    };
+    for (const auto& [make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        errors.clear();
+        std::filesystem::remove(logPath());
+        make();
+        form->BitBtnWriteToLog->click();
+        EXPECT_EQ(errors, std::vector<std::string>{"Cannot write file " + logPath() + ": " + reason});
+        form->BitBtnWriteToLog->click();  // still usable
+        EXPECT_EQ(errors.size(), 2u);
+    }
 }
 
 // Started from the menu the working directory is the user's, without the

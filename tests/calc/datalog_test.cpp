@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "calc/datalog.h"
 #include "engine/calcstate.h"
+#include "deadline.h"
 #include "filesizelimit.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
@@ -122,7 +125,7 @@ TEST_F(DataLog, ALogThatCannotBeOpenedIsReportedAsAccessDeniedAndKept)
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.errorCode, 5);
-        EXPECT_EQ(e.message(), "File access denied");
+        EXPECT_EQ(e.message(), "Cannot write file " + logFile().string() + ": File access denied");
     }
     EXPECT_EQ(readFile(logFile() / "old.log"), "old line\r\n");
 }
@@ -133,16 +136,39 @@ TEST_F(DataLog, FailedWriteKeepsTheLinesBefore)
     writeFile(logFile(), old);
     CalcState.LogIncludeHeader = 1;
     // The file may grow by a few bytes only: the write stops part-way.
-    bool raised = false;
+    std::string message = "(no error)";
     {
         const test::FileSizeLimit limit(old.size() + 10);
         ASSERT_TRUE(limit.active());
         try {
             writeDataLog(CalcState);
-        } catch (const EInOutError&) {
-            raised = true;
+        } catch (const EInOutError& e) {
+            message = e.message();
         }
     }
-    EXPECT_TRUE(raised);
+    EXPECT_EQ(message, "Cannot write file " + logFile().string() + ": File too large");
     EXPECT_EQ(readFile(logFile()), old);
+}
+
+// A last line without its end, as another program may leave it, stays a
+// line of its own.
+TEST_F(DataLog, ARecordStartsOnANewLine)
+{
+    writeFile(logFile(), "1,2,3\r\na,b");
+    writeDataLog(CalcState);
+    EXPECT_EQ(readFile(logFile()), "1,2,3\r\na,b\r\n" + kDefaults + "\r\n");
+}
+
+// A log that is a FIFO nobody reads is reported at once, not waited for.
+TEST_F(DataLog, AFifoWithoutAReaderIsReportedNotWaitedFor)
+{
+    const test::Deadline deadline;
+    ASSERT_EQ(mkfifo(logFile().c_str(), 0600), 0);
+    try {
+        writeDataLog(CalcState);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.message(), "Cannot write file " + logFile().string() + ": a pipe with no reader");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(logFile()));
 }

@@ -94,13 +94,15 @@ class Csv(unittest.TestCase):
         out = run("count", "--csv", "--crlf").stdout
         self.assertEqual(out, b"100,1000,1000,0,100,0,0,100,7854,7644,\r\n")
         with tempfile.TemporaryDirectory() as d:
-            for first, ends in [(b"a,b\r\n", b"\r\n"), (b"a,b\n", b"\n"), (b"", b"\n")]:
+            # A last line without its end gets one first, as the lines before it end.
+            for first, before, ends in [(b"a,b\r\n", b"a,b\r\n", b"\r\n"), (b"a,b\n", b"a,b\n", b"\n"), (b"", b"", b"\n"),
+                                        (b"x\r\na,b", b"x\r\na,b\r\n", b"\r\n"), (b"a,b", b"a,b\n", b"\n")]:
                 path = os.path.join(d, "log.csv")
                 with open(path, "wb") as f:
                     f.write(first)
                 run("count", "--csv", "--output", path, "--append")
                 with open(path, "rb") as f:
-                    self.assertEqual(f.read(), first + b"100,1000,1000,0,100,0,0,100,7854,7644," + ends)
+                    self.assertEqual(f.read(), before + b"100,1000,1000,0,100,0,0,100,7854,7644," + ends)
 
 
 class Json(unittest.TestCase):

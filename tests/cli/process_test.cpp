@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 #include "tests/cli/runcli.h"
@@ -294,6 +298,58 @@ TEST(Program, AGridOfSettingsValuesIsReportedAgainstTheirKeys)
         const Ran r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "vantle-cli: " + message + "\n");
+    }
+}
+
+// A settings file from a pipe is read once, whole; a FIFO nobody writes to
+// is reported, not waited for.
+TEST(Program, SettingsFromAPipeAreReadOnceAndAFifoIsNeverWaitedFor)
+{
+    QProcess piped;
+    piped.start(VANTLE_CLI, {"count", "--csv", "--settings", "/dev/stdin"});
+    ASSERT_TRUE(piped.waitForStarted());
+    piped.write("[Settings]\nChipSizeX=2000\nChipSizeY=3000\nWaferSize=1500\n");
+    piped.closeWriteChannel();
+    ASSERT_TRUE(piped.waitForFinished(10000));
+    EXPECT_EQ(piped.exitCode(), 0) << piped.readAllStandardError().toStdString();
+    EXPECT_EQ(piped.readAllStandardOutput().toStdString().substr(0, 14), "150,2000,3000,");
+
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("vantle.ini").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QProcess waiting;
+    waiting.start(VANTLE_CLI, {"count", "--settings", QString::fromStdString(fifo)});
+    const bool ended = waiting.waitForFinished(10000);
+    if (!ended) waiting.kill();
+    ASSERT_TRUE(ended) << "vantle-cli waits for a writer";
+    EXPECT_EQ(waiting.exitCode(), 2);
+    EXPECT_EQ(waiting.readAllStandardError().toStdString(),
+              "vantle-cli: --settings: cannot read \"" + fifo + "\": a pipe with no writer\n");
+}
+
+// A link to a file not yet made is followed: the file it names is made.
+TEST(Program, OutputsThroughALinkToAMissingFileMakeThatFile)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    struct Case {
+        std::string link;
+        QStringList args;  // the link's path goes last
+    };
+    const Case cases[] = {
+        {"rows.csv", {"count", "--csv", "--output"}},
+        {"map.svg", {"map", "--chip", "10000", "--size", "50", "--out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = folder / c.link, target = folder / ("made-" + c.link);
+        fs::create_symlink(target.filename(), link);
+        const Ran r = run(c.args + QStringList{QString::fromStdString(link.string())});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_regular_file(target));
+        EXPECT_GT(fs::file_size(target), 10u);
     }
 }
 

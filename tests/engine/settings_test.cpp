@@ -16,6 +16,8 @@
 #include "platform/apppath.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "filesizelimit.h"
+#include "messageof.h"
 #include "scopedenv.h"
 #include "tests/engine/enginestate.h"
 
@@ -229,8 +231,45 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFile)
         SaveSettings();
         FAIL() << "no error";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + ini);
+        EXPECT_EQ(e.message(), "Unable to write to " + ini + ": Not a directory");
     }
+}
+
+// A save is one replacement: one that fails leaves the old file whole, not
+// some keys new and some old.
+TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWhole)
+{
+    const std::string old = "[Settings]\nYield=50\n";
+    writeIni(old);
+    LoadSettings();
+    CalcState.Yield = 60;
+    std::string message;
+    {
+        const test::FileSizeLimit limit(old.size() + 20);  // room for a key or two
+        ASSERT_TRUE(limit.active());
+        message = test::messageOf([] { SaveSettings(); });
+    }
+    EXPECT_EQ(message, "Unable to write to " + iniPath() + ": File too large");
+    EXPECT_EQ(readIni(), old);
+}
+
+// A file just within what the program reads stays so: a save that would
+// take it past is refused, and the next start reads the old file.
+TEST_F(SettingsTest, ASaveNeverMakesAFileTheProgramCannotRead)
+{
+    std::string text = "[Settings]\nYield=50\n";
+    while (text.size() < 1048567) text += "; a comment line of no use\n";
+    text.resize(1048566);
+    text += "\n";
+    writeIni(text);
+    LoadSettings();
+    EXPECT_EQ(CalcState.Yield, 50);
+    CalcState.Yield = 60;
+    EXPECT_EQ(test::messageOf([] { SaveSettings(); }),
+              "Unable to write to " + iniPath() + ": the file would be larger than 1048576 bytes");
+    EXPECT_EQ(readIni(), text);
+    LoadSettings();
+    EXPECT_EQ(CalcState.Yield, 50);
 }
 
 // Root writes into any folder, but no one can make a temporary file whose

@@ -254,7 +254,7 @@ TEST(GifWriter, FileThatCannotBeCreatedIsACreateError)
     const std::string name = dir.filePath("missing/plot.gif").toStdString();
     TGifFile f;
     f.AddBitmap(redBlue());
-    EXPECT_EQ(messageOf([&] { f.SaveToFile(name); }), "Cannot create file " + name);
+    EXPECT_EQ(messageOf([&] { f.SaveToFile(name); }), "Cannot create file " + name + ": No such file or directory");
 }
 
 TEST(GifWriter, FailedWriteLeavesTheExistingFileUnchanged)
@@ -273,7 +273,7 @@ TEST(GifWriter, FailedWriteLeavesTheExistingFileUnchanged)
         ASSERT_TRUE(limit.active());
         message = messageOf([&] { f.SaveToFile(name); });
     }
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Cannot write file " + name + ": File too large");
     EXPECT_EQ(readFile(name), (std::vector<uint8_t>{9, 8, 7, 6}));
     EXPECT_EQ(filesIn(dir), 1u);
 

@@ -5,7 +5,13 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "deadline.h"
 #include "filesizelimit.h"
 #include "platform/apppath.h"
 #include "platform/errors.h"
@@ -104,6 +110,13 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
     std::string lines = "[Settings]\n";
     while (int64_t(lines.size()) <= IniFile::kMaxSize) lines += "; a comment line of no use\n";
     spit(manyLines, lines);
+    // FIFOs: one nobody writes to, and one whose writer sends nothing.
+    const test::Deadline deadline;
+    const std::string noWriter = path + ".fifo", silent = path + ".silent";
+    ASSERT_EQ(mkfifo(noWriter.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(silent.c_str(), 0600), 0);
+    const int silentWriter = open(silent.c_str(), O_RDWR);
+    ASSERT_GE(silentWriter, 0);
     struct Case { std::string file, reason; };
     const std::string tooLong = "a line is longer than " + std::to_string(IniFile::kMaxLine) + " bytes";
     const Case cases[] = {
@@ -111,6 +124,8 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
         {"/dev/zero", tooLong},  // an endless line
         {longLine, tooLong},
         {manyLines, "the file is larger than " + std::to_string(IniFile::kMaxSize) + " bytes"},
+        {noWriter, "a pipe with no writer"},
+        {silent, "nothing more came for 2 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -121,10 +136,55 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsAnErrorNamingIt)
             EXPECT_EQ(e.message(), "Unable to read " + c.file + ": " + c.reason);
         }
     }
+    close(silentWriter);
     // Its other lines would be lost: it is not written either.
     const std::string before = slurp(longLine);
     EXPECT_THROW(IniFile(longLine).writeInteger("Settings", "StepX", 2), EIniFileException);
     EXPECT_EQ(slurp(longLine), before);
+}
+
+// A pipe is read once, to its end, whatever the keys looked up.
+TEST_F(IniFileTest, AFifoIsReadToItsWritersEnd)
+{
+    const test::Deadline deadline;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = open(path.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    const std::string text = "[Settings]\nYield=50\nStepX=7\n";
+    ASSERT_EQ(write(writer, text.data(), text.size()), ssize_t(text.size()));
+    std::thread ending([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        close(writer);
+    });
+    const IniContent content = IniFile(path).read();
+    ending.join();
+    EXPECT_EQ(content.readInteger("Settings", "Yield", 0), 50);
+    EXPECT_EQ(content.readInteger("Settings", "StepX", 0), 7);
+}
+
+// What the program writes it can read again: a change that would take the
+// file past the reader's bounds is refused, and the file kept.
+TEST_F(IniFileTest, AWriteBeyondWhatCanBeReadIsRefused)
+{
+    std::string text = "[Settings]\n";
+    while (int64_t(text.size()) < IniFile::kMaxSize - 9) text += "; a comment line of no use\n";
+    text.resize(size_t(IniFile::kMaxSize - 10));
+    text += "\nYield=5\n";
+    ASSERT_EQ(int64_t(text.size()), IniFile::kMaxSize - 1);
+    spit(path, text);
+    IniFile ini(path);
+    ASSERT_EQ(ini.readInteger("Settings", "Yield", 0), 5);
+    ini.writeInteger("Settings", "Yield", 10);  // the same size: taken
+    EXPECT_EQ(ini.readInteger("Settings", "Yield", 0), 10);
+    const std::string before = slurp(path);
+    try {
+        ini.writeInteger("Settings", "Yield", 100);
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + path + ": the file would be larger than 1048576 bytes");
+    }
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(ini.readInteger("Settings", "Yield", 0), 10);
 }
 
 // Failures root meets as well: no folder where the file should be, a folder
@@ -136,13 +196,18 @@ TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
     const std::string folderInstead = QDir(dir.path()).filePath("folder.ini").toStdString();
     QDir(dir.path()).mkdir("folder.ini");
     const std::string missingFolder = dir.path().toStdString() + "/missing/vantle.ini";
-    for (const std::string& target : {folderInstead, path + "/vantle.ini", missingFolder}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {folderInstead, "Is a directory"},
+        {path + "/vantle.ini", "Not a directory"},
+        {missingFolder, "No such file or directory"},
+    };
+    for (const auto& [target, reason] : cases) {
         SCOPED_TRACE(target);
         try {
             IniFile(target).writeInteger("Settings", "Yield", 100);
             FAIL() << "no error";
         } catch (const EIniFileException& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + target);
+            EXPECT_EQ(e.message(), "Unable to write to " + target + ": " + reason);
         }
     }
 
@@ -156,7 +221,7 @@ TEST_F(IniFileTest, FailedWriteRaisesAndLeavesFileAlone)
             message = e.message();
         }
     }
-    EXPECT_EQ(message, "Unable to write to " + path);
+    EXPECT_EQ(message, "Unable to write to " + path + ": File too large");
     EXPECT_EQ(slurp(path), old);
     EXPECT_TRUE(QDir(folderInstead.c_str()).exists());
 }

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/filewrite.h"
 #include "platform/memorystream.h"
+#include "tests/support/deadline.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/messageof.h"
 
@@ -112,7 +113,7 @@ TEST(WriteWholeFile, FileThatCannotBeCreatedIsACreateError)
 {
     QTemporaryDir dir;
     const std::string name = dir.filePath("no/such/dir/out.bin").toStdString();
-    EXPECT_EQ(messageOf([&] { writeWholeFile(name, "x", 1); }), "Cannot create file " + name);
+    EXPECT_EQ(messageOf([&] { writeWholeFile(name, "x", 1); }), "Cannot create file " + name + ": No such file or directory");
     EXPECT_THROW(writeWholeFile(dir.path().toStdString(), "x", 1), EFCreateError);
 }
 
@@ -124,7 +125,7 @@ TEST(WriteWholeFile, FailedWriteLeavesTheOldFileAndNoTemporaryBehind)
     const std::string big(100000, 'n');
     const std::string message =
         underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); });
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Cannot write file " + name + ": File too large");
     EXPECT_EQ(contentOf(name), "old");
     EXPECT_EQ(entriesIn(dir), 1u);
 }
@@ -155,13 +156,13 @@ TEST(WriteWholeFile, AWriteThatFailsInPlaceTooKeepsTheOldContent)
     writeWholeFile(name, "old", 3);
     const std::string big(100000, 'n');
     EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
-              "Stream write error");
+              "Cannot write file " + name + ": File too large");
     EXPECT_EQ(contentOf(name), "old");
 
     // A new file that cannot be written completely is not left behind half done.
     std::filesystem::remove(name);
     EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
-              "Stream write error");
+              "Cannot write file " + name + ": File too large");
     EXPECT_EQ(entriesIn(dir), 0u);
 }
 
@@ -175,6 +176,56 @@ TEST(WriteWholeFile, ALinkKeepsPointingAtTheReplacedFile)
     writeWholeFile(link, "new", 3);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(contentOf(file), "new");
+
+    // A link to a file not yet there makes that file, through a chain of
+    // links and a relative one too.
+    const std::string dangling = dir.filePath("dangling.gif").toStdString();
+    const std::string chain = dir.filePath("chain.gif").toStdString();
+    std::filesystem::create_directory(dir.filePath("maps").toStdString());
+    std::filesystem::create_symlink("maps/new.gif", dangling);
+    std::filesystem::create_symlink(dangling, chain);
+    writeWholeFile(chain, "made", 4);
+    EXPECT_TRUE(std::filesystem::is_symlink(chain));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(contentOf(dir.filePath("maps/new.gif").toStdString()), "made");
+    EXPECT_EQ(entriesIn(dir), 5u);
+}
+
+// Root replacing another user's file leaves it that user's, as it was.
+TEST(WriteWholeFile, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    QTemporaryDir dir;
+    const std::string name = dir.filePath("theirs.csv").toStdString();
+    writeWholeFile(name, "old", 3);
+    ASSERT_EQ(chown(name.c_str(), 12345, 12346), 0) << "the tests run as root";
+    ASSERT_EQ(chmod(name.c_str(), 0640), 0);
+    writeWholeFile(name, "new", 3);
+    struct stat st {};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 12346u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(contentOf(name), "new");
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+// A file known by two names is written in place, as editors do, so both
+// names show the new content; a failed write leaves the old bytes.
+TEST(WriteWholeFile, AFileWithTwoNamesIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    const std::string name = dir.filePath("log.csv").toStdString();
+    const std::string other = dir.filePath("other.csv").toStdString();
+    writeWholeFile(name, "old", 3);
+    ASSERT_EQ(link(name.c_str(), other.c_str()), 0);
+    writeWholeFile(name, "new", 3);
+    EXPECT_EQ(contentOf(other), "new");
+    EXPECT_EQ(inodeOf(name), inodeOf(other));
+    const std::string big(100000, 'n');
+    EXPECT_EQ(underFileSizeLimit(1000, [&] { writeWholeFile(name, big.data(), int64_t(big.size())); }),
+              "Cannot write file " + name + ": File too large");
+    EXPECT_EQ(contentOf(other), "new");
+    EXPECT_EQ(entriesIn(dir), 2u);
 }
 
 TEST(WriteWholeFile, AFifoIsWrittenNotReplaced)
@@ -204,11 +255,29 @@ TEST(WriteWholeFile, AFifoIsWrittenNotReplaced)
     EXPECT_EQ(entriesIn(dir), 1u);
 }
 
+// Nobody at the other end is an error at once, and a reader that takes
+// nothing one after the patience: the window never waits on a FIFO.
+TEST(WriteWholeFile, AFifoWithoutAReaderIsNeverWaitedFor)
+{
+    const test::Deadline deadline;
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("pipe").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(messageOf([&] { writeWholeFile(fifo, "x", 1); }), "Cannot create file " + fifo + ": a pipe with no reader");
+    const int idle = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a reader that never reads
+    ASSERT_GE(idle, 0);
+    const std::string block(1 << 20, 'g');
+    EXPECT_EQ(messageOf([&] { writeWholeFile(fifo, block.data(), int64_t(block.size())); }),
+              "Cannot write file " + fifo + ": its reader took nothing for 2 seconds");
+    close(idle);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST(WriteWholeFile, DevicesAreWrittenNotReplaced)
 {
     writeWholeFile("/dev/null", "x", 1);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-    EXPECT_EQ(messageOf([] { writeWholeFile("/dev/full", "x", 1); }), "Stream write error");
+    EXPECT_EQ(messageOf([] { writeWholeFile("/dev/full", "x", 1); }), "Cannot write file /dev/full: No space left on device");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
