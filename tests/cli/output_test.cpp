@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/logrecord.h"
+#include <set>
+
 #include "cli/output.h"
+#include "cli/resultfields.h"
 #include "planning/reports.h"
 
 using namespace vantle;
@@ -27,7 +30,7 @@ TEST(Output, OptimizeShowsThePlateauOfTheBest)
     const ResultItem item = optimizeItem(r, 0.5);
     EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
     ASSERT_EQ(item.csv.size(), 6u);
-    EXPECT_EQ(item.csv[0], logRecord(r.layout, "", r.numberOfChips));
+    EXPECT_EQ(item.csv[0], logRecord(r.layout, "", std::to_string(r.numberOfChips)));
     EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
               (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
     EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
@@ -35,6 +38,47 @@ TEST(Output, OptimizeShowsThePlateauOfTheBest)
     EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);
     EXPECT_NE(item.text.find("Candidates at best    88\n"), std::string::npos) << item.text;
     EXPECT_NE(item.text.find("-X 0, +X 250, -Y 0, +Y " + std::to_string(m.plusYUm) + " um"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Each form names a field once, and every record has its header's columns.
+TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
+{
+    Layout window{100000, 0, 10000, 10000, 0, 0, 500, 500, 85};
+    Layout planning = window;
+    planning.scribeXUm = 80;
+    planning.keepout = Keepout::Flat;
+    planning.keepoutUm = 30000;
+    planning.defects = DefectYield{YieldModel::NegativeBinomial, 0.5L, 2};
+    planning.waferCost = 1000;
+    Layout fineEdge = window;
+    fineEdge.edgeUm = 1234;
+    const auto once = [](const std::vector<std::string>& names, const char* form) {
+        std::set<std::string> seen;
+        for (const std::string& n : names)
+            if (!n.empty()) EXPECT_TRUE(seen.insert(n).second) << n << " twice in " << form;
+    };
+    const auto names = [](const auto& fields, auto member) {
+        std::vector<std::string> out;
+        for (const auto& f : fields) out.push_back(f.*member);
+        return out;
+    };
+    for (const Layout& l : {window, planning, fineEdge}) {
+        SCOPED_TRACE(l.scribeXUm * 10 + l.edgeUm);
+        const OptimizeReport r = optimizeReports({l}, 1).front();
+        EXPECT_EQ(logHead(l).csv.size(), countItem(countReport(l)).csv.size());
+        EXPECT_EQ(optimizeHead(l).csv.size(), optimizeItem(r, 0).csv.size());
+        EXPECT_EQ(optimizeHead(l, true).csv.size(), optimizeItem(r, 0, true).csv.size());
+        EXPECT_EQ(sweepHead(l).csv.size(), sweepItem(r).csv.size());
+        for (const auto& header : {logHead(l).csv, optimizeHead(l).csv, sweepHead(l).csv}) once(header, "a header");
+    }
+    once(names(countForms().json, &Field<CountReport>::key), "count's JSON");
+    once(names(countForms().text, &Field<CountReport>::caption), "count's text");
+    once(names(searchForms().json, &Field<OptimizeReport>::key), "a search's JSON");
+    once(names(searchForms().text, &Field<OptimizeReport>::caption), "a search's text");
 }
 
 } // namespace

@@ -12,25 +12,26 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
     struct Row {
         Layout layout;
         int32_t whole, shown, columns, rows;
-        const char *ews, *ewa;
+        int64_t ewsUm;
+        int32_t ewa;
     };
     const Row rows[] = {
-        {Layout{}, 7644, 7644, 100, 100, "100", "7854"},
-        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, "100", "7854"},
-        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
-        {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, "51", "2027"},
-        {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, "100", "7854"},
-        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, "100", "7854"},
+        {Layout{}, 7644, 7644, 100, 100, 100000, 7854},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, 100000, 7854},
+        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, 94000, 6940},
+        {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, 51000, 2027},
+        {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, 100000, 7854},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, 100000, 7854},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.whole);
         const CountReport report = countReport(r.layout);
         EXPECT_EQ(report.wholeChips, r.whole);
-        EXPECT_EQ(report.numberOfChips, std::to_string(r.shown));
+        EXPECT_EQ(report.numberOfChips, r.shown);
         EXPECT_EQ(report.columns, r.columns);
         EXPECT_EQ(report.rows, r.rows);
-        EXPECT_EQ(report.effectiveWaferSize, r.ews);
-        EXPECT_EQ(report.effectiveWaferArea, r.ewa);
+        EXPECT_EQ(report.usable.sizeUm, r.ewsUm);
+        EXPECT_EQ(report.usable.areaMm2, r.ewa);
     }
 }
 
@@ -50,7 +51,7 @@ TEST(Reports, OptimizeReportsTheFirstBestOffset)
         const std::vector<OptimizeReport> r = optimizeReports({l, Layout{}}, jobs);
         ASSERT_EQ(r.size(), 2u);
         EXPECT_EQ(r[0].best, 62);
-        EXPECT_EQ(r[0].numberOfChips, "52");  // 62 x 85 / 100, cut
+        EXPECT_EQ(r[0].numberOfChips, 52);  // 62 x 85 / 100, cut
         EXPECT_EQ(r[0].layout.offsetXUm, 3000);
         EXPECT_EQ(r[0].layout.offsetYUm, 3000);
         EXPECT_EQ(r[0].candidates, 121);
