@@ -58,8 +58,9 @@ TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
     fineEdge.edgeUm = 1234;
     const auto once = [](const std::vector<std::string>& names, const char* form) {
         std::set<std::string> seen;
-        for (const std::string& n : names)
+        for (const std::string& n : names) {
             if (!n.empty()) EXPECT_TRUE(seen.insert(n).second) << n << " twice in " << form;
+        }
     };
     const auto names = [](const auto& fields, auto member) {
         std::vector<std::string> out;
