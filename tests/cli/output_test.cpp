@@ -59,7 +59,8 @@ TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
     const auto once = [](const std::vector<std::string>& names, const char* form) {
         std::set<std::string> seen;
         for (const std::string& n : names) {
-            if (!n.empty()) EXPECT_TRUE(seen.insert(n).second) << n << " twice in " << form;
+            if (n.empty()) continue;
+            EXPECT_TRUE(seen.insert(n).second) << n << " twice in " << form;
         }
     };
     const auto names = [](const auto& fields, auto member) {
