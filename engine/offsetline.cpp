@@ -125,7 +125,9 @@ int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, do
 class OffsetLineCounter::Column {
 public:
     Column(const OffsetLineCounter& line, int32_t i, Extended ox)
-        : line_(line), i_(i), ox_(ox), R_(line.in_.effectiveWaferRadius), py_(line.grid_.py)
+        : line_(line), i_(i), ox_(ox), R_(line.in_.effectiveWaferRadius), py_(line.grid_.py), oy_(line.oy_.data()),
+          oyD_(line.oyD_.data()), nearZero_(line.margins_.nearZero), passes_(line.margins_.passes),
+          fails_(line.margins_.fails)
     {
         rows = line.grid_.rows;
         n = int32_t(line.oy_.size());
@@ -148,23 +150,23 @@ public:
     bool low(int32_t r, int32_t j)  // the near edge is not too far below the centre
     {
         if (limit_) {
-            const double g = rd - (line_.oyD_[size_t(j - 1)] + pd * (r - 1));
-            if (g <= -line_.margins_.nearZero) return true;
-            if (g >= line_.margins_.nearZero)
+            const double g = rd - (oyD_[j - 1] + pd * (r - 1));
+            if (g <= -nearZero_) return true;
+            if (g >= nearZero_)
                 if (const int c = clear(g); c >= 0) return c == 1;
         }
-        const Extended gn = R_ - (line_.oy_[size_t(j - 1)] + py_ * Extended(r - 1));
+        const Extended gn = R_ - (oy_[j - 1] + py_ * Extended(r - 1));
         return gn <= 0 || P(gn);
     }
     bool high(int32_t r, int32_t j)  // the far edge is not too far above it
     {
         if (limit_) {
-            const double g = rd - (line_.oyD_[size_t(j - 1)] + (pd * (r - 1) + pd));
-            if (g >= line_.margins_.nearZero) return true;
-            if (g <= -line_.margins_.nearZero)
+            const double g = rd - (oyD_[j - 1] + (pd * (r - 1) + pd));
+            if (g >= nearZero_) return true;
+            if (g <= -nearZero_)
                 if (const int c = clear(-g); c >= 0) return c == 1;
         }
-        const Extended gf = R_ - (line_.oy_[size_t(j - 1)] + (py_ * Extended(r - 1) + py_));
+        const Extended gf = R_ - (oy_[j - 1] + (py_ * Extended(r - 1) + py_));
         return gf >= 0 || P(-gf);
     }
 
@@ -176,8 +178,8 @@ public:
         perRow_ = 1 / pd;
         perCandidate_ = line_.in_.stepYUm > 0 ? 1000.0 / line_.in_.stepYUm : 0;
     }
-    int32_t lowRowNear(int32_t j) const { return hint((rd - reach_ - line_.oyD_[size_t(j - 1)]) * perRow_ + 2, 1, rows + 1); }
-    int32_t highRowNear(int32_t j) const { return hint((rd + reach_ - line_.oyD_[size_t(j - 1)]) * perRow_, 0, rows); }
+    int32_t lowRowNear(int32_t j) const { return hint((rd - reach_ - oyD_[j - 1]) * perRow_ + 2, 1, rows + 1); }
+    int32_t highRowNear(int32_t j) const { return hint((rd + reach_ - oyD_[j - 1]) * perRow_, 0, rows); }
     int32_t lowFromNear(int32_t row) const { return hint((rd - reach_ - pd * (row - 1)) * perCandidate_ + 2, 1, n + 1); }
     int32_t highToNear(int32_t row) const { return hint((rd + reach_ - pd * row) * perCandidate_ + 1, 0, n); }
 
@@ -197,12 +199,15 @@ private:
     int clear(double reach) const  // 1 pass, 0 fail, -1 too close to tell
     {
         const double sum = rx2d_ + reach * reach;
-        return sum <= line_.margins_.passes ? 1 : sum >= line_.margins_.fails ? 0 : -1;
+        return sum <= passes_ ? 1 : sum >= fails_ ? 0 : -1;
     }
 
     const OffsetLineCounter& line_;
     int32_t i_;
     Extended ox_, R_, py_;
+    const Extended* oy_;
+    const double* oyD_;
+    double nearZero_, passes_, fails_;
     std::optional<Extended> reachX2_;
     double rx2d_ = 0, reach_ = 0, perRow_ = 0, perCandidate_ = 0;
     bool limit_ = false;
