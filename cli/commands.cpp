@@ -11,6 +11,7 @@
 #include "cli/inputs.h"
 #include "cli/lengths.h"
 #include "cli/mapimage.h"
+#include "cli/mapraster.h"
 #include "cli/mapsvg.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
@@ -220,7 +221,7 @@ void runMap(const std::vector<std::string>& argv)
         parseArgs(argv,
                   inputOptions() + std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--out"},
                                                            {"--gif"},    {"--format"}, {"--size"},
-                                                           {"--caption", false}} +
+                                                           {"--caption", false}, {"--window-picture", false}} +
                       planningOptions(),
                   "map");
     const auto out = args.value("--out"), gif = args.value("--gif");
@@ -228,8 +229,10 @@ void runMap(const std::vector<std::string>& argv)
     if (!out && !gif) throw EUsage("map needs --out FILE (see vantle-cli map --help)");
     const std::string file = out ? *out : *gif;
     const MapFormat format = mapFormat(args, file);
+    const bool window = args.has("--window-picture");
+    if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
     const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
-    Tracked size{defaultMapSize(layout), {"--size", "", " (the default)"}};
+    Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");
     const std::string caption = args.has("--caption") ? mapCaption(layout) : "";
@@ -238,8 +241,9 @@ void runMap(const std::vector<std::string>& argv)
     if (format == MapFormat::Svg) {
         target.write(mapSvg(layout, size.value, caption));
     } else {
-        QImage picture = drawMap(layout, size.value);
-        if (!caption.empty()) picture = withCaption(picture, caption);
+        const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
+        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend();
+        const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }
     target.commit();

@@ -186,15 +186,17 @@ the window's chip-size limits. The planning inputs apply to every row.
 
 std::string mapHelp()
 {
-    return std::string(R"(Usage: vantle-cli map --out FILE [--size N] [--caption] [options]
+    return std::string(R"(Usage: vantle-cli map --out FILE [--size N] [--caption] [--window-picture] [options]
 
 Counts the chips for one grid offset, as count does, and draws the wafer map
-with the plot window's own drawing code into a picture of N x N pixels: the
-usable circle, the grid and every whole chip, on the window's colour
-240,240,240, and the wafer itself: with an edge loss its rim around the
-usable circle (where it falls within the grid's box), cut by a flat's chord.
-Where the dies are too small for grid lines (under 2 pixels a cell) the lines
-are left out and each die fills its cell, so a map never comes out blank.
+in its true shape, one scale for X and Y, into a map of N x N pixels: the
+whole wafer, the grid, every whole die in blue and every partial die in
+orange (255,153,0) on the window's colour 240,240,240, and over them the
+usable circle, closed by a flat's or notch's keep-out line, and the wafer's
+rim, cut by its flat. A legend of the colours goes under the map. Where the
+cells are too small for grid lines (under 2 pixels) the lines are left out
+and the dies meet edge to edge; each die takes at least a pixel, so a map
+never comes out blank.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's
@@ -204,13 +206,18 @@ are left out and each die fills its cell, so a map never comes out blank.
                     the picture is complete.
   --format KIND     png, svg or gif, whatever the name
   --gif FILE        the same as --out FILE --format gif
-  --size N          the picture's side in pixels, 10 to 4096; by default 4
+  --size N          the map's side in pixels, 10 to 4096; by default 4
                     pixels a grid cell, at least 400 and at most 4096
-  --caption         a line under the map with the inputs and the count
+  --caption         lines under the map with the inputs and the count, a
+                    line too long for the picture broken between values
+  --window-picture  the plot window's own picture instead, as Save Plot
+                    saves it: the grid's box stretched to N x N (an ellipse
+                    where the chip's sides differ), with the partial dies and
+                    the rim added where they fall in the box; PNG or GIF, no
+                    legend
 
-The grid is the pitch grid; partial dies are drawn in orange (255,153,0),
-and a flat's or notch's line across the usable circle. A scribe lane of a
-pixel or more shows around each die in its cell.
+The grid is the pitch grid. A scribe lane of a pixel or more shows around
+each die in its cell.
 
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }

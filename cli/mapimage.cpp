@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QBuffer>
-#include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QRegion>
 
 #include "cli/layoutstate.h"
+#include "cli/mapraster.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
@@ -21,35 +18,12 @@
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
+#include "plotdraw/pixelfill.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle::cli {
 
-namespace {
-
-constexpr int kDefaultCellPixels = 4;  // a grid line and three pixels of die
-constexpr int kDefaultMapSize = 400;  // the most a map gets without asking, unless its dies need more
-
-// Text needs the font database, which needs a GUI application; none is made
-// for a map without a caption.
-void ensureFonts()
-{
-    if (QGuiApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's remarks on the session (no runtime folder, say) are no results of
-    // ours; only the reason for giving up is shown.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtFatalMsg) std::fprintf(stderr, "vantle-cli: %s\n", qPrintable(message));
-    });
-    static int argc = 1;
-    static char name[] = "vantle-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
-} // namespace
-
-PlotGeometry mapGeometry(const Layout& l, int size)
+PlotGeometry windowPictureGeometry(const Layout& l, int size)
 {
     PlotInputs in;
     in.chipSizeX = l.pitchXUm();
@@ -62,9 +36,9 @@ PlotGeometry mapGeometry(const Layout& l, int size)
     return PlotGeometry(in, size, size);
 }
 
-int defaultMapSize(const Layout& l)
+int defaultWindowPictureSize(const Layout& l)
 {
-    const PlotGeometry g = mapGeometry(l, kDefaultMapSize);
+    const PlotGeometry g = windowPictureGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
     return int(std::clamp<int64_t>(cells * kDefaultCellPixels + 1, kDefaultMapSize, kMaximumMapSize));
 }
@@ -96,25 +70,67 @@ std::optional<Chord> chordBelowCentre(const CircleBox& box, Extended r, std::opt
                  px(r + halfChord)};
 }
 
+// Where the usable circle is drawn again over the cells: one byte a pixel,
+// so that the many small rectangles of a fine map cost no more than their area.
+class RimMask {
+public:
+    explicit RimMask(const QImage& image) : w_(image.width()), h_(image.height()), set_(size_t(w_) * size_t(h_)) {}
+
+    void add(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, w_);
+        bottom = std::min(bottom, h_);
+        for (int32_t y = top; y < bottom && left < right; ++y)
+            std::fill_n(set_.begin() + ptrdiff_t(y) * w_ + left, right - left, uint8_t(1));
+        any_ = any_ || (left < right && top < bottom);
+    }
+
+    // The ellipse's outline where the mask is set.
+    void drawEllipse(QImage& image, const QRect& rect) const
+    {
+        if (!any_) return;
+        QImage outline(image.size(), QImage::Format_RGB32);
+        outline.fill(Qt::white);
+        {
+            QPainter p(&outline);
+            outlinePen(p);
+            p.drawEllipse(rect);
+        }
+        for (int32_t y = 0; y < h_; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(outline.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const uint8_t* set = set_.data() + ptrdiff_t(y) * w_;
+            for (int32_t x = 0; x < w_; ++x)
+                if (set[x] && qGray(from[x]) < 128) to[x] = from[x];
+        }
+    }
+
+private:
+    int32_t w_, h_;
+    std::vector<uint8_t> set_;
+    bool any_ = false;
+};
+
 // Paints the lane part of a filled cell in the window's colour, keeping at
-// least a pixel of die each way; the strips join `cleared`.
-void clearLanes(QPainter& p, const CellRect& r, int32_t insetX, int32_t insetY, QRegion& cleared)
+// least a pixel of die each way; the strips join the mask.
+void clearLanes(PixelFill& px, const CellRect& r, int32_t insetX, int32_t insetY, RimMask& cleared)
 {
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     insetX = std::min(insetX, (width - 1) / 2);
     insetY = std::min(insetY, (height - 1) / 2);
     if (width <= 0 || height <= 0 || (insetX == 0 && insetY == 0)) return;
-    const QRect strips[] = {
-        {r.left, r.top, insetX, height},
-        {r.right - insetX, r.top, insetX, height},
-        {r.left, r.top, width, insetY},
-        {r.left, r.bottom - insetY, width, insetY},
+    const CellRect strips[] = {
+        {r.left, r.top, r.left + insetX, r.bottom},
+        {r.right - insetX, r.top, r.right, r.bottom},
+        {r.left, r.top, r.right, r.top + insetY},
+        {r.left, r.bottom - insetY, r.right, r.bottom},
     };
-    for (const QRect& s : strips)
-        if (!s.isEmpty()) {
-            p.fillRect(s, kMapWindowColor);
-            cleared += s;
-        }
+    for (const CellRect& s : strips) {
+        px.fill(s.left, s.top, s.right, s.bottom, kMapWindowColor.rgb());
+        cleared.add(s.left, s.top, s.right, s.bottom);
+    }
 }
 
 // How many whole pixels of a cell, each side, its half of the scribe lane
@@ -134,8 +150,8 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
                             (image.height() - 1) / g.gridRows() < kSmallestGridCell;
     const int32_t insetX = edgeToEdge ? 0 : insetPixels(image.width(), g.gridColumns(), l.scribeXUm, l.pitchXUm());
     const int32_t insetY = edgeToEdge ? 0 : insetPixels(image.height(), g.gridRows(), l.scribeYUm, l.pitchYUm());
-    QPainter p(&image);
-    QRegion rimCells;  // partial dies and cleared lanes: the rim is drawn again there
+    PixelFill px(image);
+    RimMask rimCells(image);  // partial dies and cleared lanes: the rim is drawn again there
     const int32_t cols = g.chipColumns(), rows = g.chipRows();
     for (int32_t k = 0; k <= cols + 1; ++k)
         for (int32_t j = 0; j <= rows + 1; ++j) {
@@ -143,7 +159,7 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
             const bool inWindowsMap = k >= 1 && k <= cols && j >= 1 && j <= rows;
             if (cell == 0) continue;
             if (cell == kWholeDie && inWindowsMap) {
-                if (insetX > 0 || insetY > 0) clearLanes(p, g.cell(k, j), insetX, insetY, rimCells);
+                if (insetX > 0 || insetY > 0) clearLanes(px, g.cell(k, j), insetX, insetY, rimCells);
                 continue;
             }
             CellRect r = g.cell(k, j);
@@ -153,20 +169,16 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
                 r.bottom = std::max(r.bottom + 1, r.top + 1);
             }
             if (r.right <= r.left || r.bottom <= r.top) continue;
-            const QRect rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            p.fillRect(rect, cell == kWholeDie ? kPlotChipBlue : kMapPartialColor);
-            if (cell == kPartialDie) rimCells += rect;
-            clearLanes(p, r, insetX, insetY, rimCells);
+            px.fill(r.left, r.top, r.right, r.bottom, (cell == kWholeDie ? kMapWholeColor : kMapPartialColor).rgb());
+            if (cell == kPartialDie) rimCells.add(r.left, r.top, r.right, r.bottom);
+            clearLanes(px, r, insetX, insetY, rimCells);
         }
     // The rim stays visible across the partial dies and the lanes, drawn as the plot draws it.
     const std::optional<QRect> usable = ellipseRect(g.circle());
     if (!usable) return;
+    rimCells.drawEllipse(image, *usable);
+    QPainter p(&image);
     outlinePen(p);
-    if (!rimCells.isEmpty()) {
-        p.setClipRegion(rimCells);
-        p.drawEllipse(*usable);
-        p.setClipping(false);
-    }
     // The keep-out line of a flat or notch, as a chord of the usable circle.
     if (const auto line = chordBelowCentre(g.circle(), outline.usableRadius, outline.usableLine))
         p.drawLine(line->x1, line->y, line->x2, line->y);
@@ -195,7 +207,7 @@ void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outl
 
 } // namespace
 
-QImage drawMap(const Layout& l, int size)
+QImage drawWindowPicture(const Layout& l, int size)
 {
     // The plot's grid is the pitch grid; its cells hold the dies.
     Layout pitchGrid = l;
@@ -229,29 +241,6 @@ QImage drawMap(const Layout& l, int size)
     return image;
 }
 
-QImage withCaption(const QImage& map, const std::string& caption)
-{
-    ensureFonts();
-    QFont font("DejaVu Sans");
-    font.setPixelSize(std::clamp(map.width() / 40, 11, 48));
-    // Two colours only, so the GIF's table stays small and the PNG sharp.
-    font.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetrics metrics(font);
-    const QString text = QString::fromStdString(caption);
-    constexpr int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-    const QRect area(2, 0, map.width() - 4, 1 << 20);
-    const int margin = metrics.height() / 4;
-    const int height = metrics.boundingRect(area, flags, text).height() + 2 * margin;
-    QImage image(map.width(), map.height() + height, QImage::Format_RGB32);
-    image.fill(kMapWindowColor);
-    QPainter p(&image);
-    p.drawImage(0, 0, map);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(area.translated(0, map.height() + margin), flags, text);
-    return image;
-}
-
 std::string gifBytes(const QImage& picture)
 {
     TGifFile gif;
@@ -261,12 +250,47 @@ std::string gifBytes(const QImage& picture)
     return std::string(reinterpret_cast<const char*>(bytes.data()), size_t(bytes.size()));
 }
 
+namespace {
+
+// The picture with a colour table, as a map's few colours allow: a quarter of
+// the data to compress, no filtering. None past 256 colours.
+std::optional<QImage> indexed(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* to = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (from[x] != last || table.isEmpty()) {
+                qsizetype k = table.indexOf(from[x]);
+                if (k < 0) {
+                    if (table.size() == 256) return std::nullopt;
+                    k = table.size();
+                    table.push_back(from[x]);
+                }
+                last = from[x];
+                lastIndex = uchar(k);
+            }
+            to[x] = lastIndex;
+        }
+    }
+    out.setColorTable(table);
+    return out;
+}
+
+} // namespace
+
 std::string pngBytes(const QImage& picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) throw Exception("the PNG picture could not be made");
+    const std::optional<QImage> few = indexed(picture);
+    if (!(few ? *few : picture).save(&buffer, "PNG")) throw Exception("the PNG picture could not be made");
     return bytes.toStdString();
 }
 

@@ -1,111 +1,96 @@
 #include "cli/mapsvg.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
-
-#include <QString>
 
 #include "cli/dielist.h"
-#include "cli/mapimage.h"
-#include "plotdraw/plotrender.h"
+#include "cli/mapcolours.h"
+#include "cli/mapscene.h"
+#include "cli/maptext.h"
 
 namespace vantle::cli {
 
 namespace {
 
-std::string mm(double v)
+std::string mm(double v, int decimals = 4)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
 }
 
-double halves(int64_t h) { return double(h) / 2000; }
+// Half micrometres as millimetres.
+std::string mm(int64_t halves) { return mm(double(halves) / 2000); }
 
-std::string escapedXml(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped().toStdString(); }
+std::string colour(const QColor& c) { return c.name().toStdString(); }
 
-constexpr int kCaptionPixels = 24;
-
-} // namespace
-
-std::string mapSvg(const Layout& l, int size, const std::string& caption)
+std::string dieRuns(const Layout& l)
 {
-    const PlotGeometry g = mapGeometry(l, size);
-    const double px = l.pitchXUm() / 1000.0, py = l.pitchYUm() / 1000.0;
-    const double radius = l.waferUm / 2000.0 - l.edgeUm / 1000.0;
-    // As the plot: one pitch less the offset from the picture's left and
-    // bottom edges to the circle's, the grid's cells over the whole picture.
-    const double left = -radius - px + l.offsetXUm / 1000.0, bottom = -radius - py + l.offsetYUm / 1000.0;
-    const double width = g.gridColumns() * px, height = g.gridRows() * py;
-    std::vector<std::string> captionLines;
-    for (size_t at = 0; !caption.empty() && at <= caption.size();) {
-        const size_t end = std::min(caption.find('\n', at), caption.size());
-        captionLines.push_back(caption.substr(at, end - at));
-        at = end + 1;
-    }
-    const int total = size + int(captionLines.size()) * kCaptionPixels;
-
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(size) + "\" height=\"" +
-                      std::to_string(total) + "\" viewBox=\"0 0 " + std::to_string(size) + " " + std::to_string(total) +
-                      "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#f0f0f0\"/>\n";
-    // y grows downwards in SVG: every y is negated.
-    svg += "<svg width=\"" + std::to_string(size) + "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(left) +
-           " " + mm(-(bottom + height)) + " " + mm(width) + " " + mm(height) + "\" preserveAspectRatio=\"none\">\n";
-    svg += "<circle class=\"usable\" cx=\"0\" cy=\"0\" r=\"" + mm(radius) +
-           "\" fill=\"#f0f0f0\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
     std::string whole, partial;
     forEachRun(l, [&](const DieRun& r) {
         (r.first.whole ? whole : partial) +=
             "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
             std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
-            mm(halves(r.first.left)) + "\" y=\"" + mm(-halves(r.last.top)) + "\" width=\"" +
-            mm(halves(r.first.right - r.first.left)) + "\" height=\"" + mm(halves(r.last.top - r.first.bottom)) +
-            "\"/>\n";
+            mm(r.first.left) + "\" y=\"" + mm(-r.last.top) + "\" width=\"" + mm(r.first.right - r.first.left) +
+            "\" height=\"" + mm(r.last.top - r.first.bottom) + "\"/>\n";
     });
-    svg += "<g class=\"dies\" fill=\"#0000ff\">\n" + whole + "</g>\n";
-    if (const auto line = l.outline().usableLine) {
-        // The keep-out of a flat or notch: no die below it.
-        svg += "<line class=\"keepout\" x1=\"" + mm(left) + "\" x2=\"" + mm(left + width) + "\" y1=\"" +
-               mm(double(*line)) + "\" y2=\"" + mm(double(*line)) +
-               "\" stroke=\"#ff0000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
-    }
-    if (!partial.empty()) svg += "<g class=\"partial\" fill=\"#ff9900\">\n" + partial + "</g>\n";
-    // The wafer itself: its rim, cut by the flat's chord where it has one.
-    const double rim = l.waferUm / 2000.0;
-    const std::string outlineStyle = "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
-    if (const auto flat = l.outline().waferLine; flat && *flat < rim) {
-        const double halfChord = l.keepoutUm / 2000.0;
-        svg += "<path class=\"wafer\" d=\"M" + mm(-halfChord) + " " + mm(double(*flat)) + "H" + mm(halfChord) + "A" +
-               mm(rim) + " " + mm(rim) + " 0 1 0 " + mm(-halfChord) + " " + mm(double(*flat)) + "Z\" " + outlineStyle;
-    } else {
-        svg += "<circle class=\"wafer\" cx=\"0\" cy=\"0\" r=\"" + mm(rim) + "\" " + outlineStyle;
-    }
-    const bool gridLines = (size - 1) / g.gridColumns() >= kSmallestGridCell && (size - 1) / g.gridRows() >= kSmallestGridCell;
-    if (gridLines) {
-        std::string d;
-        for (int32_t k = 0; k <= g.gridColumns(); ++k)
-            d += "M" + mm(left + k * px) + " " + mm(-bottom) + "V" + mm(-(bottom + height));
-        for (int32_t k = 0; k <= g.gridRows(); ++k)
-            d += "M" + mm(left) + " " + mm(-(bottom + k * py)) + "H" + mm(left + width);
-        svg += "<path class=\"grid\" d=\"" + d +
-               "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
-    }
-    svg += "</svg>\n";
-    if (!captionLines.empty()) {
-        // A sans-serif letter is about half as wide as high: the longest line fits the picture.
-        size_t longest = 1;
-        for (const std::string& line : captionLines) longest = std::max(longest, line.size());
-        const int fontSize = std::clamp(int(size / (0.55 * double(longest))), 6, 13);
-        svg += "<text class=\"caption\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
-               std::to_string(fontSize) + "\">";
-        for (size_t k = 0; k < captionLines.size(); ++k)
-            svg += "<tspan x=\"" + std::to_string(size / 2) + "\" y=\"" +
-                   std::to_string(size + int(k) * kCaptionPixels + kCaptionPixels * 3 / 4) + "\">" +
-                   escapedXml(captionLines[k]) + "</tspan>";
-        svg += "</text>\n";
-    }
+    // Crisp, as antialiased neighbours would let the background show along every shared edge.
+    const std::string crisp = "\" shape-rendering=\"crispEdges\">\n";
+    std::string svg = "<g class=\"dies\" fill=\"" + colour(kMapWholeColor) + crisp + whole + "</g>\n";
+    if (!partial.empty()) svg += "<g class=\"partial\" fill=\"" + colour(kMapPartialColor) + crisp + partial + "</g>\n";
+    return svg;
+}
+
+std::string gridPath(const MapScene& s, int64_t reach)
+{
+    std::string d;
+    for (const int64_t x : s.edgesX) d += "M" + mm(x) + " " + mm(-reach) + "V" + mm(reach);
+    for (const int64_t y : s.edgesY) d += "M" + mm(-reach) + " " + mm(-y) + "H" + mm(reach);
+    return d.empty() ? std::string() : "<path class=\"grid\" shape-rendering=\"crispEdges\" d=\"" + d + "\"/>\n";
+}
+
+// A circle about the centre, or its part above a chord, closed by the chord.
+std::string circleAbove(const char* name, int64_t radius, const std::optional<Chord>& chord)
+{
+    const std::string r = mm(radius);
+    if (!chord) return "<circle class=\"" + std::string(name) + "\" cx=\"0\" cy=\"0\" r=\"" + r + "\"/>\n";
+    const std::string left = mm(-chord->halfLength) + " " + mm(chord->below);
+    return "<path class=\"" + std::string(name) + "\" d=\"M" + left + "H" + mm(chord->halfLength) + "A" + r + " " + r +
+           " 0 1 0 " + left + "Z\"/>\n";
+}
+
+std::string outlines(const MapScene& s)
+{
+    std::string svg = circleAbove("usable", s.usableRadius, s.keepout);
+    if (const auto& k = s.keepout)
+        svg += "<line class=\"keepout\" x1=\"" + mm(-k->halfLength) + "\" x2=\"" + mm(k->halfLength) + "\" y1=\"" +
+               mm(k->below) + "\" y2=\"" + mm(k->below) + "\"/>\n";
+    return svg + circleAbove("wafer", s.waferRadius, s.flat);
+}
+
+} // namespace
+
+std::string mapSvg(const Layout& l, int size, const std::string& caption)
+{
+    const MapScene s = mapScene(l, size);
+    const TextBand band = layoutTextBand(size, mapLegend(), caption);
+    const int width = band.width, height = size + band.height;
+    // The picture's one scale: its side in millimetres, about the centre.
+    const double side = size / s.frame.pixelsPerMm();
+    const std::string stroke = mm(1 / s.frame.pixelsPerMm(), 7);
+    const int64_t reach = int64_t(side * 1000) + 1;  // half the side and more, in half micrometres
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+                      std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
+                      std::to_string(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +
+                      colour(kMapWindowColor) + "\"/>\n";
+    svg += "<svg x=\"" + std::to_string((width - size) / 2) + "\" y=\"0\" width=\"" + std::to_string(size) +
+           "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(-side / 2, 7) + " " + mm(-side / 2, 7) + " " +
+           mm(side, 7) + " " + mm(side, 7) + "\">\n";
+    svg += dieRuns(l);
+    svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) + outlines(s) +
+           "</g>\n</svg>\n";
+    svg += svgTextBand(band, size);
     svg += "</svg>\n";
     return svg;
 }

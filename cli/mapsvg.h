@@ -1,7 +1,9 @@
 #pragma once
-// The wafer map as a vector drawing: the wafer's outline, the usable circle,
-// the grid and one rectangle per column's run of whole dies, in millimetres
-// from the wafer centre, stretched to the picture as the plot is.
+// The wafer map as a vector drawing, the true-shape picture's twin: the
+// dies, one rectangle per column's run, the grid, the usable circle with its
+// keep-out line and the wafer's outline over them, in millimetres from the
+// wafer centre (y negated, as SVG's y grows downwards) at the picture's one
+// scale; then the legend and caption as the picture sets them.
 #include <string>
 
 #include "cli/layout.h"

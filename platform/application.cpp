@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
+
 namespace vantle {
 
 Application& Application::instance()
@@ -34,15 +36,14 @@ void Application::showError(const std::string& message)
 
 void Application::processMessages()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastPump_ < pumpInterval_) return;
+    if (programClock().now() - lastPump_ < pumpInterval_) return;
     processMessagesNow();
 }
 
 void Application::processMessagesNow()
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    lastPump_ = std::chrono::steady_clock::now();
+    lastPump_ = programClock().now();
 }
 
 std::function<void()> Application::setBeeper(std::function<void()> beeper)

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "engine/calcstate.h"
+#include "plotdraw/pixelfill.h"
 #include "plotdraw/plotgeometry.h"
 
 namespace vantle {
@@ -18,29 +19,6 @@ std::optional<QRect> ellipseRect(const CircleBox& c)
 
 namespace {
 
-// Direct pixel access; every fill is clipped to the image.
-class Pixels {
-public:
-    explicit Pixels(QImage& image) : image_(image), w_(image.width()), h_(image.height()) {}
-
-    void fill(int32_t left, int32_t top, int32_t right, int32_t bottom, QRgb colour)
-    {
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, w_);
-        bottom = std::min(bottom, h_);
-        if (right <= left) return;
-        for (int32_t y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-            std::fill(row + left, row + right, colour);
-        }
-    }
-
-private:
-    QImage& image_;
-    int32_t w_, h_;
-};
-
 void drawCircle(QImage& image, const CircleBox& c, const QColor& brush)
 {
     const std::optional<QRect> rect = ellipseRect(c);
@@ -52,7 +30,7 @@ void drawCircle(QImage& image, const CircleBox& c, const QColor& brush)
     p.drawEllipse(*rect);
 }
 
-void drawGrid(Pixels& px, const PlotGeometry& g, int32_t w, int32_t h)
+void drawGrid(PixelFill& px, const PlotGeometry& g, int32_t w, int32_t h)
 {
     const QRgb black = qRgb(0, 0, 0);
     // A line leaves its end point unpainted: a vertical one covers rows 0..H-1.
@@ -71,7 +49,7 @@ void drawGrid(Pixels& px, const PlotGeometry& g, int32_t w, int32_t h)
 // skipped without touching the map; runs of whole chips are filled together.
 // Edge to edge, a cell also covers the grid line at its left and below it,
 // and takes at least one pixel each way.
-void drawChips(Pixels& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump,
+void drawChips(PixelFill& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump,
                bool edgeToEdge = false)
 {
     const QRgb blue = kPlotChipBlue.rgb();
@@ -122,7 +100,7 @@ void paint(QImage& image, const QColor& windowColor, const TCalcState& state, co
     if (in.chipSizeX <= 0 || in.chipSizeY <= 0) return;
     const int32_t w = image.width(), h = image.height();
     const PlotGeometry g(in, w, h);
-    Pixels px(image);
+    PixelFill px(image);
     QColor brush = windowColor;
     if (state.ClearPlot) {
         brush = kPlotSilver;

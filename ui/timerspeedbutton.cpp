@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimer>
 #include <qdrawutil.h>
 
 #include "platform/application.h"
+#include "platform/clock.h"
 
 namespace vantle {
 
@@ -18,6 +18,8 @@ TTimerSpeedButton::TTimerSpeedButton(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+TTimerSpeedButton::~TTimerSpeedButton() = default;
 
 static QPixmap withTransparentKey(const QPixmap& glyph)
 {
@@ -88,19 +90,14 @@ void TTimerSpeedButton::press(Qt::MouseButton button)
     }
     if (OnMouseDown) OnMouseDown(this, button);
     if (allowRepeat_ && button == Qt::LeftButton) {
-        if (!repeatTimer_) {
-            repeatTimer_ = new QTimer(this);
-            repeatTimer_->setTimerType(Qt::PreciseTimer);
-            connect(repeatTimer_, &QTimer::timeout, this, [this] { guarded([this] { repeatTick(); }); });
-        }
-        repeatTimer_->setInterval(kFirstRepeatMs);
-        repeatTimer_->start();
+        if (!repeatTimer_) repeatTimer_ = programClock().makeTimer([this] { guarded([this] { repeatTick(); }); });
+        repeatTimer_->start(std::chrono::milliseconds(kFirstRepeatMs));
     }
 }
 
 void TTimerSpeedButton::repeatTick()
 {
-    repeatTimer_->setInterval(kRepeatMs);
+    repeatTimer_->setInterval(std::chrono::milliseconds(kRepeatMs));
     if (!down_ || !captured_) return;
     try {
         Click();

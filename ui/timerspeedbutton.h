@@ -2,18 +2,20 @@
 // A flat button with a glyph that clicks when released over itself and, when
 // allowed, repeats its click while held down: after 400 ms, then every 100 ms.
 #include <functional>
+#include <memory>
 
 #include <QPixmap>
 #include <QWidget>
 
-class QTimer;
-
 namespace vantle {
+
+class Timer;
 
 class TTimerSpeedButton : public QWidget {
     Q_OBJECT
 public:
     explicit TTimerSpeedButton(QWidget* parent = nullptr);
+    ~TTimerSpeedButton() override;
 
     static constexpr int kFirstRepeatMs = 400;
     static constexpr int kRepeatMs = 100;
@@ -31,7 +33,7 @@ public:
     void setShowFocusFrame(bool show) { showFocusFrame_ = show; }
 
     bool isDown() const { return down_; }
-    QTimer* RepeatTimer() const { return repeatTimer_; }
+    Timer* RepeatTimer() const { return repeatTimer_.get(); }
 
     // Raises OnClick; an error in it goes on to the caller.
     void Click();
@@ -60,7 +62,7 @@ private:
     bool showFocusFrame_ = false;
     bool down_ = false;
     bool captured_ = false;
-    QTimer* repeatTimer_ = nullptr;
+    std::unique_ptr<Timer> repeatTimer_;
 };
 
 } // namespace vantle

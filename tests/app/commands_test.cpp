@@ -383,10 +383,14 @@ TEST_F(MainWindow, SharedAcceleratorClicksTheFirstEnabledButtonInTabOrder)
     std::vector<std::string> clicked;
     for (QPushButton* b : {form->ButtonCalc, form->BitBtnWriteToLog})
         QObject::connect(b, &QAbstractButton::clicked, [&clicked, b] { clicked.push_back(b->objectName().toStdString()); });
+    // A button clicked by its key shows itself pressed first, for as long as Qt likes.
+    const auto settled = [&] {
+        return !clicked.empty() && !form->ButtonCalc->isDown() && !form->BitBtnWriteToLog->isDown();
+    };
     const auto altL = [&] {
         clicked.clear();
         QTest::keyClick(form.get(), Qt::Key_L, Qt::AltModifier);
-        QTest::qWait(300);  // a button clicked by its key shows itself pressed first
+        EXPECT_TRUE(QTest::qWaitFor(settled, 10000));
         return clicked;
     };
     ASSERT_FALSE(form->BitBtnWriteToLog->isEnabled());

@@ -1,4 +1,6 @@
-// The map command's GIF against the plot window's drawing of the same inputs.
+// The map command's pictures: the true-shape map, its SVG twin as
+// rsvg-convert renders it, and the window's picture against the plot window's
+// drawing of the same inputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "cli/mapimage.h"
+#include "cli/mapraster.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "plotdraw/plotrender.h"
@@ -43,12 +46,12 @@ QImage windowPlot(const MapCase& c)
 QStringList mapArgs(const MapCase& c, const QString& file)
 {
     const auto mm = [](int32_t um) { return QString::number(um / 1000.0, 'f', 1); };
-    return {"map", "--gif", file, "--size", QString::number(c.size), "--wafer", mm(c.waferUm), "--edge",
+    return {"map", "--window-picture", "--gif", file, "--size", QString::number(c.size), "--wafer", mm(c.waferUm), "--edge",
             QString::number(c.edgeMm), "--chip", QString("%1x%2").arg(c.chipX).arg(c.chipY), "--offset",
             QString("%1,%2").arg(c.offsetX).arg(c.offsetY)};
 }
 
-TEST(Map, GifHoldsThePlotWindowsPixels)
+TEST(WindowPicture, GifHoldsThePlotWindowsPixels)
 {
     const MapCase cases[] = {
         {100000, 0, 10000, 10000, 0, 0, 200},
@@ -117,11 +120,11 @@ TEST(Map, GifHoldsThePlotWindowsPixels)
     }
 }
 
-TEST(Map, ChipsFillTheirCellsInsideTheGridLines)
+TEST(WindowPicture, ChipsFillTheirCellsInsideTheGridLines)
 {
     // 100 mm, 10000 um chips, 200 x 200: grid lines at x = 0, 18, ..., 90, 108, ...; the
     // whole chip (5, 5) fills x and y 91..107; the corner cell (1, 1) holds no whole chip.
-    const QImage image = cli::drawMap({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
+    const QImage image = cli::drawWindowPicture({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
     EXPECT_EQ(image.pixelColor(90, 95), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(91, 91), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(107, 107), QColor(0, 0, 255));
@@ -130,13 +133,13 @@ TEST(Map, ChipsFillTheirCellsInsideTheGridLines)
     EXPECT_EQ(CalcState.NumberOfChips, 60);
 }
 
-TEST(Map, AWideScribeLaneShowsAroundEachDie)
+TEST(WindowPicture, AWideScribeLaneShowsAroundEachDie)
 {
     // The grid of the test above with 6000 um dies in 10000 um cells: 3 of the
     // cell's 17 pixels each side are lane, and the rim crosses the lanes.
     Layout l{100000, 0, 6000, 6000, 0, 0, 100, 100, 100};
     l.scribeXUm = l.scribeYUm = 4000;
-    const QImage image = cli::drawMap(l, 200);
+    const QImage image = cli::drawWindowPicture(l, 200);
     for (const int lane : {91, 93, 105, 107}) {
         EXPECT_EQ(image.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
         EXPECT_EQ(image.pixelColor(99, lane), cli::kMapWindowColor) << lane;
@@ -153,7 +156,7 @@ TEST(Map, AWideScribeLaneShowsAroundEachDie)
     // A die far smaller than its lane keeps a pixel in the middle of its cell.
     l.chipXUm = l.chipYUm = 10;
     l.scribeXUm = l.scribeYUm = 9990;
-    const QImage dots = cli::drawMap(l, 200);
+    const QImage dots = cli::drawWindowPicture(l, 200);
     EXPECT_EQ(dots.pixelColor(99, 99), QColor(0, 0, 255));
     for (const int lane : {91, 98, 100, 107}) {
         EXPECT_EQ(dots.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
@@ -161,7 +164,7 @@ TEST(Map, AWideScribeLaneShowsAroundEachDie)
     }
 }
 
-TEST(Map, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsAFlat)
+TEST(WindowPicture, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsAFlat)
 {
     // 150 mm wafer, 5 mm edge loss, 8 x 12 mm chips, 400 pixels: 19 x 13 cells of
     // the grid, so the rim's centre is at 205.3, 189.7 and its radii are 197.4
@@ -173,7 +176,7 @@ TEST(Map, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsAFlat)
             for (int x = x0; x <= x1; ++x) n += image.pixelColor(x, y) == Qt::black;
         return n;
     };
-    const QImage round = cli::drawMap(l, 400);
+    const QImage round = cli::drawWindowPicture(l, 400);
     EXPECT_GT(black(round, 6, 9, 188, 191), 0);      // the rim at its left
     EXPECT_EQ(black(round, 10, 20, 188, 191), 0);    // inside it, up to the usable circle's grid line
     EXPECT_GT(black(round, 204, 206, 381, 383), 0);  // and at its bottom, between two grid lines
@@ -181,7 +184,7 @@ TEST(Map, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsAFlat)
 
     l.keepout = Keepout::Flat;
     l.keepoutUm = 100000;
-    const QImage flat = cli::drawMap(l, 400);
+    const QImage flat = cli::drawWindowPicture(l, 400);
     EXPECT_GT(black(flat, 6, 9, 188, 191), 0);
     EXPECT_EQ(black(flat, 204, 206, 370, 398), 0);   // no rim below the flat
     for (const int x : {80, 205, 330}) EXPECT_GT(black(flat, x, x, 332, 334), 0) << x;  // the flat's chord
@@ -241,6 +244,7 @@ TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
         "--item 5 --chip 9000x6000 --scribe 150,80 --flat 57.5mm --edge 2.5mm",
         "--item 5 --chip 6000 --scribe 3000 --notch-keepout 5mm --size 400",  // lanes drawn
         "--wafer 150 --chip 8x12mm --edge 5 --flat 100mm",                     // the rim and its flat
+        "--item 5 --chip 6000 --scribe 3000 --flat 57.5mm --edge 3 --window-picture --caption",
     };
     QTemporaryDir dir;
     for (const char* in : inputs) {
@@ -264,11 +268,19 @@ TEST(Map, PngAndGifOfTheSameInputsAgreePixelForPixel)
 
 TEST(Map, DefaultSizeGivesEveryGridCellFourPixelsWithinLimits)
 {
+    // The map's cells span the wafer's diameter within a margin of 2 pixels
+    // and a hundredth each side; the window's picture has 2 more cells than
+    // fit the usable wafer, and a pixel.
+    struct Case {
+        int32_t chip;
+        int map, window;
+    };
     Layout l;
     l.waferUm = 300000;
-    for (const auto& [chip, size] : {std::pair{10000, 400}, {1000, 4 * 302 + 1}, {500, 4 * 602 + 1}, {100, 4096}}) {
-        l.chipXUm = l.chipYUm = chip;
-        EXPECT_EQ(cli::defaultMapSize(l), size) << chip;
+    for (const Case& c : {Case{10000, 400, 400}, {1000, 1228, 4 * 302 + 1}, {500, 2452, 4 * 602 + 1}, {100, 4096, 4096}}) {
+        l.chipXUm = l.chipYUm = c.chip;
+        EXPECT_EQ(cli::defaultMapSize(l), c.map) << c.chip;
+        EXPECT_EQ(cli::defaultWindowPictureSize(l), c.window) << c.chip;
     }
 }
 

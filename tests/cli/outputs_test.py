@@ -229,7 +229,8 @@ class Maps(unittest.TestCase):
                      ["--item", "6", "--chip", "100"], ["--wafer", "120", "--chip", "40x60"],
                      ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--flat", "57.5mm", "--edge", "2.5mm"]]:
             with self.subTest(args=args):
-                root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args).stdout)
+                svg = run("map", "--out", "-", "--format", "svg", *args).stdout
+                root = ElementTree.fromstring(svg)
                 runs = [r for g in root.iter(self.SVG + "g") if g.get("class") == "dies" for r in g]
                 dies = sum(int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1 for r in runs)
                 count = json.loads(run("count", "--json", *[a for a in args if a != "--caption"]).stdout)
@@ -240,11 +241,41 @@ class Maps(unittest.TestCase):
                     rows = int(r.get("data-last-row")) - int(r.get("data-first-row")) + 1
                     self.assertAlmostEqual(float(r.get("height")), rows * die_y + (rows - 1) * scribe[1] / 1000, places=3)
                     self.assertAlmostEqual(float(r.get("width")), count["chipSizeXUm"] / 1000, places=3)
-                if "--flat" in args:
-                    self.assertEqual(len([e for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]), 1)
-                usable = [e for e in root.iter(self.SVG + "circle") if e.get("class") == "usable"]
-                self.assertEqual([float(e.get("r")) for e in usable], [count["effectiveWaferSizeMm"] / 2])
-                # The wafer itself, around the usable circle: its rim, cut by the flat's chord where it has one.
+                # Over the dies, in black lines of one pixel at the picture's one scale, which every
+                # renderer draws alike: the usable circle (closed by the keep-out line where there is
+                # one), the keep-out line within it, and the wafer itself: its rim, cut by the
+                # flat's chord where it has one.
+                order = [e.get("class") for e in root.iter() if e.get("class")]
+                self.assertLess(order.index("partial"), order.index("usable"))
+                self.assertLess(order.index("dies"), order.index("usable"))
+                outlines = [g for g in root.iter(self.SVG + "g") if g.find(self.SVG + "circle") is not None
+                            or g.find(self.SVG + "path") is not None][0]
+                self.assertEqual((outlines.get("fill"), outlines.get("stroke")), ("none", "#000000"))
+                size = int(root.get("width"))
+                inner = root.find(self.SVG + "svg")
+                side = float(inner.get("viewBox").split()[2])
+                self.assertAlmostEqual(float(outlines.get("stroke-width")) * int(inner.get("width")) / side, 1, places=4)
+                self.assertNotIn(b"vector-effect", svg)
+                self.assertNotIn(b"preserveAspectRatio", svg)
+                usable_r = count["effectiveWaferSizeMm"] / 2
+                usable = [e for e in root.iter() if e.get("class") == "usable"]
+                self.assertEqual(len(usable), 1)
+                keepout = [e for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]
+                self.assertEqual(len(keepout), 1 if "--flat" in args else 0)
+                if keepout:
+                    line = keepout[0]
+                    below = float(line.get("y1"))
+                    self.assertEqual(line.get("y2"), line.get("y1"))
+                    self.assertGreater(below, 0)
+                    half = (usable_r ** 2 - below ** 2) ** 0.5
+                    self.assertAlmostEqual(float(line.get("x1")), -half, places=3)
+                    self.assertAlmostEqual(float(line.get("x2")), half, places=3)
+                    self.assertEqual(usable[0].tag, self.SVG + "path")
+                    self.assertEqual(re.sub(r"-?\d+\.\d+", "n", usable[0].get("d")), "Mn nHnAn n 0 1 0 n nZ")
+                    self.assertAlmostEqual(float(usable[0].get("d").split("A")[1].split()[0]), usable_r, places=4)
+                else:
+                    self.assertEqual(usable[0].tag, self.SVG + "circle")
+                    self.assertEqual([float(usable[0].get("r"))], [usable_r])
                 wafer = [e for e in root.iter() if e.get("class") == "wafer"]
                 self.assertEqual(len(wafer), 1)
                 rim = count["waferSizeMm"] / 2
@@ -260,8 +291,13 @@ class Maps(unittest.TestCase):
                     self.assertEqual(wafer[0].tag, self.SVG + "circle")
                     self.assertEqual((wafer[0].get("cx"), wafer[0].get("cy")), ("0", "0"))
                     self.assertAlmostEqual(float(wafer[0].get("r")), rim, places=4)
-                self.assertEqual(wafer[0].get("fill"), "none")
-                self.assertEqual(("--caption" in args), len(list(root.iter(self.SVG + "text"))) == 1)
+                # The legend names both colours of the dies.
+                legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
+                self.assertEqual(len(legend), 1)
+                self.assertEqual([r.get("fill") for r in legend[0].iter(self.SVG + "rect")], ["#0000ff", "#ff9900"])
+                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")], ["whole die", "partial die"])
+                captions = [t for t in root.iter(self.SVG + "text") if t.get("class") == "caption"]
+                self.assertEqual(len(captions), 2 if "--caption" in args else 0)
 
     def test_caption_names_the_inputs_that_set_the_count(self):
         common = ["--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
@@ -274,10 +310,22 @@ class Maps(unittest.TestCase):
             (["--wafer", "76.2"], "Wafer 76.2 mm, edge loss 2.5 mm, chip 9000 x 6000 um, offset 100,200 um"),
         ]:
             with self.subTest(extra=extra):
-                svg = run("map", "--out", "-", "--format", "svg", "--caption", *common, *extra).stdout
-                lines = [t.text for t in ElementTree.fromstring(svg).iter(self.SVG + "tspan")]
                 count = json.loads(run("count", "--json", *common, *extra).stdout)
-                self.assertEqual(lines, [inputs, f"{count['wholeChips']} whole chips"])
+                for size in ["400", "200", "10"]:
+                    svg = run("map", "--out", "-", "--format", "svg", "--caption", "--size", size, *common, *extra).stdout
+                    root = ElementTree.fromstring(svg)
+                    lines = [[s.text for s in t.iter(self.SVG + "tspan")]
+                             for t in root.iter(self.SVG + "text") if t.get("class") == "caption"]
+                    self.assertEqual([" ".join(parts) for parts in lines], [inputs, f"{count['wholeChips']} whole chips"])
+                    # Too long for the picture, a line breaks after a value's comma, never inside a value.
+                    values = inputs.split(", ")
+                    for parts in lines[:1]:
+                        self.assertGreater(len(parts), 1)
+                        self.assertTrue(all(p.endswith(",") for p in parts[:-1]), parts)
+                        self.assertTrue(all(p.removesuffix(",").split(", ")[0] in values for p in parts), parts)
+                    if size == "10":
+                        self.assertTrue(all(len(p.split(", ")) == 1 for p in lines[0]), lines[0])
+                        self.assertGreater(int(root.get("width")), 100)  # as wide as its widest value
 
     def test_format_follows_the_name_or_the_option(self):
         with tempfile.TemporaryDirectory() as d:

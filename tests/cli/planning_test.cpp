@@ -206,7 +206,7 @@ TEST(Planning, MapsDrawTheUsableCircleToTheMicrometre)
         Layout l;
         l.chipXUm = l.chipYUm = 10000;
         l.edgeUm = edgeUm;
-        return mapGeometry(l, 400).circle();
+        return windowPictureGeometry(l, 400).circle();
     };
     // Whole millimetres: the window's circle; 2.5 mm lies between 2 and 3 (the
     // box starts at the usable square's corner, one cell in).

@@ -495,6 +495,7 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"map --out m.gif --gif m.gif", 2, "--out and --gif exclude each other"},
         {"map --out m --format jpeg", 2, "--format: \"jpeg\" is not png, svg or gif"},
         {"map --gif m.gif --size 5000", 2, "--size: 5000 is too large (10..4096 pixels)"},
+        {"map --out m.svg --window-picture", 2, "--window-picture is the window's bitmap: PNG or GIF, not SVG"},
         {"map --gif m.gif --csv", 2, "unknown option \"--csv\" for map (see vantle-cli map --help)"},
         {"sweep --chips 1000x2000,1000", 2, "--chips: \"1000\" is not a chip size XxY"},
         // Echoed values are escaped and shortened; "--" ends the options.

@@ -3,10 +3,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <thread>
-
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "manualclock.h"
 
 using namespace vantle;
 
@@ -29,12 +28,13 @@ TEST(Application, GuardHandsErrorsToTheDisplay)
     EXPECT_EQ(shown, (std::vector<std::string>{"Vantle!|Range check error", "Vantle!|other"}));
 }
 
-TEST(Application, PumpIsThrottled)
+TEST(Application, PumpRunsAtMostOncePerInterval)
 {
     int argc = 1;
     char name[] = "platform_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication qapp(argc, argv);
+    test::ManualClock clock;
     auto& app = Application::instance();
     app.setPumpInterval(std::chrono::milliseconds(50));
 
@@ -42,11 +42,17 @@ TEST(Application, PumpIsThrottled)
     auto post = [&] { QTimer::singleShot(0, &qapp, [&] { ++delivered; }); };
     app.processMessagesNow();
     post();
-    app.processMessages();  // too soon after the last pump
-    EXPECT_EQ(delivered, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    clock.advance(std::chrono::milliseconds(49));
+    app.processMessages();
+    EXPECT_EQ(delivered, 0) << "too soon after the last pump";
+    clock.advance(std::chrono::milliseconds(1));
     app.processMessages();
     EXPECT_EQ(delivered, 1);
+    post();
+    app.processMessages();
+    EXPECT_EQ(delivered, 1) << "the interval counts from the last pump";
+    app.processMessagesNow();
+    EXPECT_EQ(delivered, 2);
     app.setPumpInterval(std::chrono::milliseconds(5));
 }
 

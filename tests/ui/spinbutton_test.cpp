@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "fixtures.h"
+#include "manualclock.h"
 #include "recorders.h"
 #include "ui/spinbutton.h"
 
@@ -31,6 +32,7 @@ protected:
     TTimerSpeedButton* up() const { return pair->UpButton(); }
     TTimerSpeedButton* down() const { return pair->DownButton(); }
 
+    test::ManualClock clock;
     test::AppRecorder app;
     QWidget window;
     TSpinButton* pair = nullptr;

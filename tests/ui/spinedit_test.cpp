@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include <QTimer>
 
 #include "fixtures.h"
+#include "manualclock.h"
 #include "platform/errors.h"
 #include "recorders.h"
 #include "ui/orvspinedit.h"
@@ -59,6 +59,7 @@ protected:
         return nullptr;
     }
 
+    test::ManualClock clock;
     test::AppRecorder app;
     QWidget window;
     TOrvSpinEdit* edit = nullptr;
@@ -389,30 +390,22 @@ TEST_F(SpinEdit, HeightNeverGoesBelowMinimumAndButtonsSitInsideTheRightEdge)
 
 TEST_F(SpinEdit, HoldingTheUpHalfRepeatsAfter400MsThenEvery100MsAndOnceMoreOnRelease)
 {
+    using std::chrono::milliseconds;
     limits(0, 32670);
-    QElapsedTimer clock;
-    std::vector<qint64> steps;
-    edit->OnChange = [&] { steps.push_back(clock.elapsed()); };
+    std::vector<milliseconds> steps;
+    edit->OnChange = [&] { steps.push_back(clock.sinceStart()); };
     QTest::mousePress(up(), Qt::LeftButton);
-    clock.start();
-    QTest::qWait(1050);
-    const qint64 held = clock.elapsed();
-    const std::vector<qint64> whileHeld = steps;
+    clock.advance(milliseconds(1050));
     QTest::mouseRelease(up(), Qt::LeftButton);
 
-    // Timer precision permitting, seven steps: at 400, 500, ... 1000 ms.
-    const auto most = size_t(1 + (held - TTimerSpeedButton::kFirstRepeatMs) / TTimerSpeedButton::kRepeatMs);
-    ASSERT_FALSE(whileHeld.empty());
-    EXPECT_LE(whileHeld.size(), most);
-    EXPECT_GE(whileHeld.size(), most - 2);
-    EXPECT_GE(whileHeld.front(), TTimerSpeedButton::kFirstRepeatMs - 5);
-    for (size_t i = 1; i < whileHeld.size(); ++i)
-        EXPECT_GE(whileHeld[i] - whileHeld[i - 1], TTimerSpeedButton::kRepeatMs - 5) << "step " << i;
-    EXPECT_EQ(steps.size(), whileHeld.size() + 1) << "one more on release";
+    std::vector<milliseconds> expected;
+    for (int ms = 400; ms <= 1000; ms += 100) expected.push_back(milliseconds(ms));
+    expected.push_back(milliseconds(1050));
+    EXPECT_EQ(steps, expected) << "seven while held, one more on release";
     EXPECT_EQ(edit->Value(), int32_t(steps.size()));
 
-    QTest::qWait(250);
-    EXPECT_EQ(steps.size(), whileHeld.size() + 1) << "the release stops the repeat";
+    clock.advance(milliseconds(250));
+    EXPECT_EQ(steps.size(), expected.size()) << "the release stops the repeat";
 }
 
 TEST_F(SpinEdit, ErrorDuringTheRepeatStopsIt)
@@ -424,7 +417,7 @@ TEST_F(SpinEdit, ErrorDuringTheRepeatStopsIt)
         throw Exception("Handler failed");
     };
     QTest::mousePress(up(), Qt::LeftButton);
-    QTest::qWait(750);
+    clock.advance(std::chrono::milliseconds(750));
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(app.errors.size(), 1u);
     EXPECT_FALSE(up()->RepeatTimer()->isActive());

@@ -1,0 +1,22 @@
+#pragma once
+// The colours of every map picture, and the legend that names them.
+#include <vector>
+
+#include <QColor>
+
+#include "cli/maptext.h"
+#include "plotdraw/plotrender.h"
+
+namespace vantle::cli {
+
+// The colour the plot takes from its window: the button face of the standard
+// Windows scheme the program was made for.
+inline const QColor kMapWindowColor{240, 240, 240};
+// Partial dies: their cells reach the usable region, the dies are not whole.
+// Orange from the halftone palette, so that the GIF keeps it as it is.
+inline const QColor kMapPartialColor{255, 153, 0};
+inline const QColor kMapWholeColor = kPlotChipBlue;
+
+inline std::vector<LegendEntry> mapLegend() { return {{kMapWholeColor, "whole die"}, {kMapPartialColor, "partial die"}}; }
+
+} // namespace vantle::cli

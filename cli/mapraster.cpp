@@ -1,0 +1,123 @@
+#include "cli/mapraster.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QPainter>
+
+#include "cli/mapcolours.h"
+#include "cli/mapscene.h"
+#include "engine/diecount.h"
+#include "plotdraw/pixelfill.h"
+#include "plotdraw/plotrender.h"
+
+namespace vantle::cli {
+
+namespace {
+
+constexpr QRgb kBlack = 0xff000000u;
+
+void drawGridLines(PixelFill& px, const MapScene& s)
+{
+    const int32_t n = s.frame.size();
+    for (const int64_t x : s.edgesX) {
+        const int32_t column = s.frame.lineColumn(x);
+        px.fill(column, 0, column + 1, n, kBlack);
+    }
+    for (const int64_t y : s.edgesY) {
+        const int32_t row = s.frame.lineRow(y);
+        px.fill(0, row, n, row + 1, kBlack);
+    }
+}
+
+// One column's dies, kinds[j] for the die of row j; runs of touching dies
+// of one kind are filled together.
+void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const std::vector<PixelSpan>& rows)
+{
+    uint8_t runKind = 0;
+    PixelSpan run;
+    const auto flush = [&] {
+        const QColor& colour = runKind == kWholeDie ? kMapWholeColor : kMapPartialColor;
+        if (runKind != 0) px.fill(columns.lo, run.lo, columns.hi, run.hi, colour.rgb());
+    };
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie ? kinds[j] : 0;
+        // Higher rows lie above: a die that reaches the run extends it.
+        if (kind == runKind && kind != 0 && rows[j].hi >= run.lo) {
+            run.lo = std::min(run.lo, rows[j].lo);
+            continue;
+        }
+        flush();
+        runKind = kind;
+        run = rows[j];
+    }
+    flush();
+}
+
+// Every die of the planning count, whole or partial, from each axis's table
+// of pixel spans.
+void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
+{
+    const DieCells cells = countedCells(l);
+    if (cells.kinds.empty()) return;
+    const DiePlaces places(l);
+    std::vector<PixelSpan> rows(cells.stride());
+    for (int32_t j = 0; j <= cells.rows + 1; ++j)
+        rows[size_t(j)] = s.frame.dieRows(s.rowEdges(places.at(0, j)), s.gridLines);
+    for (int32_t k = 0; k <= cells.cols + 1; ++k)
+        fillColumn(px, s.frame.dieColumns(s.columnEdges(places.at(k, 0)), s.gridLines), cells.column(k), rows);
+}
+
+// A chord's pixels, along the row its line runs through.
+void drawChord(PixelFill& px, const MapFrame& f, const Chord& c)
+{
+    const int32_t row = f.lineRow(-c.below);
+    px.fill(f.column(-c.halfLength), row, f.column(c.halfLength), row + 1, kBlack);
+}
+
+void drawOutlines(QImage& image, const MapScene& s)
+{
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        // Each circle ends at its chord: the usable region at the keep-out line, the wafer at its flat.
+        const auto drawAbove = [&](int64_t radius, const std::optional<Chord>& chord) {
+            const std::optional<QRect> rect = ellipseRect(s.frame.circle(radius));
+            if (!rect) return;
+            if (chord) p.setClipRect(QRect(0, 0, s.frame.size(), s.frame.lineRow(-chord->below)));
+            p.drawEllipse(*rect);
+            p.setClipping(false);
+        };
+        drawAbove(s.usableRadius, s.keepout);
+        drawAbove(s.waferRadius, s.flat);
+    }
+    PixelFill px(image);
+    if (s.keepout) drawChord(px, s.frame, *s.keepout);
+    if (s.flat) drawChord(px, s.frame, *s.flat);
+}
+
+} // namespace
+
+int defaultMapSize(const Layout& l)
+{
+    int size = kDefaultMapSize;
+    const int32_t pitch = std::min(l.pitchXUm(), l.pitchYUm());
+    while (size < kMaximumMapSize && !MapFrame(l.waferUm, size).cellsSpan(pitch, pitch, kDefaultCellPixels)) ++size;
+    return size;
+}
+
+QImage drawMap(const Layout& l, int size)
+{
+    const MapScene s = mapScene(l, size);
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(kMapWindowColor);
+    PixelFill px(image);
+    if (s.gridLines) drawGridLines(px, s);
+    drawDies(px, s, l);
+    drawOutlines(image, s);
+    return image;
+}
+
+} // namespace vantle::cli

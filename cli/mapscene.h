@@ -1,0 +1,40 @@
+#pragma once
+// What a map of one scale for X and Y shows and where, shared by the picture
+// and the vector drawing so that both draw the same: the frame, the pitch
+// grid, the usable circle with its keep-out line and the wafer with its flat.
+// Lengths in half micrometres from the wafer centre, x to the right, y up.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cli/dielist.h"
+#include "cli/layout.h"
+#include "plotdraw/mapframe.h"
+
+namespace vantle::cli {
+
+// A horizontal chord of a circle about the centre, this far below it.
+struct Chord {
+    int64_t below = 0, halfLength = 0;
+};
+
+struct MapScene {
+    explicit MapScene(const MapFrame& f) : frame(f) {}
+
+    MapFrame frame;
+    bool gridLines = false;  // where every cell spans kSmallestGridCell pixels
+    int64_t usableRadius = 0, waferRadius = 0;
+    std::optional<Chord> keepout;  // across the usable circle
+    std::optional<Chord> flat;     // the wafer's, in place of its rim below it
+    // The pitch grid's edges that fall in the picture, in x and in y; none
+    // without grid lines.
+    std::vector<int64_t> edgesX, edgesY;
+    // The cell and die of a die along each axis.
+    CellEdges columnEdges(const Die& d) const { return {d.left - laneX, d.left, d.right, d.right + laneX}; }
+    CellEdges rowEdges(const Die& d) const { return {d.bottom - laneY, d.bottom, d.top, d.top + laneY}; }
+    int64_t laneX = 0, laneY = 0;  // half the scribe lane, each side of a die
+};
+
+MapScene mapScene(const Layout& layout, int32_t size);
+
+} // namespace vantle::cli

@@ -1,0 +1,204 @@
+// The true-shape map: one scale for X and Y, the whole wafer in the picture,
+// cells that meet without a gap at every size, lanes, and the outlines over
+// the dies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "cli/mapcolours.h"
+#include "cli/mapraster.h"
+#include "cli/mapscene.h"
+
+using namespace vantle;
+using vantle::cli::Layout;
+
+namespace {
+
+Layout squareDies(int32_t waferUm, int32_t chipUm, int32_t scribeUm = 0)
+{
+    Layout l;
+    l.waferUm = waferUm;
+    l.chipXUm = l.chipYUm = chipUm;
+    l.scribeXUm = l.scribeYUm = scribeUm;
+    return l;
+}
+
+bool black(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
+
+// Columns (or rows) black from edge to edge: the grid lines.
+std::vector<int> gridLines(const QImage& image, bool columns)
+{
+    std::vector<int> lines;
+    const int n = columns ? image.width() : image.height(), across = columns ? image.height() : image.width();
+    for (int k = 0; k < n; ++k) {
+        bool all = true;
+        for (int t = 0; t < across && all; ++t) all = columns ? black(image, k, t) : black(image, t, k);
+        if (all) lines.push_back(k);
+    }
+    return lines;
+}
+
+// Pixels of a colour in the square about the centre that lies inside a
+// circle of `radius` pixels.
+struct Share {
+    double of(QRgb colour) const { return double(counts.at(colour)) / total; }
+    std::map<QRgb, int> counts;
+    int total = 0;
+};
+
+Share inscribedSquare(const QImage& image, double radius)
+{
+    Share s;
+    const int half = int(radius / std::sqrt(2.0)), c = image.width() / 2;
+    for (int y = c - half; y < c + half; ++y)
+        for (int x = c - half; x < c + half; ++x) {
+            ++s.counts[image.pixel(x, y)];
+            ++s.total;
+        }
+    for (const QRgb colour : {qRgb(0, 0, 0), cli::kMapWindowColor.rgb(), cli::kMapWholeColor.rgb()}) s.counts[colour] += 0;
+    return s;
+}
+
+// Whether every one of `n` points around a circle about the picture's centre,
+// down to row `lowest`, has a black pixel within a pixel and a half.
+bool outlined(const QImage& image, double cx, double cy, double radius, double lowest = 1e9, int n = 180)
+{
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n, px = cx + radius * std::cos(a), py = cy + radius * std::sin(a);
+        if (py > lowest) continue;
+        bool found = false;
+        for (int y = int(py) - 2; y <= int(py) + 2 && !found; ++y)
+            for (int x = int(px) - 2; x <= int(px) + 2 && !found; ++x)
+                found = x >= 0 && y >= 0 && x < image.width() && y < image.height() && black(image, x, y) &&
+                        std::hypot(x + 0.5 - px, y + 0.5 - py) < 1.5;
+        if (!found) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(TrueShapeMap, OneScaleForXAndY)
+{
+    // 25 x 1 mm dies: 25 mm between vertical lines, 1 mm between horizontal ones.
+    for (const int size : {0, 401, 1000}) {
+        const Layout l = [] { Layout d = squareDies(100000, 25000); d.chipYUm = 1000; return d; }();
+        const int n = size ? size : cli::defaultMapSize(l);
+        SCOPED_TRACE(n);
+        const QImage map = cli::drawMap(l, n);
+        const std::vector<int> xs = gridLines(map, true), ys = gridLines(map, false);
+        ASSERT_GE(xs.size(), 3u);
+        ASSERT_GE(ys.size(), 50u);
+        const double perMmX = double(xs.back() - xs.front()) / (25.0 * double(xs.size() - 1));
+        const double perMmY = double(ys.back() - ys.front()) / double(ys.size() - 1);
+        EXPECT_NEAR(perMmX / perMmY, 1.0, 0.002) << perMmX << " and " << perMmY << " pixels a millimetre";
+    }
+}
+
+TEST(TrueShapeMap, TheWholeWaferIsInThePictureAndRound)
+{
+    struct Case {
+        int32_t edgeUm, chipUm, offsetUm;
+        int size;
+    };
+    for (const Case& c : {Case{10000, 10000, 10000, 400}, {0, 3000, 0, 0}, {3000, 7071, 2000, 333}, {25000, 20000, 1, 10}}) {
+        Layout l = squareDies(100000, c.chipUm);
+        l.edgeUm = c.edgeUm;
+        l.offsetXUm = l.offsetYUm = c.offsetUm;
+        const int n = c.size ? c.size : cli::defaultMapSize(l);
+        SCOPED_TRACE(::testing::Message() << "edge " << c.edgeUm << ", offset " << c.offsetUm << ", " << n << " pixels");
+        const QImage map = cli::drawMap(l, n);
+        const CircleBox rim = cli::mapScene(l, n).frame.circle(l.waferUm);
+        EXPECT_GE(rim.left(), 1);
+        EXPECT_GE(rim.top(), 1);
+        EXPECT_LE(rim.right(), n - 1);
+        EXPECT_LE(rim.bottom(), n - 1);
+        EXPECT_EQ(rim.right() - rim.left(), rim.bottom() - rim.top());
+        if (n < 100) continue;  // too small to test its pixels
+        EXPECT_NEAR(rim.right() - rim.left(), 0.96 * n, 0.01 * n);
+        const double r = (rim.right() - rim.left()) / 2.0;
+        EXPECT_TRUE(outlined(map, n / 2.0, n / 2.0, r - 0.5)) << "the rim";
+        if (c.edgeUm) {
+            EXPECT_TRUE(outlined(map, n / 2.0, n / 2.0, r * (1 - 2.0 * c.edgeUm / l.waferUm) - 0.5)) << "the usable circle";
+        }
+    }
+}
+
+TEST(TrueShapeMap, CellsMeetWithoutGapsAtEverySize)
+{
+    // Well inside the usable circle every cell holds a whole die: nothing of
+    // the background shows between them.
+    struct Case {
+        int32_t chipUm;
+        int size;  // 0: the default
+    };
+    for (const Case& c : {Case{3000, 0}, {2000, 0}, {1000, 0}, {500, 0}, {1000, 401}, {1000, 801}, {3000, 401},
+                          {700, 1000}, {100, 0}, {60, 4096}}) {
+        const Layout l = squareDies(100000, c.chipUm);
+        const int n = c.size ? c.size : cli::defaultMapSize(l);
+        SCOPED_TRACE(::testing::Message() << c.chipUm << " um dies, " << n << " pixels");
+        const QImage map = cli::drawMap(l, n);
+        const double perMm = cli::mapScene(l, n).frame.pixelsPerMm();
+        const Share inner = inscribedSquare(map, (50 - 1.5 * c.chipUm / 1000.0) * perMm);
+        EXPECT_EQ(inner.counts.at(cli::kMapWindowColor.rgb()), 0);
+        EXPECT_GT(inner.of(cli::kMapWholeColor.rgb()), 0.3);
+    }
+}
+
+TEST(TrueShapeMap, ScribeLanesShowAroundTheDies)
+{
+    // Die and lane in their share of the cell, the grid line in the lane.
+    struct Case {
+        int32_t chipUm, scribeUm;
+        int size;
+    };
+    for (const Case& c : {Case{500, 100, 4096}, {200, 100, 4096}, {6000, 3000, 400}}) {
+        const Layout l = squareDies(100000, c.chipUm, c.scribeUm);
+        SCOPED_TRACE(::testing::Message() << c.chipUm << " um dies, " << c.scribeUm << " um lane, " << c.size << " pixels");
+        const QImage map = cli::drawMap(l, c.size);
+        const cli::MapScene scene = cli::mapScene(l, c.size);
+        const double perMm = scene.frame.pixelsPerMm(), pitchPx = (c.chipUm + c.scribeUm) / 1000.0 * perMm;
+        const Share inner = inscribedSquare(map, (50 - 1.5 * (c.chipUm + c.scribeUm) / 1000.0) * perMm);
+        const double die = double(c.chipUm) / (c.chipUm + c.scribeUm);
+        // Cells of whole pixels give each die up to a pixel more or less each way.
+        EXPECT_NEAR(inner.of(cli::kMapWholeColor.rgb()), die * die, 2 * die / pitchPx);
+        const double lines = 2 / pitchPx;
+        EXPECT_NEAR(inner.of(qRgb(0, 0, 0)), lines, lines / 2);
+        EXPECT_NEAR(inner.of(cli::kMapWindowColor.rgb()), 1 - die * die - lines, 2 / pitchPx);
+    }
+}
+
+TEST(TrueShapeMap, OutlinesLieOverTheDies)
+{
+    // The usable circle across the partial dies, the keep-out line as a
+    // chord within it, in black, and the wafer's flat.
+    Layout l = squareDies(150000, 4000);
+    l.edgeUm = 3000;
+    l.keepout = Keepout::Flat;
+    l.keepoutUm = 57500;
+    const int n = 600;
+    const QImage map = cli::drawMap(l, n);
+    const cli::MapScene s = cli::mapScene(l, n);
+    const CircleBox usable = s.frame.circle(s.usableRadius);
+    ASSERT_TRUE(s.keepout && s.flat);
+    // Down to the keep-out line, where the usable region ends.
+    EXPECT_TRUE(outlined(map, n / 2.0, n / 2.0, (usable.right() - usable.left()) / 2.0 - 0.5,
+                         s.frame.lineRow(-s.keepout->below) - 1.0));
+    for (const auto& [chord, inside] : {std::pair{*s.keepout, s.usableRadius}, {*s.flat, s.waferRadius}}) {
+        const int row = s.frame.lineRow(-chord.below);
+        const int from = s.frame.column(-chord.halfLength), to = s.frame.column(chord.halfLength);
+        for (int x = from; x < to; ++x) ASSERT_TRUE(black(map, x, row)) << x << "," << row;
+        EXPECT_NE(map.pixel(from - 3, row), qRgb(0, 0, 0));  // ends at its circle
+        EXPECT_NE(map.pixel(to + 2, row), qRgb(0, 0, 0));
+        EXPECT_LT(chord.halfLength, inside);
+    }
+    // No rim below the flat: what is black there is a grid line.
+    const std::vector<int> lines = gridLines(map, false);
+    for (int y = s.frame.lineRow(-s.flat->below) + 1; y < n; ++y)
+        if (black(map, n / 2 + 3, y)) {
+            EXPECT_TRUE(std::count(lines.begin(), lines.end(), y)) << y;
+        }
+}
