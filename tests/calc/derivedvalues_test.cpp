@@ -67,6 +67,8 @@ TEST(DerivedValues, UsableWaferSizeAndArea)
         EXPECT_EQ(usableAreaText(inUm.usableRadius), c.area) << c.um << " " << c.edgeloss;
     }
     EXPECT_THROW(effectiveWafer(100000, INT32_MAX), EIntOverflow);
+    EXPECT_THROW(windowWaferOutline(100000, INT32_MAX / 2 + 1), EIntOverflow);
+    EXPECT_NO_THROW(windowWaferOutline(100000, INT32_MAX / 2));
 
     // Whole millimetres of edge loss show as the window shows them; a finer
     // one shows the diameter the count uses.

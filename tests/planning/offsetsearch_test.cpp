@@ -4,7 +4,7 @@
 
 #include "planning/parallelsearch.h"
 #include "engine/calcstate.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "engine/offsetsearch.h"
 #include "engine/optimize.h"
 #include "tests/engine/enginestate.h"
@@ -19,8 +19,8 @@ struct Case {
 
 OffsetSearchInput inputOf(const Case& c)
 {
-    const EffectiveWafer w = effectiveWafer(c.waferUm, c.edgeMm);
-    return {c.chipX, c.chipY, c.stepX, c.stepY, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(c.waferUm, c.edgeMm);
+    return {c.chipX, c.chipY, c.stepX, c.stepY, w.usableSize, w.usableRadius};
 }
 
 struct WindowResult {
