@@ -23,10 +23,9 @@ std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, i
     return intToStr(checkedSub(offsetRaster(chipSizeX, chipSizeY, stepX, stepY).candidates(), 1));
 }
 
-std::string yieldedCountText(int32_t count, int32_t yield)
-{
-    return intToStr(truncInt(checkedMul(count, yield) * kCenti));
-}
+int32_t yieldedCount(int32_t count, int32_t yield) { return truncInt(checkedMul(count, yield) * kCenti); }
+
+std::string yieldedCountText(int32_t count, int32_t yield) { return intToStr(yieldedCount(count, yield)); }
 
 std::string chipAreaText(Extended areaUm2, int width, int decimals)
 {
@@ -39,36 +38,18 @@ std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY)
     return Extended(chipSizeY) / chipSizeX;
 }
 
-static UsableWafer withTexts(Real48 size, Real48 radius)
-{
-    UsableWafer w;
-    w.size = size;
-    w.radius = radius;
-    w.sizeText = usableSizeText(w.size);
-    w.areaText = usableAreaText(w.radius);
-    return w;
-}
-
 std::string usableSizeText(Real48 size) { return intToStr(roundInt(size)); }
 
-std::string usableAreaText(Real48 radius) { return intToStr(roundInt((radius * radius) * kPi)); }
+int32_t usableArea(Real48 radius) { return roundInt((radius * radius) * kPi); }
 
-// The usable diameter to the micrometre, without trailing zeros.
-static std::string exactMillimetres(int64_t um)
-{
-    std::string fraction = std::to_string(1000 + um % 1000).substr(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    return std::to_string(um / 1000) + (fraction.empty() ? "" : "." + fraction);
-}
+std::string usableAreaText(Real48 radius) { return intToStr(usableArea(radius)); }
 
-UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm)
+int64_t shownUsableSizeUm(const WaferOutline& wafer, int32_t edgelossUm)
 {
-    const WaferOutline outline = waferOutline(waferSizeUm, edgelossUm);
-    UsableWafer w = withTexts(outline.usableSize, outline.usableRadius);
     // A finer edge loss than the window knows: rounding to whole millimetres
     // would show a diameter the count does not use.
-    if (edgelossUm % 1000 != 0) w.sizeText = exactMillimetres(std::max<int64_t>(0, int64_t(waferSizeUm) - 2 * int64_t(edgelossUm)));
-    return w;
+    if (edgelossUm % 1000 != 0) return std::max<int64_t>(0, wafer.exact.usableRadius);
+    return int64_t(roundInt(wafer.usableSize)) * 1000;
 }
 
 std::optional<int32_t> centreOffset(int32_t waferSizeUm, int64_t edgelossUm, int32_t chipSize, int32_t offset)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/waferoutline.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -20,6 +21,7 @@ std::optional<std::string> optPointsText(int32_t chipSizeX, int32_t chipSizeY, i
 
 // A count with the yield applied, as the result labels show it.
 std::string yieldedCountText(int32_t count, int32_t yield);
+int32_t yieldedCount(int32_t count, int32_t yield);
 inline const std::string kChipsCaption = "Number of chips = ";
 
 // The texts of the chip area and ratio edits.
@@ -27,19 +29,15 @@ std::string chipAreaText(Extended areaUm2, int width, int decimals);
 // Y / X, or nothing when X is 0.
 std::optional<Extended> chipRatio(int32_t chipSizeX, int32_t chipSizeY);
 
-struct UsableWafer {
-    Real48 size;     // millimetres
-    Real48 radius;
-    std::string sizeText;
-    std::string areaText;  // square millimetres
-};
 // The usable wafer's two texts; the area's fails (range error) on a usable
 // wafer typed far past any real one.
 std::string usableSizeText(Real48 size);
 std::string usableAreaText(Real48 radius);
-// The usable wafer for an edge loss to the micrometre; the window's whole
-// millimetres show as the window shows them.
-UsableWafer usableWaferUm(int32_t waferSizeUm, int32_t edgelossUm);
+int32_t usableArea(Real48 radius);  // square millimetres, as the text shows it
+// The usable diameter as the results show it, micrometres: rounded to whole
+// millimetres as the window shows it, or to the micrometre for an edge loss
+// finer than the window's.
+int64_t shownUsableSizeUm(const WaferOutline& wafer, int32_t edgelossUm);
 
 // How far the wafer centre lies past the grid line at or below it in one
 // direction, micrometres (0 up to the pitch): the grid starts at the corner

@@ -10,6 +10,7 @@
 #include "cli/echo.h"
 #include "cli/helptext.h"
 #include "cli/usageerror.h"
+#include "planning/layoutinputs.h"
 
 namespace vantle::cli {
 
@@ -79,6 +80,8 @@ int runCli(const std::vector<std::string>& args)
         command(rest);
         return 0;
     } catch (const EUsage& e) {
+        return failure(e.message(), kExitUsage);
+    } catch (const planning::EInvalidInput& e) {
         return failure(e.message(), kExitUsage);
     } catch (const std::bad_alloc&) {
         return failure("out of memory", kExitFailure);

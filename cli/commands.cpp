@@ -16,7 +16,7 @@
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
 #include "cli/progressbar.h"
-#include "cli/reports.h"
+#include "planning/reports.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {
@@ -209,7 +209,7 @@ std::string mapCaption(const Layout& l)
     if (l.keepout == Keepout::Flat) text += ", flat " + millimetreText(l.keepoutUm) + " mm";
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
-    if (l.yieldPercent != 100) text += ", " + r.numberOfChips + " at " + std::to_string(l.yieldPercent) + " % yield";
+    if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
     return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli/inputs.h"
 #include "cli/numbers.h"
-#include "cli/parallelsearch.h"
+#include "planning/parallelsearch.h"
 #include "cli/usageerror.h"
 
 namespace vantle::cli {

@@ -1,71 +1,18 @@
 #pragma once
 // The inputs of a command: the window's defaults or a settings file, then the
-// options, each value remembering where it came from so that a value out of
-// the window's limits is reported against the option that gave it.
+// options, each value remembering where it came from.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "cli/args.h"
 #include "cli/layout.h"
+#include "planning/layoutinputs.h"
 
 namespace vantle::cli {
-
-// Reads as: option + ": " + label + value + note, e.g. "--step: X 100 (the default)".
-struct Origin {
-    std::string option;  // "--chip", "--settings"
-    std::string label;   // "X ", "ChipSizeX "
-    std::string note;    // " (the default)", " in \"my.ini\""
-};
-
-struct Tracked {
-    int32_t value = 0;
-    Origin origin;
-};
-
-// Where the grid goes: the offsets as given (corner), or a die centre or a
-// crossing of the streets on the wafer centre.
-enum class Alignment { Corner, Die, Street };
-
-struct Inputs {
-    Tracked waferUm, edgeUm, chipXUm, chipYUm, offsetXUm, offsetYUm, stepXUm, stepYUm, yieldPercent;
-    Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
-    Keepout keepout = Keepout::None;
-    Tracked keepoutUm;
-    Alignment alignment = Alignment::Corner;
-    std::optional<DefectYield> defects;
-    std::optional<Extended> waferCost;
-    Layout layout() const;  // the offsets set by the alignment
-};
-
-// What a command reads besides wafer, edge, chip and yield.
-enum InputUse : unsigned { kUsesOffsets = 1, kUsesSteps = 2 };
 
 // Defaults or --settings, then --wafer/--item, --edge, --chip, --offset, --step,
 // --yield and the planning options.
 Inputs readInputs(const ParsedArgs& args);
-
-// The grid offset (um, 0 to below the pitch) that puts a die centre or a
-// street crossing on the wafer centre, to the micrometre below when the exact
-// place lies half-way between two.
-int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int32_t pitchUm);
-
-// The window's input limits; the first value outside them is an EUsage.
-void checkInputs(const Inputs& inputs, unsigned uses);
-void checkRange(const Tracked& t, int32_t lo, int32_t hi, const std::string& unit);
-void checkRange(const Origin& origin, int64_t value, int64_t lo, int64_t hi, const std::string& unit);
-void checkWafer(const Tracked& wafer);
-// The chip-size inputs' largest value on a wafer: its diameter, as the window's.
-int32_t chipSizeMax(int32_t waferUm);
-// The --area of the largest chip on a wafer, square millimetres.
-int32_t chipAreaMax(int32_t waferUm);
-
-// The window's rule for Calculate and Optimize (the grid must fit its chip map),
-// and at least one grid cell on the usable wafer. `what` names the chip; values
-// that came from a settings file are named by their keys.
-void checkGrid(const Inputs& inputs, const Layout& layout, const std::string& what);
-
-// A raster whose size the window's 32-bit candidate counter holds.
-void checkRaster(const Inputs& inputs, const Layout& layout, const std::string& what);
 
 } // namespace vantle::cli

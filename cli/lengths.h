@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "planning/lengthtext.h"
+
 namespace vantle::cli {
 
 enum class LengthUnit { Micrometre, Millimetre };
@@ -21,7 +23,6 @@ inline constexpr const char* kPairSeparators = "xX,";
 // after X only is refused.
 std::pair<int32_t, int32_t> parseLengthPair(std::string_view text, const std::string& option, LengthUnit bare);
 
-// Micrometres as millimetres, without trailing zeros: "2.5", "3", "0.001".
-std::string millimetreText(int64_t um);
+using planning::millimetreText;
 
 } // namespace vantle::cli

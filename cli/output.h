@@ -6,9 +6,10 @@
 
 #include <QJsonObject>
 
-#include "cli/dielist.h"
+#include "cli/layout.h"
+#include "planning/dielist.h"
 #include "cli/outputfile.h"
-#include "cli/reports.h"
+#include "planning/reports.h"
 
 namespace vantle::cli {
 

@@ -132,6 +132,139 @@ void writeColumn(uint8_t* cells, int32_t rows, RowRun usable, int32_t cutRow, Ro
             std::memset(cells + bounds[n], value(bounds[n]), size_t(bounds[n + 1] - bounds[n]));
 }
 
+// One count: what depends on the row alone is worked out once, then each
+// column is counted against it.
+class DieCounter {
+public:
+    DieCounter(const DieCountInput& in, const DieGrid& g, DieTally tally)
+        : g_(g), tally_(tally), r_(in.wafer.usableRadius), withinUsable_(r_), w_(in.wafer.exact)
+    {
+        usable2_ = w_.usableRadius * w_.usableRadius;
+        wafer2_ = w_.waferRadius * w_.waferRadius;
+        ex_ = exactAxis(in.dieXUm, in.scribeXUm, in.offsetXUm, w_.usableRadius);
+        ey_ = exactAxis(in.dieYUm, in.scribeYUm, in.offsetYUm, w_.usableRadius);
+        columns_ = indexRange(ex_, g.cols, w_.waferRadius);
+        const IndexRange rows = indexRange(ey_, g.rows, w_.waferRadius);
+        jLo_ = rows.lo;
+        jHi_ = rows.hi;
+        tabulateRows();
+        dieCentre_ = lowest([&](int32_t j) { return dieReachY(j); }, jLo_, jHi_);
+        gapCentre_ = lowest([&](int32_t j) { return gapY(j); }, jLo_, jHi_);
+        reachCentre_ = lowest([&](int32_t j) { return reachY(j); }, jLo_, jHi_);
+        dieAbove_ = firstOnOrAbove(w_.usableLine, &Edges::dieNear);
+        cellAbove_ = firstOnOrAbove(w_.usableLine, &Edges::cellNear);
+        cellAboveWafer_ = firstOnOrAbove(w_.waferLine, &Edges::cellNear);
+        sameRegion_ = w_.usableRadius == w_.waferRadius && w_.usableLine == w_.waferLine;
+    }
+
+    DieCounts count(const MapBlock* block)
+    {
+        DieCounts counts;
+        for (int32_t k = columns_.lo; k <= columns_.hi; ++k) {
+            uint8_t* cells = block && k >= 0 && k <= g_.cols + 1 ? block->column(k + 1) : nullptr;
+            countColumn(k, cells, counts);
+        }
+        return counts;
+    }
+
+private:
+    Edges rowEdges(int32_t j) const { return edges(ey_, j); }
+    Extended dieReachY(int32_t j) const { return dieReach(g_.y, j, r_); }
+    int64_t gapY(int32_t j) const { return gap(rowEdges(j)); }
+    int64_t reachY(int32_t j) const { return reach(rowEdges(j)); }
+
+    // The row's figures squared for the tests; kept in tables (the exact ones
+    // only for partial dies) unless the wafer spans very many rows beyond the map.
+    void tabulateRows()
+    {
+        constexpr int64_t kLargestTable = 1 << 16;
+        tabled_ = int64_t(jHi_) - jLo_ < kLargestTable;
+        if (!tabled_) return;
+        for (int32_t j = jLo_; j <= jHi_; ++j) {
+            dieReach2_.push_back(dieReachY(j) * dieReachY(j));
+            if (tally_ == DieTally::WholeOnly) continue;
+            gap2_.push_back(gapY(j) * gapY(j));
+            reach2_.push_back(reachY(j) * reachY(j));
+        }
+    }
+    size_t at(int32_t j) const { return size_t(j - jLo_); }
+    Extended dieReachY2(int32_t j) const { return tabled_ ? dieReach2_[at(j)] : dieReachY(j) * dieReachY(j); }
+    int64_t gapY2(int32_t j) const { return tabled_ ? gap2_[at(j)] : gapY(j) * gapY(j); }
+    int64_t reachY2(int32_t j) const { return tabled_ ? reach2_[at(j)] : reachY(j) * reachY(j); }
+
+    int32_t firstOnOrAbove(const std::optional<KeepoutLine>& line, int64_t Edges::*edge) const
+    {
+        return firstWhere([&](int32_t j) { return onOrAbove(rowEdges(j).*edge, line); }, jLo_, jHi_);
+    }
+
+    void countColumn(int32_t k, uint8_t* cells, DieCounts& counts)
+    {
+        const Extended dieReachX = dieReach(g_.x, k, r_);
+        const Extended dieReachX2 = dieReachX * dieReachX;
+        const Edges column = edges(ex_, k);
+        const int64_t gapX2 = gap(column) * gap(column), reachX2 = reach(column) * reach(column);
+        if (gapX2 >= wafer2_ && !withinUsable_.squared(dieReachX2)) {
+            if (cells) std::memset(cells, 0, size_t(mapRows()));
+            return;
+        }
+        const RowRun whole = from(wholeRuns_.find([&](int32_t j) { return withinUsable_.squared(dieReachX2 + dieReachY2(j)); },
+                                                  jLo_, jHi_, dieCentre_),
+                                  dieAbove_);
+        counts.whole = checkedAdd(counts.whole, whole.size());
+        if (tally_ == DieTally::WholeOnly) {
+            if (cells) writeColumn(cells, mapRows(), {}, kNoRow, whole);
+            return;
+        }
+        countRim(gapX2, reachX2, whole, cells, counts);
+    }
+
+    // The column's partial dies and cells across the edge.
+    void countRim(int64_t gapX2, int64_t reachX2, RowRun whole, uint8_t* cells, DieCounts& counts)
+    {
+        const RowRun usable = usableRuns_.find([&](int32_t j) { return gapX2 + gapY2(j) < usable2_; }, jLo_, jHi_, gapCentre_);
+        // Without an edge exclusion the usable region is the wafer itself.
+        const RowRun wafer = sameRegion_ ? usable
+                                         : waferRuns_.find([&](int32_t j) { return gapX2 + gapY2(j) < wafer2_; }, jLo_,
+                                                           jHi_, gapCentre_);
+        const RowRun onWafer =
+            onWaferRuns_.find([&](int32_t j) { return reachX2 + reachY2(j) <= wafer2_; }, jLo_, jHi_, reachCentre_);
+
+        const int32_t cut = cellAbove_ - 1;
+        const bool cutUsable = cut >= jLo_ && cutReaches(rowEdges(cut), w_.usableLine, gapX2, w_.usableRadius);
+        const bool cutWhole = cutUsable && cut >= whole.first && cut <= whole.last;
+        const RowRun usableAbove = from(usable, cellAbove_);
+        const int32_t reachUsable = usableAbove.size() + cutUsable;
+        const int32_t wholeReaching = intersect(usableAbove, whole).size() + cutWhole;
+        const int32_t cutWafer = cellAboveWafer_ - 1;
+        const bool cutReachesWafer =
+            sameRegion_ ? cutUsable
+                        : cutWafer >= jLo_ && cutReaches(rowEdges(cutWafer), w_.waferLine, gapX2, w_.waferRadius);
+        const RowRun waferAbove = from(wafer, cellAboveWafer_);
+        counts.partial = checkedAdd(counts.partial, reachUsable - wholeReaching);
+        counts.edge = checkedAdd(counts.edge, waferAbove.size() + cutReachesWafer - intersect(waferAbove, onWafer).size());
+        if (cells) writeColumn(cells, mapRows(), usableAbove, cutUsable ? cut : kNoRow, whole);
+    }
+
+    int32_t mapRows() const { return g_.rows + 2; }
+
+    const DieGrid& g_;
+    DieTally tally_;
+    Extended r_;
+    WithinRadius withinUsable_;
+    const ExactOutline& w_;
+    int64_t usable2_ = 0, wafer2_ = 0;
+    ExactAxis ex_{}, ey_{};
+    IndexRange columns_{};
+    int32_t jLo_ = 0, jHi_ = 0;
+    bool tabled_ = false;
+    std::vector<Extended> dieReach2_;
+    std::vector<int64_t> gap2_, reach2_;
+    int32_t dieCentre_ = 0, gapCentre_ = 0, reachCentre_ = 0;
+    int32_t dieAbove_ = 0, cellAbove_ = 0, cellAboveWafer_ = 0;
+    bool sameRegion_ = false;
+    RunTracker wholeRuns_, usableRuns_, waferRuns_, onWaferRuns_;
+};
+
 } // namespace
 
 DieGrid makeDieGrid(const DieCountInput& in)
@@ -148,94 +281,7 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
 {
     const DieGrid g = makeDieGrid(in);
     if (!g.fitsChipMap()) return {};
-    const Extended r = in.wafer.usableRadius;
-    const WithinRadius withinUsable(r);
-    const ExactOutline& w = in.wafer.exact;
-    const int64_t usable2 = w.usableRadius * w.usableRadius, wafer2 = w.waferRadius * w.waferRadius;
-    const ExactAxis ex = exactAxis(in.dieXUm, in.scribeXUm, in.offsetXUm, w.usableRadius);
-    const ExactAxis ey = exactAxis(in.dieYUm, in.scribeYUm, in.offsetYUm, w.usableRadius);
-    const IndexRange columns = indexRange(ex, g.cols, w.waferRadius), rows = indexRange(ey, g.rows, w.waferRadius);
-    const int32_t jLo = rows.lo, jHi = rows.hi;
-
-    // What depends on the row alone, squared for the tests; kept in tables
-    // (the exact ones only for partial dies) unless the wafer spans very many
-    // rows beyond the map.
-    const auto rowEdges = [&](int32_t j) { return edges(ey, j); };
-    const auto dieReachY = [&](int32_t j) { return dieReach(g.y, j, r); };
-    const auto gapY = [&](int32_t j) { return gap(rowEdges(j)); };
-    const auto reachY = [&](int32_t j) { return reach(rowEdges(j)); };
-    constexpr int64_t kLargestTable = 1 << 16;
-    std::vector<Extended> dieReach2;
-    std::vector<int64_t> gap2, reach2;
-    const bool tabled = int64_t(jHi) - jLo < kLargestTable;
-    if (tabled)
-        for (int32_t j = jLo; j <= jHi; ++j) {
-            dieReach2.push_back(dieReachY(j) * dieReachY(j));
-            if (tally == DieTally::WholeOnly) continue;
-            gap2.push_back(gapY(j) * gapY(j));
-            reach2.push_back(reachY(j) * reachY(j));
-        }
-    const auto at = [&](int32_t j) { return size_t(j - jLo); };
-    const auto dieReachY2 = [&](int32_t j) { return tabled ? dieReach2[at(j)] : dieReachY(j) * dieReachY(j); };
-    const auto gapY2 = [&](int32_t j) { return tabled ? gap2[at(j)] : gapY(j) * gapY(j); };
-    const auto reachY2 = [&](int32_t j) { return tabled ? reach2[at(j)] : reachY(j) * reachY(j); };
-    const int32_t dieCentre = lowest(dieReachY, jLo, jHi);
-    const int32_t gapCentre = lowest(gapY, jLo, jHi);
-    const int32_t reachCentre = lowest(reachY, jLo, jHi);
-    const auto firstOnOrAbove = [&](const std::optional<KeepoutLine>& line, auto edge) {
-        return firstWhere([&](int32_t j) { return onOrAbove(edge(rowEdges(j)), line); }, jLo, jHi);
-    };
-    const int32_t dieAbove = firstOnOrAbove(w.usableLine, [](const Edges& e) { return e.dieNear; });
-    const int32_t cellAbove = firstOnOrAbove(w.usableLine, [](const Edges& e) { return e.cellNear; });
-    const int32_t cellAboveWafer = firstOnOrAbove(w.waferLine, [](const Edges& e) { return e.cellNear; });
-
-    const bool sameRegion = w.usableRadius == w.waferRadius && w.usableLine == w.waferLine;
-    RunTracker wholeRuns, usableRuns, waferRuns, onWaferRuns;
-    DieCounts counts;
-    const int32_t mapRows = g.rows + 2;
-    for (int32_t k = columns.lo; k <= columns.hi; ++k) {
-        const Extended dieReachX = dieReach(g.x, k, r);
-        const Extended dieReachX2 = dieReachX * dieReachX;
-        const Edges column = edges(ex, k);
-        const int64_t gapX2 = gap(column) * gap(column), reachX2 = reach(column) * reach(column);
-        uint8_t* cells = block && k >= 0 && k <= g.cols + 1 ? block->column(k + 1) : nullptr;
-        if (gapX2 >= wafer2 && !withinUsable.squared(dieReachX2)) {
-            if (cells) std::memset(cells, 0, size_t(mapRows));
-            continue;
-        }
-
-        const RowRun whole = from(wholeRuns.find([&](int32_t j) { return withinUsable.squared(dieReachX2 + dieReachY2(j)); },
-                                                 jLo, jHi, dieCentre),
-                                  dieAbove);
-        counts.whole = checkedAdd(counts.whole, whole.size());
-        if (tally == DieTally::WholeOnly) {
-            if (cells) writeColumn(cells, mapRows, {}, kNoRow, whole);
-            continue;
-        }
-
-        const RowRun usable = usableRuns.find([&](int32_t j) { return gapX2 + gapY2(j) < usable2; }, jLo, jHi, gapCentre);
-        // Without an edge exclusion the usable region is the wafer itself.
-        const RowRun wafer =
-            sameRegion ? usable : waferRuns.find([&](int32_t j) { return gapX2 + gapY2(j) < wafer2; }, jLo, jHi, gapCentre);
-        const RowRun onWafer =
-            onWaferRuns.find([&](int32_t j) { return reachX2 + reachY2(j) <= wafer2; }, jLo, jHi, reachCentre);
-
-        const int32_t cut = cellAbove - 1;
-        const bool cutUsable = cut >= jLo && cutReaches(rowEdges(cut), w.usableLine, gapX2, w.usableRadius);
-        const bool cutWhole = cutUsable && cut >= whole.first && cut <= whole.last;
-        const RowRun usableAbove = from(usable, cellAbove);
-        const int32_t reachUsable = usableAbove.size() + cutUsable;
-        const int32_t wholeReaching = intersect(usableAbove, whole).size() + cutWhole;
-        const int32_t cutWafer = cellAboveWafer - 1;
-        const bool cutReachesWafer =
-            sameRegion ? cutUsable : cutWafer >= jLo && cutReaches(rowEdges(cutWafer), w.waferLine, gapX2, w.waferRadius);
-        const RowRun waferAbove = from(wafer, cellAboveWafer);
-        counts.partial = checkedAdd(counts.partial, reachUsable - wholeReaching);
-        counts.edge = checkedAdd(counts.edge,
-                                 waferAbove.size() + cutReachesWafer - intersect(waferAbove, onWafer).size());
-        if (cells) writeColumn(cells, mapRows, usableAbove, cutUsable ? cut : kNoRow, whole);
-    }
-    return counts;
+    return DieCounter(in, g, tally).count(block);
 }
 
 } // namespace vantle

@@ -1,7 +1,9 @@
 #pragma once
-// The usable wafer: the diameter less the edge exclusion on both sides.
+// The window's usable wafer: windowWaferOutline's usable disc under the
+// names the window reads.
 #include <cstdint>
 
+#include "engine/waferoutline.h"
 #include "platform/numeric.h"
 
 namespace vantle {

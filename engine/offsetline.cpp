@@ -115,134 +115,184 @@ int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, do
     return 0;
 }
 
+// The tests of one column at the line's candidates: the exact corner tests
+// of a row's near and far edge, and the same in plain double arithmetic
+// first, trusted only where they clear 0 or the threshold by far more than
+// the two arithmetics can differ: every length involved is at most A (see
+// count), every sum of squares at most 2 A^2, so the double results lie
+// within 2^-46 A and 2^-46 A^2 of the extended ones, and the margins are
+// 2^-40 A and 2^-40 A^2.
+class OffsetLineCounter::Column {
+public:
+    Column(const OffsetLineCounter& line, int32_t i, Extended ox)
+        : line_(line), i_(i), ox_(ox), R_(line.in_.effectiveWaferRadius), py_(line.grid_.py), oy_(line.oy_.data()),
+          oyD_(line.oyD_.data()), nearZero_(line.margins_.nearZero), passes_(line.margins_.passes),
+          fails_(line.margins_.fails)
+    {
+        rows = line.grid_.rows;
+        n = int32_t(line.oy_.size());
+        rd = double(R_);
+        pd = double(py_);
+        pxd = double(line.grid_.px);
+        oxd = double(ox);
+        nearX = pxd * (i - 1);
+        const double reachXd = std::max(std::fabs(rd - (oxd + nearX)), std::fabs(rd - (oxd + (nearX + pxd))));
+        rx2d_ = reachXd * reachXd;
+        limit_ = line.limit_.has_value();
+    }
+
+    // No row of the column is ever whole unless its X reach alone passes.
+    bool xReachPasses()
+    {
+        const int c = limit_ ? clear(0) : -1;
+        return c == 1 || (c < 0 && P(0));
+    }
+    bool low(int32_t r, int32_t j)  // the near edge is not too far below the centre
+    {
+        if (limit_) {
+            const double g = rd - (oyD_[j - 1] + pd * (r - 1));
+            if (g <= -nearZero_) return true;
+            if (g >= nearZero_)
+                if (const int c = clear(g); c >= 0) return c == 1;
+        }
+        const Extended gn = R_ - (oy_[j - 1] + py_ * Extended(r - 1));
+        return gn <= 0 || P(gn);
+    }
+    bool high(int32_t r, int32_t j)  // the far edge is not too far above it
+    {
+        if (limit_) {
+            const double g = rd - (oyD_[j - 1] + (pd * (r - 1) + pd));
+            if (g >= nearZero_) return true;
+            if (g <= -nearZero_)
+                if (const int c = clear(-g); c >= 0) return c == 1;
+        }
+        const Extended gf = R_ - (oy_[j - 1] + (py_ * Extended(r - 1) + py_));
+        return gf >= 0 || P(-gf);
+    }
+
+    // Where plain arithmetic puts the run's ends and each row's change of
+    // state: only hints for the exact searches, which start there.
+    void prepareHints()
+    {
+        reach_ = std::sqrt(std::max(0.0, rd * rd - rx2d_));
+        perRow_ = 1 / pd;
+        perCandidate_ = line_.in_.stepYUm > 0 ? 1000.0 / line_.in_.stepYUm : 0;
+    }
+    int32_t lowRowNear(int32_t j) const { return hint((rd - reach_ - oyD_[j - 1]) * perRow_ + 2, 1, rows + 1); }
+    int32_t highRowNear(int32_t j) const { return hint((rd + reach_ - oyD_[j - 1]) * perRow_, 0, rows); }
+    int32_t lowFromNear(int32_t row) const { return hint((rd - reach_ - pd * (row - 1)) * perCandidate_ + 2, 1, n + 1); }
+    int32_t highToNear(int32_t row) const { return hint((rd + reach_ - pd * row) * perCandidate_ + 1, 0, n); }
+
+    int32_t rows = 0, n = 0;
+    double rd = 0, pd = 0, pxd = 0, oxd = 0, nearX = 0;
+
+private:
+    // The column's X reach in extended arithmetic, formed when a test needs it.
+    bool P(Extended v)
+    {
+        if (!reachX2_) {
+            const Extended reachX = edgeReach(line_.grid_.px, ox_, i_, R_);
+            reachX2_ = reachX * reachX;
+        }
+        return line_.within_.squared(*reachX2_ + v * v);
+    }
+    int clear(double reach) const  // 1 pass, 0 fail, -1 too close to tell
+    {
+        const double sum = rx2d_ + reach * reach;
+        return sum <= passes_ ? 1 : sum >= fails_ ? 0 : -1;
+    }
+
+    const OffsetLineCounter& line_;
+    int32_t i_;
+    Extended ox_, R_, py_;
+    const Extended* oy_;
+    const double* oyD_;
+    double nearZero_, passes_, fails_;
+    std::optional<Extended> reachX2_;
+    double rx2d_ = 0, reach_ = 0, perRow_ = 0, perCandidate_ = 0;
+    bool limit_ = false;
+};
+
 void OffsetLineCounter::addColumn(int32_t i, Extended ox)
 {
-    const Extended R = in_.effectiveWaferRadius;
-    const Extended py = grid_.py;
-    const int32_t rows = grid_.rows;
-    const int32_t n = int32_t(oy_.size());
-    // The column's X reach in extended arithmetic, formed when a test needs it.
-    std::optional<Extended> reachX2;
-    const auto P = [&](Extended v) {
-        if (!reachX2) {
-            const Extended reachX = edgeReach(grid_.px, ox, i, R);
-            reachX2 = reachX * reachX;
-        }
-        return within_.squared(*reachX2 + v * v);
-    };
-    const auto lowExactly = [&](int32_t r, int32_t j) {  // the near edge is not too far below the centre
-        const Extended gn = R - (oy_[size_t(j - 1)] + py * Extended(r - 1));
-        return gn <= 0 || P(gn);
-    };
-    const auto highExactly = [&](int32_t r, int32_t j) {  // the far edge is not too far above it
-        const Extended gf = R - (oy_[size_t(j - 1)] + (py * Extended(r - 1) + py));
-        return gf >= 0 || P(-gf);
-    };
-
-    // The same tests in plain double arithmetic first, trusted only where
-    // they clear 0 or the threshold by far more than the two arithmetics can
-    // differ: every length involved is at most A (see count), every sum of
-    // squares at most 2 A^2, so the double results lie within 2^-46 A and
-    // 2^-46 A^2 of the extended ones, and the margins are 2^-40 A and 2^-40 A^2.
-    const double rd = double(R), pd = double(py), pxd = double(grid_.px), oxd = double(ox);
-    const double nearX = pxd * (i - 1);
-    const double reachXd = std::max(std::fabs(rd - (oxd + nearX)), std::fabs(rd - (oxd + (nearX + pxd))));
-    const double rx2d = reachXd * reachXd;
-    const double nearZero = margins_.nearZero, passes = margins_.passes, fails = margins_.fails;
-    const bool limit = limit_.has_value();
-    const auto clear = [&](double reach) {  // 1 pass, 0 fail, -1 too close to tell
-        const double sum = rx2d + reach * reach;
-        return sum <= passes ? 1 : sum >= fails ? 0 : -1;
-    };
-    // No row of this column is ever whole unless its X reach alone passes.
-    if (const int c = limit ? clear(0) : -1; c == 0 || (c < 0 && !P(0))) {
+    Column column(*this, i, ox);
+    if (!column.xReachPasses()) {
         lastU1_[size_t(i - 1)] = lastDn_[size_t(i - 1)] = -1;
         return;
     }
+    column.prepareHints();
+    const auto [u1, dn] = runEnds(column, i);
+    lastU1_[size_t(i - 1)] = u1;
+    lastDn_[size_t(i - 1)] = dn;
+    if (u1 <= dn) addAroundRun(column, u1, dn);
+    else addShortRun(column, u1, dn);
+}
 
-    const auto low = [&](int32_t r, int32_t j) {
-        if (limit) {
-            const double g = rd - (oyD_[size_t(j - 1)] + pd * (r - 1));
-            if (g <= -nearZero) return true;
-            if (g >= nearZero)
-                if (const int c = clear(g); c >= 0) return c == 1;
-        }
-        return lowExactly(r, j);
-    };
-    const auto high = [&](int32_t r, int32_t j) {
-        if (limit) {
-            const double g = rd - (oyD_[size_t(j - 1)] + (pd * (r - 1) + pd));
-            if (g >= nearZero) return true;
-            if (g <= -nearZero)
-                if (const int c = clear(-g); c >= 0) return c == 1;
-        }
-        return highExactly(r, j);
-    };
-    // Where plain arithmetic puts the run's ends and each row's change of
-    // state: only hints for the exact searches, which start there.
-    const double reach = std::sqrt(std::max(0.0, rd * rd - rx2d));
-    const double perRow = 1 / pd, perCandidate = in_.stepYUm > 0 ? 1000.0 / in_.stepYUm : 0;
-    const auto lowRowNear = [&](int32_t j) { return hint((rd - reach - oyD_[size_t(j - 1)]) * perRow + 2, 1, rows + 1); };
-    const auto highRowNear = [&](int32_t j) { return hint((rd + reach - oyD_[size_t(j - 1)]) * perRow, 0, rows); };
-    const auto lowFromNear = [&](int32_t row) { return hint((rd - reach - pd * (row - 1)) * perCandidate + 2, 1, n + 1); };
-    const auto highToNear = [&](int32_t row) { return hint((rd + reach - pd * row) * perCandidate + 1, 0, n); };
+void OffsetLineCounter::mark(int32_t from, int32_t to)
+{
+    ++changes_[size_t(from - 1)];
+    --changes_[size_t(to)];
+}
 
-    const auto mark = [&](int32_t from, int32_t to) {  // the row is whole at candidates from..to
-        ++changes_[size_t(from - 1)];
-        --changes_[size_t(to)];
-    };
-    // The run's ends: its first row at the line's first candidate and its
-    // last row at the line's last; rows + 1 and 0 stand for none.
-    const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return low(row, j); }; };
-    const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return high(row, j); }; };
-    // From the last line's ends, where the tests only got truer or only got
-    // falser since (see changeSinceLastLine), one test each usually confirms them.
-    const int carry = changeSinceLastLine(i, oxd, pxd, nearX, rd, nearZero);
-    int32_t& lastU1 = lastU1_[size_t(i - 1)];
-    int32_t& lastDn = lastDn_[size_t(i - 1)];
+// The run's ends: its first row at the line's first candidate and its last
+// row at the line's last; rows + 1 and 0 stand for none. From the last
+// line's ends, where the tests only got truer or only got falser since (see
+// changeSinceLastLine), one test each usually confirms them.
+std::pair<int32_t, int32_t> OffsetLineCounter::runEnds(Column& c, int32_t i) const
+{
+    const int32_t rows = c.rows, n = c.n;
+    const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return c.low(row, j); }; };
+    const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return c.high(row, j); }; };
+    const int carry = changeSinceLastLine(i, c.oxd, c.pxd, c.nearX, c.rd, margins_.nearZero);
+    const int32_t lastU1 = lastU1_[size_t(i - 1)];
+    const int32_t lastDn = lastDn_[size_t(i - 1)];
     int32_t u1, dn;
     if (carry > 0 && lastU1 >= 1) {  // low(lastU1, 1) still holds
-        u1 = lastU1 == 1 || !low(lastU1 - 1, 1) ? lastU1 : firstTrue(lowAt(1), 1, lastU1 - 1, lastU1 - 1);
+        u1 = lastU1 == 1 || !c.low(lastU1 - 1, 1) ? lastU1 : firstTrue(lowAt(1), 1, lastU1 - 1, lastU1 - 1);
     } else if (carry < 0 && lastU1 >= 1) {  // low(lastU1 - 1, 1) still fails
-        u1 = lastU1 > rows || low(lastU1, 1) ? lastU1 : firstTrue(lowAt(1), lastU1 + 1, rows + 1, lastU1 + 1);
+        u1 = lastU1 > rows || c.low(lastU1, 1) ? lastU1 : firstTrue(lowAt(1), lastU1 + 1, rows + 1, lastU1 + 1);
     } else {
-        u1 = firstTrue(lowAt(1), 1, rows + 1, lowRowNear(1));
+        u1 = firstTrue(lowAt(1), 1, rows + 1, c.lowRowNear(1));
     }
     if (carry > 0 && lastDn >= 0) {  // high(lastDn, n) still holds
-        dn = lastDn == rows || !high(lastDn + 1, n) ? lastDn : lastTrue(highAt(n), lastDn + 1, rows, lastDn + 1);
+        dn = lastDn == rows || !c.high(lastDn + 1, n) ? lastDn : lastTrue(highAt(n), lastDn + 1, rows, lastDn + 1);
     } else if (carry < 0 && lastDn >= 0) {  // high(lastDn + 1, n) still fails
-        dn = lastDn < 1 || high(lastDn, n) ? lastDn : lastTrue(highAt(n), 0, lastDn - 1, lastDn - 1);
+        dn = lastDn < 1 || c.high(lastDn, n) ? lastDn : lastTrue(highAt(n), 0, lastDn - 1, lastDn - 1);
     } else {
-        dn = lastTrue(highAt(n), 0, rows, highRowNear(n));
+        dn = lastTrue(highAt(n), 0, rows, c.highRowNear(n));
     }
-    lastU1 = u1;
-    lastDn = dn;
-    if (u1 <= dn) {
-        // Rows u1..dn are whole all along. Below them each row joins at some
-        // candidate, later the lower the row, until a row never does; above
-        // them each leaves at some candidate, earlier the higher the row.
-        always_ += dn - u1 + 1;
-        for (int32_t row = u1 - 1; row >= 1; --row) {
-            const int32_t from = firstTrue([&](int32_t j) { return low(row, j); }, 1, n + 1, lowFromNear(row));
-            if (from > n) break;
-            mark(from, n);
-        }
-        for (int32_t row = dn + 1; row <= rows; ++row) {
-            const int32_t to = lastTrue([&](int32_t j) { return high(row, j); }, 0, n, highToNear(row));
-            if (to < 1) break;
-            mark(1, to);
-        }
-        return;
-    }
+    return {u1, dn};
+}
 
-    // A run too short to be whole all along: each row of un..d1 for an interval.
-    const int32_t d1 = lastTrue(highAt(1), 0, rows, highRowNear(1));
-    const int32_t un = firstTrue(lowAt(n), 1, u1, std::min(u1, lowRowNear(n)));
+// Rows u1..dn are whole all along. Below them each row joins at some
+// candidate, later the lower the row, until a row never does; above them
+// each leaves at some candidate, earlier the higher the row.
+void OffsetLineCounter::addAroundRun(Column& c, int32_t u1, int32_t dn)
+{
+    const int32_t n = c.n;
+    always_ += dn - u1 + 1;
+    for (int32_t row = u1 - 1; row >= 1; --row) {
+        const int32_t from = firstTrue([&](int32_t j) { return c.low(row, j); }, 1, n + 1, c.lowFromNear(row));
+        if (from > n) break;
+        mark(from, n);
+    }
+    for (int32_t row = dn + 1; row <= c.rows; ++row) {
+        const int32_t to = lastTrue([&](int32_t j) { return c.high(row, j); }, 0, n, c.highToNear(row));
+        if (to < 1) break;
+        mark(1, to);
+    }
+}
+
+// A run too short to be whole all along: each row of un..d1 for an interval.
+void OffsetLineCounter::addShortRun(Column& c, int32_t u1, int32_t dn)
+{
+    const int32_t n = c.n;
+    const int32_t d1 = lastTrue([&](int32_t row) { return c.high(row, 1); }, 0, c.rows, c.highRowNear(1));
+    const int32_t un = firstTrue([&](int32_t row) { return c.low(row, n); }, 1, u1, std::min(u1, c.lowRowNear(n)));
     for (int32_t row = un; row <= d1; ++row) {
         // low(row, n) holds as row >= un, high(row, 1) as row <= d1.
-        const int32_t from =
-            row >= u1 ? 1 : firstTrue([&](int32_t j) { return low(row, j); }, 1, n, lowFromNear(row));
-        const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return high(row, j); }, 1, n, highToNear(row));
+        const int32_t from = row >= u1 ? 1 : firstTrue([&](int32_t j) { return c.low(row, j); }, 1, n, c.lowFromNear(row));
+        const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return c.high(row, j); }, 1, n, c.highToNear(row));
         if (from <= to) mark(from, to);
     }
 }

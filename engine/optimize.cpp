@@ -90,113 +90,156 @@ bool fitsChipMap(const LineGeometry& g)
     return makeChipGrid(g.chipSizeX, g.chipSizeY, 0, 0, g.size).fitsChipMap();
 }
 
-void search(int32_t& Best)
-{
-    TCalcState& s = CalcState;
-    Best = 0;
-    s.OptStepIndexX = 0;
-    s.OptStepIndexY = 0;
-    const OffsetRaster raster = offsetRaster(s.ChipSizeX, s.ChipSizeY, s.StepX, s.StepY);
-    const int32_t nX = raster.nX;
-    const int32_t nY = raster.nY;
-    OptGauge gauge(int64_t(nX) * nY);
+// The window's search over the raster of CalcState, with the pumps, the
+// gauge and the provisional bests the window shows while it runs.
+//
+// Each line of one X offset is counted at once with the geometry of its
+// start; its last candidate pumps the messages, as the counts of the
+// candidates did, so what a handler changes there applies from the next
+// candidate on, and a stop ends the search after it. A geometry the lines
+// cannot be counted in (a negative step typed meanwhile) is counted
+// candidate by candidate, with a pump after each, until it can again.
+//
+// A change to a grid too large for the map ends the search as a stop does:
+// every candidate left would count 0, and the best so far belongs to a
+// wafer or chip that is no longer the user's.
+class WindowSearch {
+public:
+    explicit WindowSearch(int32_t& best)
+        : s_(CalcState), best_(best), raster_(offsetRaster(s_.ChipSizeX, s_.ChipSizeY, s_.StepX, s_.StepY)),
+          gauge_(int64_t(raster_.nX) * raster_.nY)
+    {
+        best_ = 0;
+        s_.OptStepIndexX = 0;
+        s_.OptStepIndexY = 0;
+    }
 
-    // Candidate (i, j) with its count: a new best moves the inputs; true when
-    // the search is to stop after it.
-    int32_t shownSincePump = 0;
-    const auto take = [&](int32_t i, int32_t j, int32_t scratch) {
-        if (Best < scratch) {
-            Best = scratch;
-            s.OptStepIndexX = i - 1;
-            s.OptStepIndexY = j - 1;
-            setOffsetInputs(checkedMul(s.OptStepIndexX, s.StepX), checkedMul(s.OptStepIndexY, s.StepY));
-            showProvisionalBest(Best);
-            ++shownSincePump;
+    void run()
+    {
+        for (int32_t i = 1; i <= raster_.nX; ++i) {
+            for (int32_t j = 1; j <= raster_.nY;) {
+                if (!linesForCurrentGeometry()) return;
+                const std::optional<int32_t> next = lines_->countsEachCandidate() ? countAlone(i, j) : countAlongLine(i, j);
+                if (!next) return;
+                j = *next;
+            }
         }
-        if (gauge.show(int64_t(i - 1) * nY + j)) ++shownSincePump;
-        return s.RunState == Idle;
-    };
-    const auto pump = [&] {
-        if (EngineHost* host = engineHost()) host->processMessages();
-        gauge.forget();
-        shownSincePump = 0;
-    };
+        if (outgrewTheMap(currentGeometry())) return;  // in the last candidate's pump
+        finish();
+    }
 
-    // Each line of one X offset is counted at once with the geometry of its
-    // start; its last candidate pumps the messages, as the counts of the
-    // candidates did, so what a handler changes there applies from the next
-    // candidate on, and a stop ends the search after it. A geometry the lines
-    // cannot be counted in (a negative step typed meanwhile) is counted
-    // candidate by candidate, with a pump after each, until it can again.
-    //
-    // A change to a grid too large for the map ends the search as a stop does:
-    // every candidate left would count 0, and the best so far belongs to a
-    // wafer or chip that is no longer the user's.
-    std::optional<OffsetLineCounter> lines;
-    LineGeometry geometry{};
-    const auto outgrewTheMap = [&](const LineGeometry& now) {
-        if (lines && now != geometry && !fitsChipMap(now)) {
-            s.RunState = Idle;
+private:
+    // A line counter for the geometry the inputs hold now; false when the
+    // search is to stop instead.
+    bool linesForCurrentGeometry()
+    {
+        const LineGeometry now = currentGeometry();
+        if (lines_ && now == geometry_) return true;
+        if (outgrewTheMap(now)) return false;
+        geometry_ = now;
+        lines_.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, raster_.nY, now.size, now.radius});
+        return true;
+    }
+
+    bool outgrewTheMap(const LineGeometry& now)
+    {
+        if (lines_ && now != geometry_ && !fitsChipMap(now)) {
+            s_.RunState = Idle;
             return true;
         }
         return false;
-    };
-    for (int32_t i = 1; i <= nX; ++i) {
-        const int64_t before = int64_t(i - 1) * nY;  // candidates of the lines before
-        for (int32_t j = 1; j <= nY;) {
-            if (const LineGeometry now = currentGeometry(); !lines || now != geometry) {
-                if (outgrewTheMap(now)) return;
-                geometry = now;
-                lines.emplace(OffsetLineInput{now.chipSizeX, now.chipSizeY, now.stepY, nY, now.size, now.radius});
-            }
-            if (lines->countsEachCandidate()) {
-                const int32_t scratch = countWholeChips({geometry.chipSizeX, geometry.chipSizeY,
-                                                         checkedMul(i - 1, s.StepX), checkedMul(j - 1, geometry.stepY),
-                                                         geometry.size, geometry.radius});
-                pump();
-                if (take(i, j, scratch)) return;
-                ++j;
-                continue;
-            }
-            const int32_t offsetX = checkedMul(i - 1, s.StepX);
-            const std::vector<int32_t>& counts = lines->count(offsetX);
-            for (; j <= nY; ++j) {
-                // Candidates that neither beat the best nor move the gauge, short
-                // of the line's last, change nothing: pass over them.
-                if (const auto quiet = int32_t(std::min<int64_t>(nY - 1, gauge.sameUpTo() - before)); quiet > j) {
-                    const auto beats = std::find_if(counts.begin() + (j - 1), counts.begin() + (quiet - 1),
-                                                    [&](int32_t n) { return n > Best; });
-                    j = int32_t(beats - counts.begin()) + 1;
-                }
-                // Showing a best costs the window far more than counting it: a
-                // line with many of them pumps between them too. What a handler
-                // changes there applies from the next candidate on.
-                const bool midLine = j < nY && shownSincePump >= kShownPerPump;
-                if (j == nY || midLine) pump();
-                if (take(i, j, counts[size_t(j - 1)])) return;
-                if (midLine && (currentGeometry() != geometry || checkedMul(i - 1, s.StepX) != offsetX)) {
-                    ++j;
-                    break;
-                }
-            }
-        }
     }
 
-    if (outgrewTheMap(currentGeometry())) return;  // in the last candidate's pump
-    s.OffsetX = checkedMul(s.OptStepIndexX, s.StepX);
-    s.OffsetY = checkedMul(s.OptStepIndexY, s.StepY);
-    setOffsetInputs(s.OffsetX, s.OffsetY);
-    s.RunState = OptimizeDone;
-    int32_t scratch = 0;
-    CountWholeChips(s.OffsetX, s.OffsetY, scratch);
-}
+    // Candidate (i, j) counted on its own, then a pump; the next j, none when the search stops.
+    std::optional<int32_t> countAlone(int32_t i, int32_t j)
+    {
+        const int32_t count = countWholeChips({geometry_.chipSizeX, geometry_.chipSizeY, checkedMul(i - 1, s_.StepX),
+                                               checkedMul(j - 1, geometry_.stepY), geometry_.size, geometry_.radius});
+        pump();
+        if (take(i, j, count)) return std::nullopt;
+        return j + 1;
+    }
+
+    // Line i from candidate j on, counted at once; the next j (past the line
+    // when it is done), none when the search stops.
+    std::optional<int32_t> countAlongLine(int32_t i, int32_t j)
+    {
+        const int32_t offsetX = checkedMul(i - 1, s_.StepX);
+        const std::vector<int32_t>& counts = lines_->count(offsetX);
+        for (; j <= raster_.nY; ++j) {
+            j = firstThatShows(counts, i, j);
+            // Showing a best costs the window far more than counting it: a
+            // line with many of them pumps between them too. What a handler
+            // changes there applies from the next candidate on.
+            const bool midLine = j < raster_.nY && shownSincePump_ >= kShownPerPump;
+            if (j == raster_.nY || midLine) pump();
+            if (take(i, j, counts[size_t(j - 1)])) return std::nullopt;
+            if (midLine && (currentGeometry() != geometry_ || checkedMul(i - 1, s_.StepX) != offsetX)) return j + 1;
+        }
+        return j;
+    }
+
+    // Candidates that neither beat the best nor move the gauge, short of the
+    // line's last, change nothing: the first from j on that may.
+    int32_t firstThatShows(const std::vector<int32_t>& counts, int32_t i, int32_t j) const
+    {
+        const int64_t before = int64_t(i - 1) * raster_.nY;  // candidates of the lines before
+        const auto quiet = int32_t(std::min<int64_t>(raster_.nY - 1, gauge_.sameUpTo() - before));
+        if (quiet <= j) return j;
+        const auto beats = std::find_if(counts.begin() + (j - 1), counts.begin() + (quiet - 1),
+                                        [&](int32_t n) { return n > best_; });
+        return int32_t(beats - counts.begin()) + 1;
+    }
+
+    // Candidate (i, j) with its count: a new best moves the inputs; true when
+    // the search is to stop after it.
+    bool take(int32_t i, int32_t j, int32_t count)
+    {
+        if (best_ < count) {
+            best_ = count;
+            s_.OptStepIndexX = i - 1;
+            s_.OptStepIndexY = j - 1;
+            setOffsetInputs(checkedMul(s_.OptStepIndexX, s_.StepX), checkedMul(s_.OptStepIndexY, s_.StepY));
+            showProvisionalBest(best_);
+            ++shownSincePump_;
+        }
+        if (gauge_.show(int64_t(i - 1) * raster_.nY + j)) ++shownSincePump_;
+        return s_.RunState == Idle;
+    }
+
+    void pump()
+    {
+        if (EngineHost* host = engineHost()) host->processMessages();
+        gauge_.forget();
+        shownSincePump_ = 0;
+    }
+
+    // The best offset becomes the inputs' and is counted into the chip map.
+    void finish()
+    {
+        s_.OffsetX = checkedMul(s_.OptStepIndexX, s_.StepX);
+        s_.OffsetY = checkedMul(s_.OptStepIndexY, s_.StepY);
+        setOffsetInputs(s_.OffsetX, s_.OffsetY);
+        s_.RunState = OptimizeDone;
+        int32_t scratch = 0;
+        CountWholeChips(s_.OffsetX, s_.OffsetY, scratch);
+    }
+
+    TCalcState& s_;
+    int32_t& best_;
+    const OffsetRaster raster_;
+    OptGauge gauge_;
+    int32_t shownSincePump_ = 0;
+    std::optional<OffsetLineCounter> lines_;
+    LineGeometry geometry_{};
+};
 
 } // namespace
 
 void OptimizeOffset(int32_t& Best)
 {
     try {
-        search(Best);
+        WindowSearch(Best).run();
     } catch (...) {
         // A failed search is over: the next click starts one, not stops it.
         if (CalcState.RunState == Optimizing) CalcState.RunState = Idle;

@@ -1,5 +1,7 @@
 #include "engine/waferoutline.h"
 
+#include "platform/checked.h"
+
 namespace vantle {
 
 namespace {
@@ -43,6 +45,18 @@ WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int3
         w.usableLine = w.waferRadius - Extended(flatOrDepthUm) / 1000;
     }
     w.exact = exactOutline(waferUm, edgeUm, keepout, flatOrDepthUm);
+    return w;
+}
+
+WaferOutline windowWaferOutline(int32_t waferUm, int32_t edgelossMm)
+{
+    WaferOutline w;
+    w.usableSize = waferUm * kMilli - checkedMul(2, edgelossMm);
+    w.usableRadius = w.usableSize * 0.5L;
+    const Real48 diameter = waferUm * kMilli;
+    w.waferRadius = diameter * 0.5L;
+    w.exact.waferRadius = waferUm;
+    w.exact.usableRadius = int64_t(waferUm) - 2000 * int64_t(edgelossMm);
     return w;
 }
 

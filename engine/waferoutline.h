@@ -38,4 +38,9 @@ struct WaferOutline {
 WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout = Keepout::None,
                           int32_t flatOrDepthUm = 0);
 
+// The window's wafer: its edge loss in whole millimetres, any that twice fits
+// 32 bits (a larger one is a range error), as the window may hold while a
+// value is typed; for edge losses waferOutline takes, the same outline.
+WaferOutline windowWaferOutline(int32_t waferUm, int32_t edgelossMm);
+
 } // namespace vantle

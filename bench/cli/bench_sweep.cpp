@@ -17,8 +17,8 @@
 #include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
-#include "cli/parallelsearch.h"
-#include "cli/reports.h"
+#include "planning/parallelsearch.h"
+#include "planning/reports.h"
 #include "engine/count.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
@@ -85,8 +85,8 @@ Timed perCandidate(const std::vector<Layout>& layouts, int jobs)
     std::vector<vantle::OffsetSearchInput> inputs;
     for (size_t k = 0; k < layouts.size(); ++k) {
         const Layout& l = layouts[k];
-        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
-        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
+        const vantle::WaferOutline w = vantle::waferOutline(l.waferUm, l.edgeUm);
+        inputs.push_back({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.usableSize, w.usableRadius});
         const int32_t n = vantle::offsetRaster(l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm).candidates();
         for (int32_t first = 0; first < n; first += 64) pieces.push_back({k, first, std::min(n, first + 64)});
     }
@@ -133,9 +133,9 @@ std::string bests(const std::vector<Layout>& layouts)
 {
     std::string rows;
     for (const Layout& l : layouts) {
-        const vantle::UsableWafer w = vantle::usableWaferUm(l.waferUm, l.edgeUm);
+        const vantle::WaferOutline w = vantle::waferOutline(l.waferUm, l.edgeUm);
         const vantle::OffsetSearchResult r =
-            vantle::optimizeOffsetPure({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius});
+            vantle::optimizeOffsetPure({l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.usableSize, w.usableRadius});
         rows += std::to_string(r.best) + "@" + std::to_string(r.candidate) + "\n";
     }
     return rows;

@@ -13,6 +13,7 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "engine/host.h"
 #include "engine/offsetline.h"
 #include "engine/offsetsearch.h"
@@ -47,8 +48,8 @@ struct Map {
 
 CountInput onWafer(int32_t waferUm, int32_t chipUm)
 {
-    const EffectiveWafer w = effectiveWafer(waferUm, 0);
-    return {chipUm, chipUm, 0, 0, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(waferUm, 0);
+    return {chipUm, chipUm, 0, 0, w.usableSize, w.usableRadius};
 }
 
 void printComparison(const char* what, double fastMs, double literalMs, bool same)
@@ -99,16 +100,16 @@ struct SearchResult {
 // The search of the Optimize command with the cell-by-cell count.
 SearchResult literalSearch(int32_t waferUm, int32_t chipUm, int32_t step, const MapBlock& block)
 {
-    const EffectiveWafer w = effectiveWafer(waferUm, 0);
+    const WaferOutline w = windowWaferOutline(waferUm, 0);
     const int32_t n = chipUm / step + 1;
     SearchResult r;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) {
-            const auto grid = literal::makeGrid<literal::Model48>(chipUm, chipUm, i * step, j * step, w.size);
-            const int32_t whole = literal::count(grid, w.radius, &block);
+            const auto grid = literal::makeGrid<literal::Model48>(chipUm, chipUm, i * step, j * step, w.usableSize);
+            const int32_t whole = literal::count(grid, w.usableRadius, &block);
             if (r.best < whole) r = {whole, i * step, j * step};
         }
-    literal::count(literal::makeGrid<literal::Model48>(chipUm, chipUm, r.offsetX, r.offsetY, w.size), w.radius,
+    literal::count(literal::makeGrid<literal::Model48>(chipUm, chipUm, r.offsetX, r.offsetY, w.usableSize), w.usableRadius,
                    &block);
     return r;
 }
@@ -183,8 +184,8 @@ Sampled perCandidateRate(const OffsetSearchInput& in, int32_t samples)
 
 OffsetSearchInput searchInput(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t step)
 {
-    const EffectiveWafer w = effectiveWafer(waferUm, edgeMm);
-    return {chipUm, chipUm, step, step, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(waferUm, edgeMm);
+    return {chipUm, chipUm, step, step, w.usableSize, w.usableRadius};
 }
 
 void printRatio(const char* what, double fastMs, const Sampled& slow, double target)
@@ -251,8 +252,8 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
 // on the same pitch: both fill a map of the full size.
 void benchPlanningCount(int32_t edgeUm)
 {
-    const EffectiveWafer w = effectiveWafer(300000, edgeUm / 1000);
-    const CountInput window{60, 60, 0, 0, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(300000, edgeUm / 1000);
+    const CountInput window{60, 60, 0, 0, w.usableSize, w.usableRadius};
     const DieCountInput planning{50, 50, 10, 10, 0, 0, waferOutline(300000, edgeUm, Keepout::Flat, 100000)};
     const DieGrid grid = makeDieGrid(planning);
     Map windowMap;

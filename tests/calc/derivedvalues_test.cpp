@@ -54,26 +54,28 @@ TEST(DerivedValues, ChipAreaAndRatioTexts)
 
 TEST(DerivedValues, UsableWaferSizeAndArea)
 {
-    struct Case { int32_t um, edgeloss; const char* size; const char* area; };
-    const Case cases[] = {{100000, 0, "100", "7854"}, {100000, 10, "80", "5027"}, {76800, 3, "71", "3937"},
-                          {100000, 60, "-20", "314"}};
+    struct Case { int32_t um, edgeloss; const char* size; const char* area; int64_t shownUm; };
+    const Case cases[] = {{100000, 0, "100", "7854", 100000}, {100000, 10, "80", "5027", 80000},
+                          {76800, 3, "71", "3937", 71000}, {100000, 60, "-20", "314", -20000}};
     for (const auto& c : cases) {
         // As the window derives them.
         const EffectiveWafer w = effectiveWafer(c.um, c.edgeloss);
         EXPECT_EQ(usableSizeText(w.size), c.size) << c.um << " " << c.edgeloss;
         EXPECT_EQ(usableAreaText(w.radius), c.area) << c.um << " " << c.edgeloss;
-        const UsableWafer inUm = usableWaferUm(c.um, c.edgeloss * 1000);
-        EXPECT_EQ(inUm.sizeText, c.size) << c.um << " " << c.edgeloss;
-        EXPECT_EQ(inUm.areaText, c.area) << c.um << " " << c.edgeloss;
+        const WaferOutline inUm = waferOutline(c.um, c.edgeloss * 1000);
+        EXPECT_EQ(shownUsableSizeUm(inUm, c.edgeloss * 1000), c.shownUm) << c.um << " " << c.edgeloss;
+        EXPECT_EQ(usableAreaText(inUm.usableRadius), c.area) << c.um << " " << c.edgeloss;
     }
     EXPECT_THROW(effectiveWafer(100000, INT32_MAX), EIntOverflow);
+    EXPECT_THROW(windowWaferOutline(100000, INT32_MAX / 2 + 1), EIntOverflow);
+    EXPECT_NO_THROW(windowWaferOutline(100000, INT32_MAX / 2));
 
     // Whole millimetres of edge loss show as the window shows them; a finer
     // one shows the diameter the count uses.
-    struct UmCase { int32_t um, edgeUm; const char* size; };
-    for (const UmCase& c : {UmCase{150000, 3000, "144"}, UmCase{101600, 1000, "100"}, UmCase{150000, 2250, "145.5"},
-                            UmCase{150000, 2001, "145.998"}, UmCase{101400, 500, "100.4"}, UmCase{100000, 50000, "0"}})
-        EXPECT_EQ(usableWaferUm(c.um, c.edgeUm).sizeText, c.size) << c.um << " " << c.edgeUm;
+    struct UmCase { int32_t um, edgeUm; int64_t shownUm; };
+    for (const UmCase& c : {UmCase{150000, 3000, 144000}, UmCase{101600, 1000, 100000}, UmCase{150000, 2250, 145500},
+                            UmCase{150000, 2001, 145998}, UmCase{101400, 500, 100400}, UmCase{100000, 50000, 0}})
+        EXPECT_EQ(shownUsableSizeUm(waferOutline(c.um, c.edgeUm), c.edgeUm), c.shownUm) << c.um << " " << c.edgeUm;
 }
 
 TEST(DerivedValues, OffsetFromTheWaferCentre)

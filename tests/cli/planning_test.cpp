@@ -10,8 +10,8 @@
 
 #include "cli/inputs.h"
 #include "cli/mapimage.h"
-#include "cli/planningsearch.h"
-#include "cli/reports.h"
+#include "planning/planningsearch.h"
+#include "planning/reports.h"
 #include "tests/cli/runcli.h"
 #include "engine/diecount.h"
 

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "tests/cli/runcli.h"
 
 using namespace std::string_literals;
@@ -129,17 +129,17 @@ TEST(Program, OffsetFromCenterIsWhereTheGridMeetsTheWaferCentre)
 TEST(Program, DiesUpToTheWaferDiameter)
 {
     // 26 x 33 mm, the full scanner field, as the window's count finds it.
-    const vantle::EffectiveWafer wafer = vantle::effectiveWafer(300000, 0);
+    const vantle::WaferOutline wafer = vantle::windowWaferOutline(300000, 0);
     for (const auto& [ox, oy] : {std::pair{0, 0}, std::pair{19000, 11000}}) {
         const QJsonObject o = jsonOf(
             run({"count", "--item", "6", "--chip", "26X33mm", "--offset", QString("%1,%2").arg(ox).arg(oy), "--json"}).out);
         EXPECT_EQ(o["chipSizeYUm"].toInt(), 33000);
-        EXPECT_EQ(o["wholeChips"].toInt(), vantle::countWholeChips({26000, 33000, ox, oy, wafer.size, wafer.radius}));
+        EXPECT_EQ(o["wholeChips"].toInt(), vantle::countWholeChips({26000, 33000, ox, oy, wafer.usableSize, wafer.usableRadius}));
     }
     int32_t best = 0;
     for (int32_t ox = 0; ox <= 26000; ox += 1000)
         for (int32_t oy = 0; oy <= 33000; oy += 1000)
-            best = std::max(best, vantle::countWholeChips({26000, 33000, ox, oy, wafer.size, wafer.radius}));
+            best = std::max(best, vantle::countWholeChips({26000, 33000, ox, oy, wafer.usableSize, wafer.usableRadius}));
     const QJsonObject opt = jsonOf(run(words("optimize --item 6 --chip 26x33mm --step 1000 --json")).out);
     EXPECT_EQ(opt["bestWholeChips"].toInt(), best);
     // An area to match: 858 mm2 at 1.25 is 26199 x 32749 um.

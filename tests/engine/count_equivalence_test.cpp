@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "tests/engine/literalcount.h"
 
 using namespace vantle;
@@ -26,8 +26,8 @@ std::string describe(const CountInput& in)
 
 CountInput onWafer(int32_t waferUm, int32_t edgelossMm, int32_t chipX, int32_t chipY, int32_t offX, int32_t offY)
 {
-    const EffectiveWafer w = effectiveWafer(waferUm, edgelossMm);
-    return {chipX, chipY, offX, offY, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(waferUm, edgelossMm);
+    return {chipX, chipY, offX, offY, w.usableSize, w.usableRadius};
 }
 
 // Counts and maps must agree cell for cell.

@@ -11,7 +11,7 @@
 
 #include "engine/count.h"
 #include "engine/diecount.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "tests/engine/literaldiecount.h"
 
 using namespace vantle;
@@ -79,10 +79,12 @@ TEST(DieCount, UsableWaferIsTheWindowsForWholeMillimetres)
     for (int n = 0; n < 2000; ++n) {
         const int32_t waferUm = std::uniform_int_distribution<int32_t>(10, 4500)(rng) * 100;
         const int32_t edgeMm = std::uniform_int_distribution<int32_t>(0, waferUm / 2000)(rng);
-        const EffectiveWafer window = effectiveWafer(waferUm, edgeMm);
+        const WaferOutline window = windowWaferOutline(waferUm, edgeMm);
         const WaferOutline outline = waferOutline(waferUm, edgeMm * 1000);
-        ASSERT_EQ(Extended(outline.usableSize), Extended(window.size)) << waferUm << " " << edgeMm;
-        ASSERT_EQ(Extended(outline.usableRadius), Extended(window.radius)) << waferUm << " " << edgeMm;
+        ASSERT_EQ(Extended(outline.usableSize), Extended(window.usableSize)) << waferUm << " " << edgeMm;
+        ASSERT_EQ(Extended(outline.usableRadius), Extended(window.usableRadius)) << waferUm << " " << edgeMm;
+        ASSERT_EQ(Extended(outline.waferRadius), Extended(window.waferRadius)) << waferUm << " " << edgeMm;
+        ASSERT_EQ(outline.exact.usableRadius, window.exact.usableRadius) << waferUm << " " << edgeMm;
     }
 }
 
@@ -91,9 +93,9 @@ TEST(DieCount, UsableWaferIsTheWindowsForWholeMillimetres)
 void expectWindowsCount(const Geometry& g, int32_t edgeMm)
 {
     SCOPED_TRACE(g.text());
-    const EffectiveWafer w = effectiveWafer(g.waferUm, edgeMm);
-    const CountInput window{g.dieX, g.dieY, g.offX, g.offY, w.size, w.radius};
-    const ChipGrid chipGrid = makeChipGrid(g.dieX, g.dieY, g.offX, g.offY, w.size);
+    const WaferOutline w = windowWaferOutline(g.waferUm, edgeMm);
+    const CountInput window{g.dieX, g.dieY, g.offX, g.offY, w.usableSize, w.usableRadius};
+    const ChipGrid chipGrid = makeChipGrid(g.dieX, g.dieY, g.offX, g.offY, w.usableSize);
     const DieCountInput in = g.input();
     const DieGrid grid = makeDieGrid(in);
     ASSERT_EQ(grid.cols, chipGrid.cols);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "engine/offsetline.h"
 #include "engine/offsetsearch.h"
 #include "tests/engine/literalcount.h"
@@ -35,8 +35,8 @@ std::string describe(const Raster& r)
 
 Raster onWafer(int32_t waferUm, int32_t edgelossMm, int32_t chipX, int32_t chipY, int32_t stepX, int32_t stepY)
 {
-    const EffectiveWafer w = effectiveWafer(waferUm, edgelossMm);
-    Raster r{chipX, chipY, stepX, stepY, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(waferUm, edgelossMm);
+    Raster r{chipX, chipY, stepX, stepY, w.usableSize, w.usableRadius};
     const OffsetRaster o = offsetRaster(chipX, chipY, stepX, stepY);
     r.nX = o.nX;
     r.nY = o.nY;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "engine/offsetsearch.h"
 
 using namespace vantle;
@@ -30,11 +30,11 @@ TEST(OffsetPlateau, MatchesCountingEveryCandidate)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "chip " << c.chipX << " x " << c.chipY << " steps " << c.stepX << ", "
                                           << c.stepY);
-        const EffectiveWafer w = effectiveWafer(c.waferUm, c.edgeMm);
-        const OffsetSearchInput in{c.chipX, c.chipY, c.stepX, c.stepY, w.size, w.radius};
+        const WaferOutline w = windowWaferOutline(c.waferUm, c.edgeMm);
+        const OffsetSearchInput in{c.chipX, c.chipY, c.stepX, c.stepY, w.usableSize, w.usableRadius};
         const OffsetRaster raster = offsetRaster(c.chipX, c.chipY, c.stepX, c.stepY);
         const auto countAt = [&](int32_t i, int32_t j) {
-            return countWholeChips({c.chipX, c.chipY, i * c.stepX, j * c.stepY, w.size, w.radius});
+            return countWholeChips({c.chipX, c.chipY, i * c.stepX, j * c.stepY, w.usableSize, w.usableRadius});
         };
         // Brute force: every candidate, then walks from the first best.
         int32_t best = -1, bi = 0, bj = 0, reaching = 0;

@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 
-using vantle::cli::PieceWork;
-using vantle::cli::runPieces;
+using vantle::planning::PieceWork;
+using vantle::planning::runPieces;
+using vantle::planning::SearchCancelled;
 
 namespace {
 
@@ -88,6 +89,37 @@ TEST(PieceRunner, AFailedPieceOrHandOverIsRaisedToTheCaller)
         EXPECT_THROW(runPieces(v, jobs), std::logic_error) << jobs;
         EXPECT_EQ(calls, 2) << "no input after the failed hand-over";
     }
+}
+
+TEST(PieceRunner, AStopStartsNoFurtherPieceAndEndsCancelled)
+{
+    for (const int jobs : {1, 3}) {
+        Sums s;
+        std::stop_source source;
+        std::atomic<int> ran{0};
+        std::vector<size_t> handed;
+        PieceWork w = s.work();
+        const auto piece = w.worker;
+        w.worker = [&] {
+            return [&, one = piece()](int64_t p) {
+                ++ran;
+                if (p == 5) source.request_stop();
+                return one(p);
+            };
+        };
+        w.inputDone = [&](size_t k) { handed.push_back(k); };
+        w.stop = source.get_token();
+        EXPECT_THROW(runPieces(w, jobs), SearchCancelled) << jobs;
+        EXPECT_LE(ran, 5 + jobs) << jobs;
+        for (const size_t k : handed) EXPECT_LT(k, 3u) << "input 3 was not done";
+    }
+    Sums s;
+    std::stop_source source;
+    source.request_stop();
+    PieceWork w = s.work();
+    w.stop = source.get_token();
+    EXPECT_THROW(runPieces(w, 2), SearchCancelled);
+    EXPECT_EQ(s.slots, std::vector<int64_t>(18, 0)) << "no piece after a stop";
 }
 
 } // namespace

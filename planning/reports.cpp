@@ -1,16 +1,16 @@
-#include "cli/reports.h"
+#include "planning/reports.h"
 
 #include <optional>
 
 #include "calc/derivedvalues.h"
-#include "calc/dieyield.h"
-#include "cli/inputs.h"
-#include "cli/planningsearch.h"
+#include "planning/alignment.h"
+#include "planning/dieyield.h"
+#include "planning/planningsearch.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -45,17 +45,22 @@ PlanningFigures planningFigures(const Layout& l, const DieCounts& dies)
     return f;
 }
 
+UsableFigures usableFigures(const Layout& l)
+{
+    const WaferOutline w = waferOutline(l.waferUm, l.edgeUm);
+    return {shownUsableSizeUm(w, l.edgeUm), usableArea(w.usableRadius)};
+}
+
 CountReport countReport(const Layout& l)
 {
-    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
-    const ChipGrid grid = makeChipGrid(l.pitchXUm(), l.pitchYUm(), l.offsetXUm, l.offsetYUm, w.size);
+    const WaferOutline w = waferOutline(l.waferUm, l.edgeUm);
+    const ChipGrid grid = makeChipGrid(l.pitchXUm(), l.pitchYUm(), l.offsetXUm, l.offsetYUm, w.usableSize);
     const DieCounts dies = diesAt(l, l.offsetXUm, l.offsetYUm, DieTally::All);
     CountReport r;
     r.layout = l;
     r.wholeChips = dies.whole;
-    r.numberOfChips = yieldedCountText(r.wholeChips, l.yieldPercent);
-    r.effectiveWaferSize = w.sizeText;
-    r.effectiveWaferArea = w.areaText;
+    r.numberOfChips = yieldedCount(r.wholeChips, l.yieldPercent);
+    r.usable = usableFigures(l);
     r.centerX = centreOffset(l.waferUm, l.edgeUm, l.pitchXUm(), l.offsetXUm).value();
     r.centerY = centreOffset(l.waferUm, l.edgeUm, l.pitchYUm(), l.offsetYUm).value();
     r.columns = grid.cols;
@@ -68,8 +73,8 @@ namespace {
 
 OffsetSearchInput searchInput(const Layout& l)
 {
-    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
-    return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.size, w.radius};
+    const WaferOutline w = waferOutline(l.waferUm, l.edgeUm);
+    return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.usableSize, w.usableRadius};
 }
 
 } // namespace
@@ -77,18 +82,16 @@ OffsetSearchInput searchInput(const Layout& l)
 static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
 {
     const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
-    const UsableWafer w = usableWaferUm(l.waferUm, l.edgeUm);
     OptimizeReport r;
     r.layout = l;
     r.layout.offsetXUm = raster.offsetXUm(found.candidate);
     r.layout.offsetYUm = raster.offsetYUm(found.candidate);
     r.best = found.best;
-    r.numberOfChips = yieldedCountText(r.best, l.yieldPercent);
+    r.numberOfChips = yieldedCount(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
     r.margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
-    r.effectiveWaferSize = w.sizeText;
-    r.effectiveWaferArea = w.areaText;
+    r.usable = usableFigures(l);
     DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
     dies.whole = r.best;
     r.planning = planningFigures(l, dies);
@@ -98,7 +101,7 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
 }
 
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress, const ReportDone& done)
+                                            const SearchProgress& progress, const ReportDone& done, std::stop_token stop)
 {
     // A report made for the hand-over is kept, not made again.
     std::vector<std::optional<OptimizeReport>> made(layouts.size());
@@ -110,15 +113,15 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
         };
     std::vector<OffsetSearchResult> found;
     if (!layouts.empty() && !layouts.front().windowsGrid()) {
-        found = searchPlanning(layouts, jobs, progress, onResult);
+        found = searchPlanning(layouts, jobs, progress, onResult, stop);
     } else {
         std::vector<OffsetSearchInput> inputs;
         for (const Layout& l : layouts) inputs.push_back(searchInput(l));
-        found = searchAll(inputs, jobs, progress, onResult);
+        found = searchAll(inputs, jobs, progress, onResult, stop);
     }
     std::vector<OptimizeReport> reports;
     for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
     return reports;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -4,20 +4,21 @@
 // several threads; the first best wins, as in the window's search.
 #include <vector>
 
-#include "cli/layout.h"
-#include "cli/parallelsearch.h"
+#include "planning/layout.h"
+#include "planning/parallelsearch.h"
 #include "engine/offsetsearch.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // One result per layout: the best whole-die count and the first raster
 // candidate (offsetRaster of the pitch and the steps) that reaches it. `done`
 // gets each result in layout order as soon as it and those before it are known.
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress = {}, const SearchDone& done = {});
+                                               const SearchProgress& progress = {}, const SearchDone& done = {},
+                                               std::stop_token stop = {});
 
 // How far the best offset moves along the raster, each way, with every
 // candidate passed still at the best (as offsetMargins for the window's search).
 OffsetMargins planningMargins(const Layout& layout, const OffsetSearchResult& found);
 
-} // namespace vantle::cli
+} // namespace vantle::planning

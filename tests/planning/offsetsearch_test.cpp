@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "cli/parallelsearch.h"
+#include "planning/parallelsearch.h"
 #include "engine/calcstate.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "engine/offsetsearch.h"
 #include "engine/optimize.h"
 #include "tests/engine/enginestate.h"
@@ -19,8 +19,8 @@ struct Case {
 
 OffsetSearchInput inputOf(const Case& c)
 {
-    const EffectiveWafer w = effectiveWafer(c.waferUm, c.edgeMm);
-    return {c.chipX, c.chipY, c.stepX, c.stepY, w.size, w.radius};
+    const WaferOutline w = windowWaferOutline(c.waferUm, c.edgeMm);
+    return {c.chipX, c.chipY, c.stepX, c.stepY, w.usableSize, w.usableRadius};
 }
 
 struct WindowResult {
@@ -123,7 +123,7 @@ TEST(OffsetSearch, ThreadsGiveTheSameResultsAsOneSearchEach)
     for (const int jobs : {1, 3, 8}) {
         int64_t lastDone = -1, total = 0;
         std::vector<OffsetSearchResult> handed;
-        const auto results = cli::searchAll(
+        const auto results = planning::searchAll(
             inputs, jobs,
             [&](int64_t done, int64_t all) {
                 EXPECT_GE(done, lastDone);

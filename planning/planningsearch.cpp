@@ -1,10 +1,10 @@
-#include "cli/planningsearch.h"
+#include "planning/planningsearch.h"
 
 #include <algorithm>
 
 #include "engine/diecount.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Piece {
 } // namespace
 
 std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layouts, int jobs,
-                                               const SearchProgress& progress, const SearchDone& handOver)
+                                               const SearchProgress& progress, const SearchDone& handOver, std::stop_token stop)
 {
     std::vector<OffsetRaster> rasters;
     std::vector<WaferOutline> outlines;
@@ -58,7 +58,7 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
             return piece.last - piece.first;
         };
     };
-    return joinedPieces(work, pieceBest, jobs, progress, handOver);
+    return joinedPieces(work, pieceBest, jobs, progress, handOver, std::move(stop));
 }
 
 OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
@@ -79,4 +79,4 @@ OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
             steps(0, 1) * raster.stepYUm};
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "calc/dieyield.h"
+#include "planning/dieyield.h"
 
 using namespace vantle;
+using namespace vantle::planning;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "calc/dieyield.h"
+#include "planning/dieyield.h"
 
 #include <cmath>
 
 #include "platform/checked.h"
 
-namespace vantle {
+namespace vantle::planning {
 
 namespace {
 
@@ -66,4 +66,4 @@ int32_t goodDies(int32_t whole, int32_t yieldPercent, Extended dieYield)
     return truncInt(checkedMul(whole, yieldPercent) * kCenti * dieYield);
 }
 
-} // namespace vantle
+} // namespace vantle::planning

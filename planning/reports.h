@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
-#include "cli/parallelsearch.h"
+#include "planning/layout.h"
+#include "planning/parallelsearch.h"
 #include "engine/diecount.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // What production planning adds to a count: the dies at the rim, the die
 // yield of the defect density and the cost per die.
@@ -28,30 +28,37 @@ struct AlignedCount {
     int32_t wholeDies = 0;
 };
 
+// The usable wafer as the results show it.
+struct UsableFigures {
+    int64_t sizeUm = 0;   // the diameter, shownUsableSizeUm
+    int32_t areaMm2 = 0;  // rounded to whole square millimetres
+};
+
 struct CountReport {
     Layout layout;
     PlanningFigures planning;
     int32_t wholeChips = 0;
-    std::string numberOfChips;  // with the yield, as the window shows it
-    std::string effectiveWaferSize, effectiveWaferArea;
+    int32_t numberOfChips = 0;  // with the yield, as the window shows it
+    UsableFigures usable;
     int32_t centerX = 0, centerY = 0;  // the grid's offset from the wafer centre, um
     int32_t columns = 0, rows = 0;
 };
 
 CountReport countReport(const Layout& layout);
+UsableFigures usableFigures(const Layout& layout);
 PlanningFigures planningFigures(const Layout& layout, const DieCounts& dies);
 
 struct OptimizeReport {
     Layout layout;  // with the offsets at the best candidate
     std::string ratio;  // the sweep's ratio text, if the chip size came from one
     int32_t best = 0;
-    std::string numberOfChips;
+    int32_t numberOfChips = 0;
     int32_t candidates = 0;
     // The plateau: candidates of the raster at the best count, and how far
     // the best offset moves along the raster each way while the count stays.
     int32_t candidatesAtBest = 0;
     OffsetMargins margins;
-    std::string effectiveWaferSize, effectiveWaferArea;
+    UsableFigures usable;
     PlanningFigures planning;  // at the best offset
     AlignedCount dieAligned, streetAligned;
 };
@@ -59,8 +66,10 @@ struct OptimizeReport {
 // Each report in layout order, as soon as it and every one before it is known.
 using ReportDone = std::function<void(size_t index, const OptimizeReport& report)>;
 
-// One search per layout, over its steps, on `jobs` threads.
+// One search per layout, over its steps, on `jobs` threads; a stop requested
+// before the end raises SearchCancelled.
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
-                                            const SearchProgress& progress = {}, const ReportDone& done = {});
+                                            const SearchProgress& progress = {}, const ReportDone& done = {},
+                                            std::stop_token stop = {});
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -13,7 +13,7 @@
 
 #include "platform/numeric.h"
 
-namespace vantle {
+namespace vantle::planning {
 
 enum class YieldModel { Poisson, Murphy, Seeds, Moore, NegativeBinomial };
 
@@ -38,4 +38,4 @@ Extended dieYield(const DefectYield& yield, Extended areaCm2);
 // window's shown number.
 int32_t goodDies(int32_t whole, int32_t yieldPercent, Extended dieYield);
 
-} // namespace vantle
+} // namespace vantle::planning

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 #include "engine/offsetsearch.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // Called on the calling thread a few times a second while the threads work.
 using SearchProgress = std::function<void(int64_t done, int64_t total)>;
@@ -18,16 +18,18 @@ using SearchProgress = std::function<void(int64_t done, int64_t total)>;
 using SearchDone = std::function<void(size_t input, const OffsetSearchResult& result)>;
 
 // One result per input, each what optimizeOffsetPure gives for it. The first
-// error raised by any thread (or by a callback) stops the others and is raised here.
+// error raised by any thread (or by a callback) stops the others and is raised
+// here; a stop requested before the end raises SearchCancelled.
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
-                                          const SearchProgress& progress = {}, const SearchDone& done = {});
+                                          const SearchProgress& progress = {}, const SearchDone& done = {},
+                                          std::stop_token stop = {});
 
 // The common end of the searches: runs `work`, whose piece p leaves its first
 // best in pieceBest[p], and joins each input's pieces into its first best,
 // handing each to `done` as soon as it is known.
 std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
-                                             const SearchProgress& progress, const SearchDone& done);
+                                             const SearchProgress& progress, const SearchDone& done, std::stop_token stop);
 
 int defaultJobs();  // every core
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,10 +1,11 @@
-#include "cli/parallelsearch.h"
+#include "planning/parallelsearch.h"
 
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <utility>
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 namespace {
 
@@ -60,7 +61,7 @@ private:
 int defaultJobs() { return int(std::max(1u, std::thread::hardware_concurrency())); }
 
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
-                                          const SearchProgress& progress, const SearchDone& done)
+                                          const SearchProgress& progress, const SearchDone& done, std::stop_token stop)
 {
     const Pieces pieces(inputs, std::max(1, jobs));
     std::vector<OffsetSearchResult> pieceBest(size_t(pieces.count()));
@@ -80,11 +81,11 @@ std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& 
             return pieces.candidates(piece);
         };
     };
-    return joinedPieces(work, pieceBest, jobs, progress, done);
+    return joinedPieces(work, pieceBest, jobs, progress, done, std::move(stop));
 }
 
 std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
-                                             const SearchProgress& progress, const SearchDone& done)
+                                             const SearchProgress& progress, const SearchDone& done, std::stop_token stop)
 {
     std::vector<size_t> firstPiece{0};  // of each input, and one past the last
     for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
@@ -95,6 +96,7 @@ std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<
     };
     if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
     work.progress = progress;
+    work.stop = std::move(stop);
     runPieces(work, jobs);
 
     std::vector<OffsetSearchResult> results;
@@ -102,4 +104,4 @@ std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<
     return results;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

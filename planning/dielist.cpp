@@ -1,11 +1,11 @@
-#include "cli/dielist.h"
+#include "planning/dielist.h"
 
 #include <optional>
 #include <vector>
 
 #include "engine/diecount.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 DiePlaces::DiePlaces(const Layout& l)
     : radius_(int64_t(l.waferUm) - int64_t(l.edgeUm) * 2),
@@ -74,4 +74,4 @@ void forEachRun(const Layout& l, const std::function<void(const DieRun&)>& visit
     if (run) visit(*run);
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

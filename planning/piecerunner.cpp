@@ -1,4 +1,4 @@
-#include "cli/piecerunner.h"
+#include "planning/piecerunner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 void runPieces(const PieceWork& work, int jobs)
 {
@@ -26,6 +26,7 @@ void runPieces(const PieceWork& work, int jobs)
     std::exception_ptr error;
     std::mutex mutex;
     std::condition_variable wake;
+    const auto halted = [&] { return failed || work.stop.stop_requested(); };
     const auto fail = [&] {
         if (!failed.exchange(true)) error = std::current_exception();
     };
@@ -34,7 +35,7 @@ void runPieces(const PieceWork& work, int jobs)
     const auto onThread = [&] {
         try {
             const std::function<int64_t(int64_t)> piece = work.worker();
-            for (int64_t p; !failed && (p = next++) < pieces;) {
+            for (int64_t p; !halted() && (p = next++) < pieces;) {
                 done += piece(p);
                 const std::lock_guard lock(mutex);
                 if (--left[inputOf(p)] == 0) wake.notify_all();
@@ -51,7 +52,7 @@ void runPieces(const PieceWork& work, int jobs)
         std::vector<std::jthread> pool;
         for (int t = 0; t < threads; ++t) pool.emplace_back(onThread);
         size_t handed = 0;
-        const auto nextIsDone = [&] { return work.inputDone && !failed && handed < left.size() && left[handed] == 0; };
+        const auto nextIsDone = [&] { return work.inputDone && !halted() && handed < left.size() && left[handed] == 0; };
         std::unique_lock lock(mutex);
         while (true) {
             wake.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0 || nextIsDone(); });
@@ -76,7 +77,8 @@ void runPieces(const PieceWork& work, int jobs)
         }
     }
     if (error) std::rethrow_exception(error);
+    if (work.stop.stop_requested()) throw SearchCancelled();
     if (work.progress) work.progress(done, work.total);
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cli/logrecord.h"
-#include "cli/output.h"
-#include "cli/reports.h"
+#include "planning/reports.h"
 
 using namespace vantle;
-using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 
@@ -14,25 +12,26 @@ TEST(Reports, CountReportHasTheWindowsNumbers)
     struct Row {
         Layout layout;
         int32_t whole, shown, columns, rows;
-        const char *ews, *ewa;
+        int64_t ewsUm;
+        int32_t ewa;
     };
     const Row rows[] = {
-        {Layout{}, 7644, 7644, 100, 100, "100", "7854"},
-        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, "100", "7854"},
-        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, "94", "6940"},
-        {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, "51", "2027"},
-        {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, "100", "7854"},
-        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, "100", "7854"},
+        {Layout{}, 7644, 7644, 100, 100, 100000, 7854},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 85}, 60, 51, 10, 10, 100000, 7854},
+        {{100000, 3000, 10000, 10000, 0, 0, 100, 100, 100}, 52, 52, 9, 9, 94000, 6940},
+        {{50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, 272, 272, 19, 19, 51000, 2027},
+        {{100000, 0, 10000, 10000, 3000, 3000, 100, 100, 100}, 62, 62, 10, 10, 100000, 7854},
+        {{100000, 0, 10000, 10000, 0, 0, 100, 100, 0}, 60, 0, 10, 10, 100000, 7854},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.whole);
         const CountReport report = countReport(r.layout);
         EXPECT_EQ(report.wholeChips, r.whole);
-        EXPECT_EQ(report.numberOfChips, std::to_string(r.shown));
+        EXPECT_EQ(report.numberOfChips, r.shown);
         EXPECT_EQ(report.columns, r.columns);
         EXPECT_EQ(report.rows, r.rows);
-        EXPECT_EQ(report.effectiveWaferSize, r.ews);
-        EXPECT_EQ(report.effectiveWaferArea, r.ewa);
+        EXPECT_EQ(report.usable.sizeUm, r.ewsUm);
+        EXPECT_EQ(report.usable.areaMm2, r.ewa);
     }
 }
 
@@ -52,7 +51,7 @@ TEST(Reports, OptimizeReportsTheFirstBestOffset)
         const std::vector<OptimizeReport> r = optimizeReports({l, Layout{}}, jobs);
         ASSERT_EQ(r.size(), 2u);
         EXPECT_EQ(r[0].best, 62);
-        EXPECT_EQ(r[0].numberOfChips, "52");  // 62 x 85 / 100, cut
+        EXPECT_EQ(r[0].numberOfChips, 52);  // 62 x 85 / 100, cut
         EXPECT_EQ(r[0].layout.offsetXUm, 3000);
         EXPECT_EQ(r[0].layout.offsetYUm, 3000);
         EXPECT_EQ(r[0].candidates, 121);
@@ -90,14 +89,20 @@ TEST(Reports, EachReportIsHandedOverInOrderAsItIsReturned)
     }
 }
 
-TEST(Reports, LogRecordIsTheWindowsRecordOfTheLayout)
+TEST(Reports, AStopEndsEitherSearchAsCancelled)
 {
-    EXPECT_EQ(logRecord(Layout{}, "7644", ""), "100,1000,1000,0,100,0,0,100,7854,7644,");
-    // The 3-inch item logs as 77, the 2-inch one as 51.
-    EXPECT_EQ(logRecord({76800, 3000, 3000, 1000, 20, 30, 100, 100, 90}, "", "55"),
-              "77,3000,1000,3,90,20,30,71,3937,,55");
-    EXPECT_EQ(logRecord({50800, 0, 2540, 2540, 0, 0, 100, 100, 100}, "272", "276"),
-              "51,2540,2540,0,100,0,0,51,2027,272,276");
+    Layout planning;
+    planning.scribeXUm = 40;
+    for (const Layout& l : {Layout{}, planning}) {
+        std::stop_source source;
+        size_t handed = 0;
+        const auto stopAfterFirst = [&](size_t, const OptimizeReport&) {
+            ++handed;
+            source.request_stop();
+        };
+        EXPECT_THROW(optimizeReports({l, l, l}, 2, {}, stopAfterFirst, source.get_token()), SearchCancelled);
+        EXPECT_EQ(handed, 1u);
+    }
 }
 
 } // namespace
@@ -114,16 +119,4 @@ TEST(Reports, OptimizeShowsThePlateauOfTheBest)
     EXPECT_EQ(r.margins.plusXUm, m.plusXUm);
     EXPECT_EQ(r.margins.plusXUm, 250);
     EXPECT_EQ(r.margins.plusYUm, m.plusYUm);
-
-    const ResultItem item = optimizeItem(r, 0.5);
-    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
-    ASSERT_EQ(item.csv.size(), 6u);
-    EXPECT_EQ(item.csv[0], logRecord(r.layout, "", r.numberOfChips));
-    EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
-              (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
-    EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
-    EXPECT_EQ(item.json["marginPlusXUm"].toInt(), 250);
-    EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);
-    EXPECT_NE(item.text.find("Candidates at best    88\n"), std::string::npos) << item.text;
-    EXPECT_NE(item.text.find("-X 0, +X 250, -Y 0, +Y " + std::to_string(m.plusYUm) + " um"), std::string::npos);
 }

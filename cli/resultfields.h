@@ -1,0 +1,90 @@
+#pragma once
+// Every figure of a result named once: its caption in the text, its CSV
+// column, its JSON key, and how each form shows it from the report's typed
+// values. A form's list gives the order; a field leaves a form out where its
+// formatter gives nothing.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include "cli/layout.h"
+#include "planning/reports.h"
+
+namespace vantle::cli {
+
+template <typename R>
+struct Field {
+    std::string caption;  // of the text line
+    std::string header;   // of the CSV column
+    std::string key;      // in JSON
+    std::function<std::optional<std::string>(const R&)> line = {};
+    std::function<std::string(const R&)> cell = {};
+    std::function<std::optional<QJsonValue>(const R&)> value = {};
+    bool (*inCsv)(const Layout&) = nullptr;  // a column only where this holds; always without
+};
+
+template <typename R>
+using Fields = std::vector<Field<R>>;
+
+// The window's log record stays as it is; planning inputs add their columns after it.
+bool planningColumns(const Layout& layout);
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+template <typename R>
+Lines textLines(const Fields<R>& fields, const R& r)
+{
+    Lines lines;
+    for (const Field<R>& f : fields)
+        if (f.line)
+            if (auto text = f.line(r)) lines.emplace_back(f.caption, std::move(*text));
+    return lines;
+}
+
+template <typename R>
+std::vector<std::string> csvCells(const Fields<R>& fields, const R& r, const Layout& layout)
+{
+    std::vector<std::string> cells;
+    for (const Field<R>& f : fields)
+        if (f.cell && (!f.inCsv || f.inCsv(layout))) cells.push_back(f.cell(r));
+    return cells;
+}
+
+template <typename R>
+std::vector<std::string> csvHeader(const Fields<R>& fields, const Layout& layout)
+{
+    std::vector<std::string> header;
+    for (const Field<R>& f : fields)
+        if (f.cell && (!f.inCsv || f.inCsv(layout))) header.push_back(f.header);
+    return header;
+}
+
+template <typename R>
+QJsonObject jsonObject(const Fields<R>& fields, const R& r)
+{
+    QJsonObject o;
+    for (const Field<R>& f : fields)
+        if (f.value)
+            if (const auto v = f.value(r)) o[QString::fromStdString(f.key)] = *v;
+    return o;
+}
+
+// The forms of count's report.
+struct CountForms {
+    Fields<CountReport> text, csv, json;
+};
+const CountForms& countForms();
+
+// The forms of a search's report: optimize's, a line of the window's log
+// after an Optimize, and the sweep's columns (its text is a table of its own).
+struct SearchForms {
+    Fields<OptimizeReport> text, csv, logCsv, json, sweepCsv;
+    Fields<Layout> sweepHeadText;
+};
+const SearchForms& searchForms();
+
+} // namespace vantle::cli
