@@ -15,6 +15,7 @@
 #include "cli/mapsvg.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
+#include "cli/probermap.h"
 #include "cli/progressbar.h"
 #include "planning/reports.h"
 #include "cli/usageerror.h"
@@ -104,17 +105,49 @@ void runCount(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+namespace {
+
+// --format sinf or ascii: the die matrix instead of the list.
+std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
+{
+    const auto format = args.value("--format");
+    for (const char* option : {"--device", "--lot", "--wafer-id"}) {
+        if (args.has(option) && format != "sinf") throw EUsage(std::string(option) + " goes with --format sinf");
+        // A line break would end the header line early.
+        if (args.value(option).value_or("").find_first_of("\r\n") != std::string::npos)
+            throw EUsage(std::string(option) + ": a name on one line");
+    }
+    if (!format) return std::nullopt;
+    if (*format != "sinf" && *format != "ascii") throw EUsage("--format: " + inQuotes(*format) + " is not sinf or ascii");
+    for (const char* option : {"--text", "--csv", "--json", "--json-lines", "--header", "--crlf"})
+        if (args.has(option)) throw EUsage("--format and " + std::string(option) + " exclude each other");
+    return format;
+}
+
+} // namespace
+
 void runDies(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv,
                                       inputOptions() +
-                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
-                                                                  {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
+                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
+                                                                  {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                                  {"--format"}, {"--device"}, {"--lot"},
+                                                                  {"--wafer-id"}} +
                                           outputOptions(),
                                       "dies");
+    const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     OutputFile out(args.value("--output"), args.has("--append"));
+    if (matrixFormat) {
+        const DieMatrix matrix = dieMatrix(layout);
+        const ProberLabels labels{args.value("--device").value_or(""), args.value("--lot").value_or(""),
+                                  args.value("--wafer-id").value_or("")};
+        out.write(*matrixFormat == "sinf" ? sinfMap(layout, matrix, labels) : asciiMap(matrix));
+        out.commit();
+        return;
+    }
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
     forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });

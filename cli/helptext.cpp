@@ -72,7 +72,8 @@ constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
                     centre on the wafer centre; street: a crossing of the
                     streets on the wafer centre (to the micrometre below).
-                    die and street exclude --offset
+                    X,Y for each axis its own, e.g. die,street. Any but
+                    corner excludes --offset
 )";
 
 constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to the wafer diameter); one
@@ -222,6 +223,23 @@ each die in its cell.
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }
 
+constexpr const char* kProberMap = R"(Prober maps:
+  --format sinf|ascii
+                    sinf: the simplified INF map a prober reads: DEVICE,
+                    LOT, WAFER, FNLOC (the flat's or notch's angle: 0 top,
+                    90 right, 180 bottom, 270 left), ROWCT, COLCT, BCEQU,
+                    REFPX and REFPY (column and row, as the list numbers
+                    them, of the die whose centre lies nearest the wafer
+                    centre; the first in the list's order of equals), DUTMS,
+                    XDIES and YDIES (the pitch, mm), DIECT (whole dies), then
+                    a RowData line per row from the top, a die as 01 whole,
+                    FD partial or __ none. ascii: the same matrix, a
+                    character a die: # whole, + partial, . none
+  --device NAME     the sinf map's DEVICE (empty by default)
+  --lot NAME        its LOT
+  --wafer-id NAME   its WAFER
+)";
+
 std::string diesHelp()
 {
     return std::string(R"(Usage: vantle-cli dies [options]
@@ -235,7 +253,7 @@ status is "whole" for exactly the dies count counts, "partial" for a die whose
 cell (the die and its scribe lane) reaches the usable wafer without a whole
 die in it. The default output is CSV.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

@@ -80,6 +80,14 @@ std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string&
     return Extended(d.units) / std::pow(10.0L, d.decimals);
 }
 
+Alignment alignmentNamed(const std::string& name)
+{
+    if (name == "corner") return Alignment::Corner;
+    if (name == "die") return Alignment::Die;
+    if (name == "street") return Alignment::Street;
+    throw EUsage("--align: " + inQuotes(name) + " is not corner, die or street");
+}
+
 void setPlanning(const ParsedArgs& args, Inputs& in)
 {
     setPair(args, "--scribe", in.scribeXUm, in.scribeYUm);
@@ -95,12 +103,11 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);
     }
     if (const auto align = args.value("--align")) {
-        if (*align == "corner") in.alignment = Alignment::Corner;
-        else if (*align == "die") in.alignment = Alignment::Die;
-        else if (*align == "street") in.alignment = Alignment::Street;
-        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
+        const auto comma = align->find(',');
+        in.alignment = alignmentNamed(align->substr(0, comma));
+        in.alignmentY = comma == std::string::npos ? in.alignment : alignmentNamed(align->substr(comma + 1));
         // Corner is the offsets as given.
-        if (in.alignment != Alignment::Corner && args.has("--offset"))
+        if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && args.has("--offset"))
             throw EUsage("--align " + *align + " and --offset exclude each other");
     }
 
