@@ -182,6 +182,13 @@ Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
 as a 48-bit real) and Round taking halves to even. Every size must lie within
 the window's chip-size limits. The planning inputs apply to every row.
 
+--wafer, --edge and --scribe take lists and ranges too, e.g. --wafer
+100,150,200 --edge 0:5:2.5 --scribe 0,50x50 (a unit after a range goes with
+each value; X,Y alone is one scribe lane, write XxY in a list): every wafer,
+edge loss and scribe lane with every size, in this order, the sizes
+innermost. The text then shows what varies in columns of its own. Text ends
+with the best row: the most whole chips, the first of equals.
+
 )") + kInputs + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
 

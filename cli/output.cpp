@@ -153,34 +153,76 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
     return item;
 }
 
-ResultHead sweepHead(const Layout& l)
+namespace {
+
+// The wafer, edge loss and scribe lane columns in front, where they vary.
+std::string sweepWaferCells(const SweepTable& t, const std::string& wafer, const std::string& edge, const std::string& scribe)
+{
+    char line[100];
+    std::string text;
+    const auto cell = [&](bool shown, const char* format, const std::string& value) {
+        if (!shown) return;
+        std::snprintf(line, sizeof line, format, value.c_str());
+        text += line;
+    };
+    cell(t.wafers, "%8s ", wafer);
+    cell(t.edges, "%8s ", edge);
+    cell(t.scribes, "%11s ", scribe);
+    return text;
+}
+
+} // namespace
+
+ResultHead sweepHead(const SweepTable& t)
 {
     const SearchForms& forms = searchForms();
+    const Layout& l = t.columns;
     ResultHead head;
     head.csv = csvHeader(forms.sweepCsv, l);
-    head.text = aligned(textLines(forms.sweepHeadText, l)) + "\n";
+    Lines lines = textLines(forms.sweepHeadText, l);
+    // What varies from row to row has a column instead.
+    std::erase_if(lines, [&](const auto& line) {
+        return (t.wafers && line.first == "Wafer size") || (t.edges && line.first == "Edge loss") ||
+               (t.scribes && line.first == "Scribe lane");
+    });
+    head.text = aligned(lines) + "\n";
     char line[200];
     std::snprintf(line, sizeof line, planningColumns(l) ? kPlanningSweepRowFormat : kSweepRowFormat, "Ratio", "ChipX", "ChipY",
                   "Best", "Shown", "OffsetX", "OffsetY", "Candidates", "Partial", "Edge", "Good", "DieCtr", "StreetCtr");
-    head.text += line;
+    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe") + line;
     return head;
 }
 
-ResultItem sweepItem(const OptimizeReport& r)
+ResultItem sweepItem(const OptimizeReport& r, const SweepTable& t)
 {
     const Layout& l = r.layout;
     const SearchForms& forms = searchForms();
     ResultItem item;
-    item.csv = csvCells(forms.sweepCsv, r, l);
+    item.csv = csvCells(forms.sweepCsv, r, t.columns);
     item.json = jsonObject(forms.json, r);
     char line[200];
-    std::snprintf(line, sizeof line, planningColumns(l) ? kPlanningSweepRowFormat : kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
+    std::snprintf(line, sizeof line, planningColumns(t.columns) ? kPlanningSweepRowFormat : kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
                   std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
                   std::to_string(r.numberOfChips).c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
                   std::to_string(r.candidates).c_str(), std::to_string(r.planning.partialDies).c_str(),
                   std::to_string(r.planning.edgeDies).c_str(), std::to_string(r.planning.goodDies).c_str(),
                   std::to_string(r.dieAligned.wholeDies).c_str(), std::to_string(r.streetAligned.wholeDies).c_str());
-    item.text = line;
+    item.text = sweepWaferCells(t, millimetreText(l.waferUm), millimetreText(l.edgeUm),
+                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm)) + line;
+    return item;
+}
+
+ResultItem sweepSummary(const OptimizeReport& r)
+{
+    const Layout& l = r.layout;
+    std::string text = "\nBest: " + std::to_string(r.best) + " whole chips, wafer " + millimetreText(l.waferUm) +
+                       " mm, edge loss " + millimetreText(l.edgeUm) + " mm";
+    if (l.scribeXUm || l.scribeYUm) text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
+    text += ", chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
+    if (!r.ratio.empty()) text += " (ratio " + r.ratio + ")";
+    text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um\n";
+    ResultItem item;
+    item.text = text;
     return item;
 }
 
