@@ -39,7 +39,7 @@ const Layout& layoutOf(const R& r)
     return r.layout;
 }
 
-// A whole number in every form, from one member.
+// A whole number, in each form it has a name for.
 template <typename R>
 Field<R> whole(std::string caption, std::string header, std::string key, std::function<int32_t(const R&)> of,
                bool (*inCsv)(const Layout&) = nullptr)
