@@ -22,12 +22,21 @@ QString locateHelpDocument(const std::string& program)
     return {};
 }
 
-void openHelpDocument()
+QString helpPageBeside(const QString& document)
+{
+    const QString page = QFileInfo(document).dir().absoluteFilePath(kHelpPage);
+    return QFileInfo(page).isFile() ? page : QString();
+}
+
+void openHelpDocument(const HelpPageViewer& showPage)
 {
     const QString document = locateHelpDocument();
     if (document.isEmpty()) throw Exception("Cannot find the help document " + kHelpDocument.toStdString());
-    openDocument(document, [document](bool opened) {
-        if (!opened) throw Exception("No program can open the help document " + document.toStdString());
+    openDocument(document, [document, showPage](bool opened) {
+        if (opened) return;
+        const QString page = helpPageBeside(document);
+        if (page.isEmpty()) throw Exception("No program can open the help document " + document.toStdString());
+        showPage(page);
     });
 }
 

@@ -3,12 +3,14 @@
 #include "app/vantleform.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <optional>
 
 #include "calc/chipsizecalc.h"
 #include "calc/datalog.h"
 #include "app/helpopener.h"
+#include "app/helpwindow.h"
 #include "engine/calcstate.h"
 #include "ui/orvspinedit.h"
 
@@ -74,6 +76,12 @@ void TVantleForm::putChipSizes(int32_t x, int32_t y)
 
 void TVantleForm::ButtonWriteDataLogFileClick() { writeDataLog(CalcState); }
 
-void TVantleForm::BitBtnHELPClick() { openHelpDocument(); }
+void TVantleForm::BitBtnHELPClick()
+{
+    // The answer comes later, perhaps after the window has gone.
+    openHelpDocument([owner = QPointer<QWidget>(this)](const QString& page) {
+        if (owner) showHelpWindow(page, owner);
+    });
+}
 
 } // namespace vantle

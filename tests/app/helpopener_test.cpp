@@ -72,7 +72,7 @@ TEST_F(HelpDocument, TheWorkingDirectoryComesFirstThenTheInstalledOneThenTheOneB
 TEST_F(HelpDocument, AMissingDocumentIsReportedAtOnce)
 {
     try {
-        openHelpDocument();
+        openHelpDocument([](const QString&) { ADD_FAILURE() << "no page either"; });
         ADD_FAILURE() << "no document";
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), "Cannot find the help document vantle.rtf");
@@ -123,7 +123,7 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
         // As the program runs: these two ignored.
         const auto pipeBefore = std::signal(SIGPIPE, SIG_IGN);
         const auto sizeBefore = std::signal(SIGXFSZ, SIG_IGN);
-        openHelpDocument();
+        openHelpDocument([](const QString&) { ADD_FAILURE() << "no page beside the document"; });
         std::signal(SIGPIPE, pipeBefore);
         std::signal(SIGXFSZ, sizeBefore);
         EXPECT_FALSE(outcome) << "the click does not wait";
@@ -141,6 +141,37 @@ TEST_F(HelpDocument, TheDesktopsOpenerSaysWhetherAProgramTookTheDocument)
             EXPECT_EQ(ignored & ((1ull << (SIGPIPE - 1)) | (1ull << (SIGXFSZ - 1))), 0u)
                 << "the opener gets the usual signals back";
         }
+    }
+}
+
+// Where the desktop has no program for it, the program shows the web page
+// beside the document itself; only without that page is it an error.
+TEST_F(HelpDocument, WhenNoProgramTakesTheDocumentThePageBesideItIsShown)
+{
+    place(data());
+    struct Case { const char* name; bool opened; bool page; const char* shown; const char* message; };
+    const Case cases[] = {
+        {"a program took it", true, true, "", ""},
+        {"no program, a page beside it", false, true, "vantle.html", ""},
+        {"no program and no page", false, false, "", "No program can open the help document "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data() / "vantle.html");
+        if (c.page) test::writeFile(data() / "vantle.html", "<p>help</p>");
+        std::string message;
+        const auto previous = Application::instance().setErrorDisplay(
+            [&](const std::string&, const std::string& text) { message = text; });
+        const DocumentOpener before = setDocumentOpener([&](const QString&, OpenOutcome told) {
+            guarded([&] { told(c.opened); });
+        });
+        QString shown;
+        openHelpDocument([&](const QString& page) { shown = page; });
+        setDocumentOpener(before);
+        Application::instance().setErrorDisplay(previous);
+
+        EXPECT_EQ(shown, *c.shown ? q(data() / c.shown) : QString());
+        EXPECT_EQ(message, *c.message ? c.message + (data() / "vantle.rtf").string() : std::string());
     }
 }
 

@@ -4,6 +4,8 @@
 //   show NAME        prints NAME=<text of the input>
 //   type NAME TEXT   replaces the input's text, as typing does
 //   click NAME       clicks the button
+//   wait NAME        waits up to 10 s for the window NAME and prints
+//                    "window NAME: <title>: <first line of its text>"
 // Every message box is printed ("box TEXT") and closed.
 #include <cstdio>
 
@@ -12,6 +14,7 @@
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +65,10 @@ private:
         const QStringList steps = qEnvironmentVariable("VANTLE_DRIVE").split(';', Qt::SkipEmptyParts);
         for (const QString& step : steps) {
             const QStringList words = step.trimmed().split(' ');
+            if (words[0] == "wait" && words.size() == 2) {
+                waitForWindow(words[1]);
+                continue;
+            }
             QWidget* target = words.size() > 1 ? window->findChild<QWidget*>(words[1]) : nullptr;
             if (!target) {
                 say("no such step or control: " + step);
@@ -78,6 +85,23 @@ private:
             else if (words[0] == "click" && button) button->click();
             else say("cannot: " + step);
         }
+    }
+
+    static void waitForWindow(const QString& name)
+    {
+        QWidget* found = nullptr;
+        QTest::qWaitFor([&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->objectName() == name) found = window;
+            return found != nullptr;
+        }, 10000);
+        if (!found) {
+            say("no window " + name);
+            return;
+        }
+        const auto* text = qobject_cast<QTextEdit*>(found);
+        say("window " + name + ": " + found->windowTitle() + ": " +
+            (text ? text->toPlainText().section('\n', 0, 0) : QString()));
     }
 
     QTimer boxes_;

@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+expect() { [[ "$1" == "$2" ]] || fail "expected: $(printf '%q' "$2")  got: $(printf '%q' "$1")"; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 usr=$work/root/usr
@@ -19,16 +20,40 @@ while read -r file; do
 done <"$here/files.txt"
 extra=$(comm -23 <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort) <(grep -v -e '^#' -e '^$' "$here/files.txt" | sort))
 [[ -z "$extra" ]] || fail "installed but not listed: $extra"
-for png in "$usr"/share/icons/hicolor/*/apps/vantle.png; do
+# Every size is drawn from the scalable icon, none enlarged from a smaller one.
+svg=$usr/share/icons/hicolor/scalable/apps/vantle.svg
+for png in "$usr"/share/icons/hicolor/*x*/apps/vantle.png; do
   size=${png%/apps/vantle.png}; size=${size##*/}
-  read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -j16 -N8 -tu1 "$png")
-  [[ "$(( (w3 << 8) + w4 ))x$(( (h3 << 8) + h4 ))" == "$size" ]] || fail "$png is not $size"
+  rsvg-convert --width "${size%x*}" --height "${size#*x}" "$svg" | cmp -s - "$png" || fail "$png is not the SVG at $size"
 done
 desktop-file-validate "$usr/share/applications/org.example.Vantle.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$usr/share/metainfo/org.example.Vantle.metainfo.xml" >/dev/null || fail "metainfo"
+metainfo=$usr/share/metainfo/org.example.Vantle.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo"
+# Its releases are the changelog's, each with notes.
+releases=$(python3 -c '
+import sys, xml.etree.ElementTree as ET
+for r in ET.parse(sys.argv[1]).getroot().iter("release"):
+    notes = r.find("description")
+    print(r.get("version"), r.get("date"), "notes" if notes is not None and len(notes) else "none")' "$metainfo")
+changelog=$(python3 -c '
+import re, sys
+from email.utils import parsedate_to_datetime
+for line in open(sys.argv[1]):
+    if m := re.match(r"\S+ \((\S+)\)", line): version = m[1]
+    if m := re.match(r" -- .*?  (.+)$", line):
+        print(version, parsedate_to_datetime(m[1]).date(), "notes")' "$here/../../debian/changelog")
+[[ "$releases" == "$changelog" ]] || fail "metainfo releases: $releases  changelog: $changelog"
+# Man pages: the latest release in the title line, options under OPTIONS,
+# nothing wider than 80 columns.
+read -r version date _ <<<"$changelog"
 for page in "$usr"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "$page: $warnings"
+  title=$(zcat "$page" | sed -n 's/^\.TH [^ ]* 1 "\([^"]*\)" "\([^"]*\)".*/\1 \2/p')
+  expect "$title" "$date Vantle $version"
+  zcat "$page" | grep -qx '\.SH OPTIONS' || fail "$page: no OPTIONS"
+  width=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null | wc -L)
+  (( width <= 80 )) || fail "$page: $width columns wide"
 done
 
 # The installed command-line program runs.
@@ -40,7 +65,7 @@ out=$("$usr/bin/vantle-cli" count --chip 5000 --csv)
 # desktop was given ("opened PATH").
 mkdir -p "$work/plugins/generic" "$work/home" "$work/opener"
 cp "$driver" "$work/plugins/generic/"
-printf '#!/bin/sh\necho "opened $*"\n' >"$work/opener/xdg-open"
+printf '#!/bin/sh\necho "opened $*"\nexit ${OPENER_EXIT:-0}\n' >"$work/opener/xdg-open"
 chmod 755 "$work/opener/xdg-open"
 chmod -R a+rX "$work/plugins" "$work/opener"
 runner=()
@@ -64,7 +89,6 @@ window() {  # window PROGRAM STEPS: what the driver printed
     VANTLE_DRIVE="$steps" \
     timeout 60 "${runner[@]}" "$program" 2>"$work/stderr") || { cat "$work/stderr" >&2; fail "$program ended badly"; }
 }
-expect() { [[ "$1" == "$2" ]] || fail "expected: $(printf '%q' "$2")  got: $(printf '%q' "$1")"; }
 ini_value() { sed -n "s/^$2=\([0-9]*\)\r\?$/\1/p" "$1"; }
 
 # Read-only program folder: an administrator's settings beside the program
@@ -74,6 +98,9 @@ cp "$bin/vantle.ini" "$work/shipped.ini"
 readonly_bin
 got=$(window "$bin/vantle" "show SEChipSizeX;type SEChipSizeX 5000;click ButtonCalc;click BitBtnWriteToLog;click BitBtnHELP;click BitBtnCLOSE")
 expect "$got" "SEChipSizeX=4000"$'\n'"opened $usr/share/vantle/vantle.rtf"
+# A desktop with no program for RTF: the program shows the page itself.
+got=$(OPENER_EXIT=3 window "$bin/vantle" "click BitBtnHELP;wait HelpWindow;click BitBtnCLOSE")
+expect "$got" "opened $usr/share/vantle/vantle.rtf"$'\n'"window HelpWindow: Vantle Help: Vantle! How many chips on a wafer?"
 home=$work/home
 expect "$(ini_value "$home/.config/vantle/vantle.ini" ChipSizeX)" 5000
 grep -q '^Last directory for writing=/srv/plots/' "$home/.config/vantle/vantle.ini" || fail "the shipped plot folder was not kept"
@@ -98,4 +125,13 @@ expect "$(head -c 15 "$mine/vantle.log")" "100,6000,1000,0"
 expect "$(ini_value "$home/.config/vantle/vantle.ini" ChipSizeX)" 5000
 got=$(window "$mine/vantle" "show SEChipSizeX;click BitBtnCLOSE")
 expect "$got" "SEChipSizeX=6000"
+# Docks tie the window to the entry by its class.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/org.example.Vantle.desktop")
+[[ -n "$wmclass" ]] || fail "no StartupWMClass"
+class=$(cd "$home" && HOME="$home" QT_QPA_PLATFORM=xcb timeout 60 xvfb-run -a sh -c '
+  "$1" & pid=$!
+  found=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+  [ -n "$found" ] && xprop -id "$found" WM_CLASS
+  kill "$pid"' sh "$bin/vantle" 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+expect "$class" "$wmclass"
 echo "install tree, entry, metainfo, man pages and both programs: fine"
