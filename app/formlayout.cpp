@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QJsonArray>
@@ -271,6 +272,19 @@ void uncoverCaptions(const QJsonArray& controls, const FormComponents& component
     }
 }
 
+// The control that has the focus shows its frame from the start, not only
+// once the keyboard has moved the focus. Showing a window clears that mark,
+// so it is set as the window is shown.
+class FocusFrameFromTheStart : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
 QJsonObject readLayout(const QString& layout)
 {
     QFile file(layout);
@@ -314,6 +328,7 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         components.add(o["name"].toString().toStdString(), w);
     }
     applyTabOrder(std::move(tabbed));
+    form.installEventFilter(new FocusFrameFromTheStart(&form));
     uncoverCaptions(root["controls"].toArray(), components);
     return components;
 }

@@ -332,3 +332,14 @@ TEST_F(MainWindow, DesignFacesMapToInstalledFamilies)
         EXPECT_EQ(used.underline(), c.design.underline);
     }
 }
+
+TEST_F(MainWindow, TheButtonWithTheFocusAtStartShowsItsFocusFrame)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(form->BitBtnCLOSE->hasFocus());
+    const QImage focused = form->BitBtnCLOSE->grab().toImage();
+    form->BitBtnHELP->setFocus();
+    const QImage unfocused = form->BitBtnCLOSE->grab().toImage();
+    EXPECT_NE(focused, unfocused);
+}
