@@ -18,6 +18,7 @@
 #include "app/radiogroup.h"
 #include "app/tlabel.h"
 #include "platform/designfont.h"
+#include "ui/fittingedit.h"
 #include "ui/gauge.h"
 #include "ui/orvspinedit.h"
 #include "ui/urllabel.h"
@@ -170,10 +171,23 @@ QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
     return edit;
 }
 
+// A number longer than the widest the design makes room for is drawn in
+// narrower, then smaller type, down to this size, rather than cut.
+constexpr int kSmallestFittedSize = 9;
+
 QWidget* createEdit(const Context& c, const QJsonObject& o)
 {
-    auto* edit = new QLineEdit(&c.form);
-    edit->setFont(designFont(fontDesign(o, {})));
+    auto* edit = new TFittingEdit(&c.form);
+    const FontDesign design = fontDesign(o, {});
+    edit->setFont(designFont(design));
+    const QRect box = rectOf(o["bounds"]);
+    edit->setGeometry(box);
+    const int needed = edit->fontMetrics().horizontalAdvance(widestText(o));
+    edit->setGeometry(widenWithin(box, needed - edit->textRoom(), o, false));
+    std::vector<QFont> fonts{designFont(design)};
+    for (int size = design.pixelSize; size >= kSmallestFittedSize; --size)
+        fonts.push_back(narrowDesignFont(design, size));
+    edit->setFonts(std::move(fonts));
     edit->setText(o["caption"].toString());
     return edit;
 }
@@ -315,8 +329,8 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         const QJsonObject o = value.toObject();
         QWidget* w = createControl(c, o);
         w->setObjectName(o["name"].toString());
-        // Labels and spin edits place themselves, within their room.
-        if (o.contains("bounds") && !qobject_cast<TLabel*>(w) && !qobject_cast<TOrvSpinEdit*>(w))
+        // Labels and edits place themselves, within their room.
+        if (o.contains("bounds") && !qobject_cast<TLabel*>(w) && !qobject_cast<QLineEdit*>(w))
             w->setGeometry(rectOf(o["bounds"]));
         // A word-wrapped link label is auto-sized: as high as its lines.
         if (auto* link = qobject_cast<TUrlLabel*>(w); link && link->wordWrap())
