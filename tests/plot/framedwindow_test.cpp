@@ -60,7 +60,7 @@ xcb_atom_t atom(const char* name)
     const auto cookie = xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection(), cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 std::vector<uint32_t> cardinals(const QWidget& w, const char* property, xcb_atom_t type)
@@ -230,9 +230,14 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
         args.insert(args.end(), {"mouseup", "1"});
         test::ChildProcess xdotool(args);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !xdotool.running(); }, 10000));
-        QTest::qWait(500);  // whatever the window manager and the window still do
+        const QSize square(d.side, d.side);
+        // Whatever the window manager and the window still do.
+        const bool settled = QTest::qWaitFor(
+            [&] { return plot.frameGeometry().size() == square && clientOnScreen(plot).size() == plot.size(); });
+        QTest::qWait(100);
+        EXPECT_TRUE(settled);
 
-        EXPECT_EQ(plot.frameGeometry().size(), QSize(d.side, d.side));
+        EXPECT_EQ(plot.frameGeometry().size(), square);
         const QRect client = clientOnScreen(plot);
         EXPECT_EQ(client.size(), plot.size()) << "the window is not the size it believes";
         EXPECT_EQ(blackPixels(client), 0) << "unpainted";
