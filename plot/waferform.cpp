@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/designfont.h"
 #include "platform/numeric.h"
+#include "platform/serversize.h"
 #include "platform/windowtype.h"
 #include "plot/imagebox.h"
 #include "plotdraw/plotrender.h"
@@ -41,6 +42,9 @@ TWaferForm::TWaferForm(QWidget* parent)
     paintTimer_.setSingleShot(true);
     paintTimer_.setInterval(0);
     connect(&paintTimer_, &QTimer::timeout, this, [this] { guarded([this] { PaintBoxWaferPaint(); }); });
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(250);
+    connect(&checkTimer_, &QTimer::timeout, this, [this] { guarded([this] { askAgainIfIgnored(); }); });
 
     // A close button only: the main window's toggle shows and hides the
     // plot, and a maximised plot would no longer be square.
@@ -149,6 +153,8 @@ namespace {
 // Asking again and again for a size the window system will not give would
 // never end.
 constexpr int kAsksForARefusedSize = 2;
+// How often an ignored size is asked for again, a quarter of a second apart.
+constexpr int kChecksAfterAnAsk = 40;
 
 } // namespace
 
@@ -178,6 +184,24 @@ void TWaferForm::keepSquare()
     if (refusedAsks_ > kAsksForARefusedSize) return;
     setOuterSize(side, side);
     LastSideLength = side;
+    checksLeft_ = kChecksAfterAnAsk;
+    checkTimer_.start();
+}
+
+// A window manager in the middle of a drag of the frame ignores the size
+// asked for without a word, and Qt goes on believing it: the window would
+// paint a size it does not have. Qt is told the size the window has, and
+// the square is asked for again until the drag is over and it is given.
+void TWaferForm::askAgainIfIgnored()
+{
+    const std::optional<QSize> real = sizeOnServer(*windowHandle());
+    if (!real || *real == size() || !isVisible()) return;
+    const int left = checksLeft_ - 1;
+    resize(*real);
+    setOuterSize(askedOuter_.width(), askedOuter_.height());
+    checksLeft_ = left;
+    if (checksLeft_ > 0) checkTimer_.start();
+    else checkTimer_.stop();
 }
 
 int TWaferForm::smallestSide() const

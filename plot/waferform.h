@@ -64,12 +64,15 @@ private:
     int smallestSide() const;
     int largestSide() const;
     void layOut();
+    void askAgainIfIgnored();
 
     ImageBox* PaintBoxWafer;
     QStatusBar* StatusBar;
     QLabel* statusPanel_;
     QPointer<QAbstractButton> savePlotButton_;
     QTimer paintTimer_;
+    QTimer checkTimer_;  // whether the window system gave the size asked for
+    int checksLeft_ = 0;
     bool painting_ = false;
     bool paintAgain_ = false;
     bool inputsChanged_ = true;  // since the picture was drawn

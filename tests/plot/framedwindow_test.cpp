@@ -210,8 +210,10 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
     showBoth();
     plot.move(300, 200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return plot.frameGeometry().topLeft() == QPoint(300, 200); }, 5000));
-    struct Drag { const char* edge; QPoint delta; int side; };
-    const Drag drags[] = {{"bottom", {0, 90}, 331}, {"bottom", {0, -60}, 271}, {"right", {120, 0}, 391}};
+    // Released at once, or held still a moment first, as a hand does either.
+    struct Drag { const char* edge; QPoint delta; int side; const char* holdBeforeRelease; };
+    const Drag drags[] = {{"bottom", {0, 90}, 331, "0"}, {"bottom", {0, -60}, 271, "0.3"},
+                          {"right", {120, 0}, 391, "0"}, {"right", {-40, 0}, 351, "0.3"}};
     for (const Drag& d : drags) {
         SCOPED_TRACE(std::string(d.edge) + " by " + std::to_string(d.delta.x() + d.delta.y()));
         const QRect frame = plot.frameGeometry();
@@ -227,14 +229,16 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
             const QPoint at = from + d.delta * k / kSteps;
             args.insert(args.end(), {"mousemove", std::to_string(at.x()), std::to_string(at.y())});
         }
-        args.insert(args.end(), {"mouseup", "1"});
+        args.insert(args.end(), {"sleep", d.holdBeforeRelease, "mouseup", "1", "sleep", "0.1", "mousemove",
+                                 std::to_string(inside.x()), std::to_string(inside.y())});
         test::ChildProcess xdotool(args);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !xdotool.running(); }, 10000));
         const QSize square(d.side, d.side);
         // Whatever the window manager and the window still do.
         const bool settled = QTest::qWaitFor(
             [&] { return plot.frameGeometry().size() == square && clientOnScreen(plot).size() == plot.size(); });
-        QTest::qWait(100);
+        // The window manager takes a moment after a drag before it starts the next.
+        QTest::qWait(600);
         EXPECT_TRUE(settled);
 
         EXPECT_EQ(plot.frameGeometry().size(), square);
