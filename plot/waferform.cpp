@@ -13,7 +13,7 @@
 #include "platform/application.h"
 #include "platform/designfont.h"
 #include "platform/numeric.h"
-#include "platform/serversize.h"
+#include "plot/serversize.h"
 #include "platform/windowtype.h"
 #include "plot/imagebox.h"
 #include "plotdraw/plotrender.h"

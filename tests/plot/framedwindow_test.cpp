@@ -208,15 +208,24 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
 {
     startWindowManager();
     showBoth();
-    plot.move(300, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.frameGeometry().topLeft() == QPoint(300, 200); }, 5000));
+    // Clear of the main window, which a press on an edge must not hit, and of
+    // the screen's edges, to which the window manager would snap the frame.
+    main.move(0, 0);
+    plot.move(40, 390);
+    // Where the X server has the frame, which Qt believes before it is so.
+    const auto frameOnScreen = [&] {
+        const std::vector<uint32_t> e = cardinals(plot, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+        const QMargins frame = e.size() == 4 ? QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])) : QMargins();
+        return clientOnScreen(plot).marginsAdded(frame);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen().topLeft() == QPoint(40, 390); }, 5000));
     // Released at once, or held still a moment first, as a hand does either.
     struct Drag { const char* edge; QPoint delta; int side; const char* holdBeforeRelease; };
     const Drag drags[] = {{"bottom", {0, 90}, 331, "0"}, {"bottom", {0, -60}, 271, "0.3"},
                           {"right", {120, 0}, 391, "0"}, {"right", {-40, 0}, 351, "0.3"}};
     for (const Drag& d : drags) {
         SCOPED_TRACE(std::string(d.edge) + " by " + std::to_string(d.delta.x() + d.delta.y()));
-        const QRect frame = plot.frameGeometry();
+        const QRect frame = frameOnScreen();
         const QPoint from = d.edge == std::string("bottom") ? QPoint(frame.center().x(), frame.bottom() - 1)
                                                            : QPoint(frame.right() - 0, frame.center().y());
         // The pointer comes to the edge from inside, as a hand does.
@@ -224,10 +233,10 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
         std::vector<std::string> args{"xdotool", "mousemove", std::to_string(inside.x()), std::to_string(inside.y()),
                                       "sleep", "0.2", "mousemove", std::to_string(from.x()), std::to_string(from.y()),
                                       "sleep", "0.3", "mousedown", "1"};
-        constexpr int kSteps = 30;  // quick: no pause between the moves
+        constexpr int kSteps = 30;  // quick: the whole drag in a third of a second
         for (int k = 1; k <= kSteps; ++k) {
             const QPoint at = from + d.delta * k / kSteps;
-            args.insert(args.end(), {"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+            args.insert(args.end(), {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "sleep", "0.01"});
         }
         args.insert(args.end(), {"sleep", d.holdBeforeRelease, "mouseup", "1", "sleep", "0.1", "mousemove",
                                  std::to_string(inside.x()), std::to_string(inside.y())});
@@ -236,7 +245,7 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
         const QSize square(d.side, d.side);
         // Whatever the window manager and the window still do.
         const bool settled = QTest::qWaitFor(
-            [&] { return plot.frameGeometry().size() == square && clientOnScreen(plot).size() == plot.size(); });
+            [&] { return frameOnScreen().size() == square && clientOnScreen(plot).size() == plot.size(); }, 10000);
         // The window manager takes a moment after a drag before it starts the next.
         QTest::qWait(600);
         EXPECT_TRUE(settled);

@@ -1,4 +1,4 @@
-#include "platform/serversize.h"
+#include "plot/serversize.h"
 
 #include <cstdlib>
 #include <memory>
