@@ -62,9 +62,6 @@ std::string millimetresOfHalves(int64_t halves)
 
 constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
 
-constexpr const char* kSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s\n";
-// The window's columns, then the dies at the rim, the good dies and the two alignments.
-constexpr const char* kPlanningSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s %8s %8s %10s %10s %10s\n";
 
 } // namespace
 
@@ -186,10 +183,7 @@ ResultHead sweepHead(const SweepTable& t)
                (t.scribes && line.first == "Scribe lane");
     });
     head.text = aligned(lines) + "\n";
-    char line[200];
-    std::snprintf(line, sizeof line, planningColumns(l) ? kPlanningSweepRowFormat : kSweepRowFormat, "Ratio", "ChipX", "ChipY",
-                  "Best", "Shown", "OffsetX", "OffsetY", "Candidates", "Partial", "Edge", "Good", "DieCtr", "StreetCtr");
-    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe") + line;
+    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe") + tableHead(forms.sweepRow, l);
     return head;
 }
 
@@ -200,15 +194,9 @@ ResultItem sweepItem(const OptimizeReport& r, const SweepTable& t)
     ResultItem item;
     item.csv = csvCells(forms.sweepCsv, r, t.columns);
     item.json = jsonObject(forms.json, r);
-    char line[200];
-    std::snprintf(line, sizeof line, planningColumns(t.columns) ? kPlanningSweepRowFormat : kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
-                  std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
-                  std::to_string(r.numberOfChips).c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
-                  std::to_string(r.candidates).c_str(), std::to_string(r.planning.partialDies).c_str(),
-                  std::to_string(r.planning.edgeDies).c_str(), std::to_string(r.planning.goodDies).c_str(),
-                  std::to_string(r.dieAligned.wholeDies).c_str(), std::to_string(r.streetAligned.wholeDies).c_str());
     item.text = sweepWaferCells(t, millimetreText(l.waferUm), millimetreText(l.edgeUm),
-                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm)) + line;
+                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm)) +
+                tableRow(forms.sweepRow, r, t.columns);
     return item;
 }
 
