@@ -325,7 +325,7 @@ void runMap(const std::vector<std::string>& argv)
         target.write(mapSvg(layout, size.value, caption));
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
-        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend();
+        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(layout.keepout != Keepout::None);
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }

@@ -201,7 +201,9 @@ in its true shape, one scale for X and Y, into a map of N x N pixels: the
 whole wafer, the grid, every whole die in blue and every partial die in
 orange (255,153,0) on the window's colour 240,240,240, and over them the
 usable circle, closed by a flat's or notch's keep-out line, and the wafer's
-rim, cut by its flat. A legend of the colours goes under the map. Where the
+rim, cut by its flat. With a flat or notch keep-out, a die it excludes (one
+whole on the wafer without it) is grey (153,153,153). A legend of the colours
+goes under the map. Where the
 cells are too small for grid lines (under 2 pixels) the lines are left out
 and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.

@@ -341,13 +341,30 @@ class Maps(unittest.TestCase):
                     self.assertEqual(wafer[0].tag, self.SVG + "circle")
                     self.assertEqual((wafer[0].get("cx"), wafer[0].get("cy")), ("0", "0"))
                     self.assertAlmostEqual(float(wafer[0].get("r")), rim, places=4)
-                # The legend names both colours of the dies.
+                # The legend names the colours of the dies, the excluded ones' with a keep-out.
                 legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
                 self.assertEqual(len(legend), 1)
-                self.assertEqual([r.get("fill") for r in legend[0].iter(self.SVG + "rect")], ["#0000ff", "#ff9900"])
-                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")], ["whole die", "partial die"])
+                self.assertEqual([r.get("fill") for r in legend[0].iter(self.SVG + "rect")],
+                                 ["#0000ff", "#ff9900"] + (["#999999"] if "--flat" in args else []))
+                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")],
+                                 ["whole die", "partial die"] + (["excluded die"] if "--flat" in args else []))
                 captions = [t for t in root.iter(self.SVG + "text") if t.get("class") == "caption"]
                 self.assertEqual(len(captions), 2 if "--caption" in args else 0)
+
+    def test_svg_greys_the_dies_a_keep_out_takes(self):
+        for keepout in [["--flat", "80mm"], ["--notch-keepout", "9mm"]]:
+            with self.subTest(keepout=keepout):
+                args = ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--offset", "1000,2500"]
+                root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args, *keepout).stdout)
+                grey = {(int(r.get("data-column")), row) for g in root.iter(self.SVG + "g") if g.get("class") == "excluded"
+                        for r in g for row in range(int(r.get("data-first-row")), int(r.get("data-last-row")) + 1)}
+                whole = lambda extra: {(d["column"], d["row"]) for d in json.loads(run("dies", "--json", *args, *extra).stdout)
+                                       if d["status"] == "whole"}
+                self.assertTrue(grey)
+                self.assertEqual(grey, whole([]) - whole(keepout))
+                legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
+                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")],
+                                 ["whole die", "partial die", "excluded die"])
 
     def test_caption_names_the_inputs_that_set_the_count(self):
         common = ["--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]
