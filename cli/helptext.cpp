@@ -34,7 +34,9 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     pitch grid
   --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
                     um (1 to the wafer diameter less 1 um); the edge loss
-                    applies along it as along the rim
+                    applies along it as along the rim. semi: the standard
+                    length of the wafer (50.8 mm: 15.88 mm, 76.2: 22.22,
+                    100: 32.5, 125: 42.5, 150: 57.5 mm)
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um (1 to
                     the wafer radius), measured inward along -Y from the

@@ -14,6 +14,7 @@
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 #include "engine/wafersizes.h"
+#include "planning/standardflats.h"
 #include "platform/numformat.h"
 
 namespace vantle::cli {
@@ -88,6 +89,14 @@ Alignment alignmentNamed(const std::string& name)
     throw EUsage("--align: " + inQuotes(name) + " is not corner, die or street");
 }
 
+int32_t semiFlatUm(int32_t waferUm)
+{
+    const std::string wafer = "a " + millimetreText(waferUm) + " mm wafer";
+    if (notchedWafer(waferUm)) throw EUsage("--flat semi: " + wafer + " has a notch, not a flat (see --notch-keepout)");
+    if (const auto flat = standardFlatUm(waferUm)) return *flat;
+    throw EUsage("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
+}
+
 void setPlanning(const ParsedArgs& args, Inputs& in)
 {
     setPair(args, "--scribe", in.scribeXUm, in.scribeYUm);
@@ -96,7 +105,8 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
     if (flat && notch) throw EUsage("--flat and --notch-keepout exclude each other");
     if (flat) {
         in.keepout = Keepout::Flat;
-        setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
+        if (*flat == "semi") in.keepoutUm = {semiFlatUm(in.waferUm.value), {"--flat", "", ""}};
+        else setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
     }
     if (notch) {
         in.keepout = Keepout::Notch;

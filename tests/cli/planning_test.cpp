@@ -258,6 +258,9 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --flat 60mm --notch-keepout 1mm", "--flat and --notch-keepout exclude each other"},
         {"count --flat 100mm", "--flat: 100000 is too large (1..99999 um)"},
         {"count --flat 0", "--flat: 0 is too small (1..99999 um)"},
+        {"count --item 5 --flat semi", "--flat semi: a 200 mm wafer has a notch, not a flat (see --notch-keepout)"},
+        {"count --wafer 300 --flat semi", "--flat semi: a 300 mm wafer has a notch, not a flat (see --notch-keepout)"},
+        {"count --wafer 110 --flat semi", "--flat semi: a 110 mm wafer has no standard flat (50.8, 76.2, 100, 125 or 150 mm)"},
         {"count --notch-keepout 51mm", "--notch-keepout: 51000 is too large (1..50000 um)"},
         {"count --yield-model poisson", "--yield-model needs --defect-density"},
         {"count --cluster 2", "--cluster needs --defect-density"},
@@ -314,3 +317,16 @@ TEST(Planning, DiesOnALineAndCellsTouchingTheRim)
 }
 
 } // namespace
+
+TEST(Planning, TheStandardFlatIsTheWafersOwn)
+{
+    const std::pair<const char*, const char*> standard[] = {
+        {"50.8", "15880"}, {"76.2", "22220"}, {"100", "32500"}, {"125", "42500"}, {"150", "57500"}};
+    for (const auto& [wafer, flat] : standard) {
+        SCOPED_TRACE(wafer);
+        const QString inputs = QString("count --chip 1000 --edge 2 --wafer ") + wafer;
+        const QJsonObject semi = json(inputs + " --flat semi");
+        EXPECT_EQ(semi, json(inputs + " --flat " + flat));
+        EXPECT_LT(semi["wholeChips"].toInt(), json(inputs)["wholeChips"].toInt());
+    }
+}
