@@ -1,8 +1,8 @@
 // Times the engine's count against the cell-by-cell count it must equal and
 // against the bare memory work of clearing and filling the map block; the
 // offset searches, the window's and the planning one, against counting each
-// candidate; the planning count against
-// the window's; and the longest stretch between the window search's pumps.
+// candidate; the planning count against the window's; and the longest
+// stretch between the window search's pumps.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
