@@ -20,8 +20,10 @@ Extended reachOf(const DieAxis& a, int32_t k, Extended radius)
     return std::max(std::fabs(radius - (a.offset + inset)), std::fabs(radius - (a.offset + (inset + a.die))));
 }
 
-// Cells beyond the usable square's on either side searched for whole dies:
-// none lies a whole pitch outside it.
+// Columns and rows searched beyond the usable square's on either side. With
+// offsets up to the pitch, column -kMargin's die lies wholly left of the
+// centre and column cols + kMargin + 1's wholly right of it, so the far test
+// holds in the first and the near test in the last; no whole die lies beyond.
 constexpr int32_t kMargin = 2;
 
 } // namespace
@@ -52,7 +54,7 @@ DieLineCounter::DieLineCounter(const DieLineInput& in)
     counts_.assign(size_t(n), 0);
     changes_.assign(size_t(n) + 1, 0);
     byRows_ = in.stepXUm >= 0 && in.dieXUm > 0 && in.dieYUm > 0;
-    kLo_ = 1 - kMargin - 1;
+    kLo_ = -kMargin;
     kHi_ = std::max(grid_.cols, 0) + kMargin + 1;
     for (int32_t k = kLo_; k <= kHi_; ++k) {
         nearX_.push_back(insetOf(grid_.x, k));

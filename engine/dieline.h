@@ -17,7 +17,7 @@ struct DieLineInput {
     int32_t dieXUm = 0, dieYUm = 0;
     int32_t scribeXUm = 0, scribeYUm = 0;
     int32_t stepXUm = 0;  // along the line
-    int32_t points = 0;   // candidates on the line
+    int32_t points = 0;   // candidates on the line, their offsets up to the pitch
     WaferOutline wafer;
 };
 

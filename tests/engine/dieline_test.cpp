@@ -59,6 +59,7 @@ void expectSameAsEachCandidate(const SearchCase& c, std::mt19937_64& rng)
     std::iota(lines.begin(), lines.end(), 0);
     std::shuffle(lines.begin(), lines.end(), rng);
     DieLineCounter counter({in.dieXUm, in.dieYUm, in.scribeXUm, in.scribeYUm, c.stepX, raster.nX, in.wafer});
+    ASSERT_FALSE(counter.countsEachCandidate());
     for (const int32_t y : lines) {
         const std::vector<int32_t>& counts = counter.count(y * c.stepY);
         for (int32_t x = 0; x < raster.nX; ++x)
