@@ -195,7 +195,8 @@ std::vector<std::optional<std::string>> sweepValues(const ParsedArgs& args, cons
 // with the options as one count would read them.
 std::vector<ParsedArgs> sweepWafers(const ParsedArgs& args, SweepTable& table)
 {
-    const auto wafers = sweepValues(args, "--wafer"), edges = sweepValues(args, "--edge"), scribes = sweepValues(args, "--scribe");
+    const auto wafers = sweepValues(args, "--wafer"), edges = sweepValues(args, "--edge");
+    const auto scribes = sweepValues(args, "--scribe");
     table.wafers = wafers.size() > 1;
     table.edges = edges.size() > 1;
     table.scribes = scribes.size() > 1;
@@ -325,7 +326,8 @@ void runMap(const std::vector<std::string>& argv)
         target.write(mapSvg(layout, size.value, caption));
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
-        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(layout.keepout != Keepout::None);
+        const bool keepout = layout.keepout != Keepout::None;
+        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(keepout);
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }
