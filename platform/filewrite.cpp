@@ -89,6 +89,19 @@ const char* lineEndOf(const std::string& bytes)
     return newline != std::string::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
+// Appends bytes in one piece: what went into a regular file only in part is
+// taken back. false with errno set.
+bool appendWhole(int fd, const std::string& bytes)
+{
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (writeAll(fd, bytes.data(), int64_t(bytes.size()))) return true;
+    const int err = errno;
+    if (regular) (void)!::ftruncate(fd, st.st_size);
+    errno = err;
+    return false;
+}
+
 int nonblockingFor(PipeWait wait) { return wait == PipeWait::Never ? O_NONBLOCK : 0; }
 
 } // namespace
