@@ -8,6 +8,7 @@
 #include "calc/storedinputs.h"
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
+#include "cli/fieldoptions.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
 #include "cli/mapimage.h"
@@ -97,9 +98,10 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args, const Tracked& wafer)
 void runCount(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                planningOptions() + outputOptions(), "count");
+                                                planningOptions() + fieldOptions() + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
@@ -135,11 +137,12 @@ void runDies(const std::vector<std::string>& argv)
                                                                   {"--scribe"}, {"--flat"},   {"--notch-keepout"},
                                                                   {"--format"}, {"--device"}, {"--lot"},
                                                                   {"--wafer-id"}} +
-                                          outputOptions(),
+                                          fieldOptions() + outputOptions(),
                                       "dies");
     const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (matrixFormat) {
         const DieMatrix matrix = dieMatrix(layout);
@@ -149,9 +152,9 @@ void runDies(const std::vector<std::string>& argv)
         out.commit();
         return;
     }
-    ResultStream stream(out, style, true, dieHead());
+    ResultStream stream(out, style, true, dieHead(layout.field.has_value()));
     stream.batch();
-    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format, layout.field)); });
     stream.finish();
 }
 

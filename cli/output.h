@@ -1,6 +1,7 @@
 #pragma once
 // The results as aligned text, CSV, one JSON document or JSON lines, written
 // as they arrive: each result goes out as soon as it is known.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ ResultHead sweepHead(const SweepTable& table);
 // The text's closing line: the row with the most whole chips, the first of equals.
 ResultItem sweepSummary(const OptimizeReport& best);
 // Only the form of `format` is filled in.
-ResultItem dieItem(const Die& die, Format format);
-ResultHead dieHead();
+// With a field, each die's field and its place in it follow.
+ResultItem dieItem(const Die& die, Format format, const std::optional<ExposureField>& field = std::nullopt);
+ResultHead dieHead(bool fields = false);
 
 } // namespace vantle::cli

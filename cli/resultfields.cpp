@@ -10,7 +10,7 @@
 
 namespace vantle::cli {
 
-bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost; }
+bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
 namespace {
 
@@ -299,6 +299,59 @@ Fields<R> allOf(const std::vector<Fields<R>>& groups)
     return all;
 }
 
+bool hasField(const Layout& l) { return l.field.has_value(); }
+
+// The exposure field and its shots, where the layout has one.
+Fields<CountReport> shotFields()
+{
+    using R = CountReport;
+    const auto count = [](const char* caption, const char* header, const char* key, int32_t ShotCounts::*of) {
+        return Field<R>{caption, header, key,
+                        [of](const R& r) -> std::optional<std::string> {
+                            if (!r.shots) return std::nullopt;
+                            return std::to_string(*r.shots.*of);
+                        },
+                        [of](const R& r) { return r.shots ? std::to_string(*r.shots.*of) : std::string(); },
+                        [of](const R& r) -> std::optional<QJsonValue> {
+                            if (!r.shots) return std::nullopt;
+                            return *r.shots.*of;
+                        },
+                        hasField};
+    };
+    const auto dies = [](const char* key, int32_t ExposureField::*of) {
+        return jsonOnly<R>(key, [of](const R& r) -> std::optional<QJsonValue> {
+            if (!r.layout.field) return std::nullopt;
+            return *r.layout.field.*of;
+        });
+    };
+    const auto size = [](const char* key, int64_t (*of)(const Layout&)) {
+        return jsonOnly<R>(key, [of](const R& r) -> std::optional<QJsonValue> {
+            if (!r.layout.field) return std::nullopt;
+            return double(of(r.layout)) / 1000.0;
+        });
+    };
+    return {lineOnly<R>("Exposure field",
+                        [](const R& r) -> std::optional<std::string> {
+                            const auto& f = r.layout.field;
+                            if (!f) return std::nullopt;
+                            return pair(f->columns, f->rows, " x ") + " dies, " + millimetreText(fieldWidthUm(r.layout)) +
+                                   " x " + millimetreText(fieldHeightUm(r.layout)) + " mm, offset " +
+                                   pair(f->offsetColumns, f->offsetRows, ", ") + (f->fullShotsOnly ? ", full shots only" : "");
+                        }),
+            dies("fieldColumns", &ExposureField::columns), dies("fieldRows", &ExposureField::rows),
+            dies("fieldOffsetColumns", &ExposureField::offsetColumns), dies("fieldOffsetRows", &ExposureField::offsetRows),
+            size("fieldSizeXMm", fieldWidthUm), size("fieldSizeYMm", fieldHeightUm),
+            jsonOnly<R>("fullShotsOnly", [](const R& r) -> std::optional<QJsonValue> {
+                if (!r.layout.field) return std::nullopt;
+                return r.layout.field->fullShotsOnly;
+            }),
+            count("Shots", "Shots", "shots", &ShotCounts::shots),
+            count("Full shots", "FullShots", "fullShots", &ShotCounts::fullShots),
+            count("Partial shots", "PartialShots", "partialShots", &ShotCounts::partialShots),
+            count("Dies in full shots", "DiesInFullShots", "diesInFullShots", &ShotCounts::diesInFullShots),
+            count("Coverage shots", "CoverageShots", "coverageShots", &ShotCounts::coverageShots)};
+}
+
 CountForms makeCountForms()
 {
     using R = CountReport;
@@ -321,10 +374,10 @@ CountForms makeCountForms()
         whole<R>("", "", "rows", [](const R& r) { return r.rows; })};
     CountForms forms;
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), offset, yield<R>()} + planningInputLines<R>() +
-                 counts + usableWafer<R>() + grid + planningFigures<R>();
-    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>();
+                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields();
+    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>()}, chipColumns<R>(), offsets, planningInputLines<R>(),
-                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>()});
+                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields()});
     return forms;
 }
 

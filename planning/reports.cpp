@@ -66,7 +66,13 @@ CountReport countReport(const Layout& l)
     r.centerY = centreOffset(l.waferUm, l.edgeUm, l.pitchYUm(), l.offsetYUm).value();
     r.columns = grid.cols;
     r.rows = grid.rows;
-    r.planning = planningFigures(l, dies);
+    DieCounts counted = dies;
+    if (l.field) {
+        r.shots = shotCounts(l);
+        // A process that exposes no partial field gets only the dies of full shots.
+        if (l.field->fullShotsOnly) counted.whole = r.shots->diesInFullShots;
+    }
+    r.planning = planningFigures(l, counted);
     return r;
 }
 

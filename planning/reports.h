@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "planning/fields.h"
 #include "planning/layout.h"
 #include "planning/parallelsearch.h"
 #include "engine/diecount.h"
@@ -42,6 +43,7 @@ struct CountReport {
     UsableFigures usable;
     int32_t centerX = 0, centerY = 0;  // the grid's offset from the wafer centre, um
     int32_t columns = 0, rows = 0;
+    std::optional<ShotCounts> shots;  // with an exposure field
 };
 
 CountReport countReport(const Layout& layout);

@@ -1,0 +1,16 @@
+#pragma once
+// --field, --field-offset, --max-field and --full-shots-only: the exposure
+// field of a layout.
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/layout.h"
+
+namespace vantle::cli {
+
+std::vector<OptionSpec> fieldOptions();
+
+// The field the options give, checked against the layout's pitch; none without --field.
+void readField(const ParsedArgs& args, Layout& layout);
+
+} // namespace vantle::cli
