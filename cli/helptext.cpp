@@ -70,6 +70,27 @@ window truncates its number of chips; the --yield percentage multiplies (other
 losses). Inputs beyond the window's add their columns to the CSV records.
 )";
 
+constexpr const char* kField = R"(Exposure fields (a scanner exposes a field of several dies per shot):
+  --field CxR       a field of C x R pitch cells of the die grid (1 to 10000
+                    each); the text shows its size in mm
+  --field-offset I,J
+                    shift the field boundaries I columns and J rows along the
+                    die grid (0 <= I < C, 0 <= J < R; the default 0,0 puts a
+                    boundary at the grid's first column and row)
+  --max-field WxH   the largest field, mm (the default 26x33); a larger field
+                    is an error
+  --full-shots-only count only the dies of full shots in the good dies and
+                    the cost, for a process that exposes no partial field
+
+The die at column c, row r (from 1) lies in field column (c - 1 + I) div C + 1
+and field row (r - 1 + J) div R + 1 (0 for a field left of or below the
+first), at place (c - 1 + I) mod C + 1, (r - 1 + J) mod R + 1 within it. A
+field is always C x R cells, even at the grid's edge. Shots are the fields
+holding at least one whole die; a full shot holds C x R whole dies, a partial
+shot fewer; coverage shots are the fields that reach the usable circle at all,
+as a fab exposing the whole wafer needs. The whole chips stay the grid's.
+)";
+
 constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
                     centre on the wafer centre; street: a crossing of the
@@ -133,7 +154,7 @@ above the nearest grid lines at or below and left of it, in um (0 up to the
 pitch): 0,0 with a crossing of the streets on the centre, half a pitch with
 a die centre there, at any edge loss.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kField + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string optimizeHelp()
@@ -262,9 +283,11 @@ row 1), its status, its centre and its corners as Left, Bottom, Right and
 Top, in millimetres from the wafer centre, x to the right and y up. The
 status is "whole" for exactly the dies count counts, "partial" for a die whose
 cell (the die and its scribe lane) reaches the usable wafer without a whole
-die in it. The default output is CSV.
+die in it. With --field each die's field and its place in the field follow
+(FieldColumn, FieldRow, InFieldColumn, InFieldRow; in JSON fieldColumn,
+fieldRow, inFieldColumn, inFieldRow). The default output is CSV.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kField + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

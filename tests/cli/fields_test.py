@@ -85,16 +85,16 @@ class Fields(unittest.TestCase):
 
     def test_field_limits(self):
         for args, status, message in [
-            (["--field", "6x3"], 1, "a field of 6 x 3 dies, 30 x 18 mm, is larger than the largest field, 26 x 33 mm"),
-            (["--field", "2x2", "--max-field", "9x30"], 1, "10 x 12 mm, is larger than the largest field, 9 x 30 mm"),
-            (["--field", "2x2", "--field-offset", "0,2"], 1, "--field-offset: J 2 is too large (0..1 dies)"),
-            (["--field", "0x2"], 1, "--field: C 0 is too small"),
+            (["--field", "6x3"], 2, "a field of 6 x 3 dies, 30 x 18 mm, is larger than the largest field, 26 x 33 mm"),
+            (["--field", "2x2", "--max-field", "9x30"], 2, "10 x 12 mm, is larger than the largest field, 9 x 30 mm"),
+            (["--field", "2x2", "--field-offset", "0,2"], 2, "--field-offset: J 2 is too large (0..1 dies)"),
+            (["--field", "0x2"], 2, "--field: C 0 is too small"),
             (["--field", "3"], 2, "--field: \"3\" is not CxR"),
             (["--full-shots-only"], 2, "--full-shots-only needs --field CxR"),
         ]:
             with self.subTest(args=args):
                 p = run("count", "--chip", "5000x6000", *args, check=False)
-                self.assertNotEqual(p.returncode, 0)
+                self.assertEqual(p.returncode, status)
                 self.assertIn(message, p.stderr.decode())
 
 
