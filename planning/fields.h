@@ -5,6 +5,7 @@
 // first), I, J the field offset. A field is always C x R cells, some of
 // which may lie outside the die grid: such cells hold no whole die.
 #include <cstdint>
+#include <vector>
 
 #include "planning/layout.h"
 
@@ -20,6 +21,17 @@ struct ShotCounts {
 
 // Without a field in the layout, every die is its own field.
 ShotCounts shotCounts(const Layout& layout);
+
+// A field that reaches the usable circle, in half micrometres from the wafer
+// centre as the die list's dies; its shot full, partial or none (no whole die).
+enum class ShotKind { None, Partial, Full };
+struct FieldBox {
+    int64_t left = 0, bottom = 0, right = 0, top = 0;
+    ShotKind shot = ShotKind::None;
+};
+
+// Every field that reaches the usable circle, column by column and upwards.
+std::vector<FieldBox> fieldBoxes(const Layout& layout);
 
 struct FieldPlace {
     int32_t fieldColumn = 0, fieldRow = 0;      // from 1
