@@ -297,6 +297,11 @@ std::string mapCaption(const Layout& l)
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
+    if (const auto& f = l.field)
+        text += "\nField " + std::to_string(f->columns) + " x " + std::to_string(f->rows) + " dies (" +
+                millimetreText(fieldWidthUm(l)) + " x " + millimetreText(fieldHeightUm(l)) + " mm), " +
+                std::to_string(r.shots->shots) + " shots, " + std::to_string(r.shots->fullShots) + " full, " +
+                std::to_string(r.shots->partialShots) + " partial";
     return text;
 }
 
@@ -309,7 +314,7 @@ void runMap(const std::vector<std::string>& argv)
                   inputOptions() + std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--out"},
                                                            {"--gif"},    {"--format"}, {"--size"},
                                                            {"--caption", false}, {"--window-picture", false}} +
-                      planningOptions(),
+                      planningOptions() + fieldOptions(),
                   "map");
     const auto out = args.value("--out"), gif = args.value("--gif");
     if (out && gif) throw EUsage("--out and --gif exclude each other");
@@ -318,7 +323,8 @@ void runMap(const std::vector<std::string>& argv)
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    readField(args, layout);
     Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");
@@ -330,7 +336,8 @@ void runMap(const std::vector<std::string>& argv)
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
         const bool keepout = layout.keepout != Keepout::None;
-        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(keepout);
+        const std::vector<LegendEntry> legend =
+            window ? std::vector<LegendEntry>{} : mapLegend(keepout, layout.field.has_value());
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }

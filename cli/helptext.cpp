@@ -230,6 +230,9 @@ goes under the map. Where the
 cells are too small for grid lines (under 2 pixels) the lines are left out
 and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.
+With --field each field that reaches the usable circle is framed in a line
+two pixels wide, partial shots are tinted pale yellow (255,255,153) under
+their dies, and the legend and caption name them.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's
@@ -252,7 +255,7 @@ never comes out blank.
 The grid is the pitch grid. A scribe lane of a pixel or more shows around
 each die in its cell.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kField + "\n" + kExit;
 }
 
 constexpr const char* kProberMap = R"(Prober maps:
