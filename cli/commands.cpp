@@ -98,7 +98,7 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args, const Tracked& wafer)
 void runCount(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                planningOptions() + fieldOptions() + outputOptions(), "count");
+                                                planningOptions() + fieldOptions(true) + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     readField(args, layout);

@@ -23,9 +23,11 @@ std::string sizeText(int64_t xUm, int64_t yUm) { return millimetreText(xUm) + " 
 
 } // namespace
 
-std::vector<OptionSpec> fieldOptions()
+std::vector<OptionSpec> fieldOptions(bool counts)
 {
-    return {{"--field"}, {"--field-offset"}, {"--max-field"}, {"--full-shots-only", false}};
+    std::vector<OptionSpec> options{{"--field"}, {"--field-offset"}, {"--max-field"}};
+    if (counts) options.push_back({"--full-shots-only", false});
+    return options;
 }
 
 void readField(const ParsedArgs& args, Layout& layout)

@@ -8,7 +8,8 @@
 
 namespace vantle::cli {
 
-std::vector<OptionSpec> fieldOptions();
+// With `counts`, --full-shots-only too.
+std::vector<OptionSpec> fieldOptions(bool counts = false);
 
 // The field the options give, checked against the layout's pitch; none without --field.
 void readField(const ParsedArgs& args, Layout& layout);

@@ -70,7 +70,7 @@ window truncates its number of chips; the --yield percentage multiplies (other
 losses). Inputs beyond the window's add their columns to the CSV records.
 )";
 
-constexpr const char* kField = R"(Exposure fields (a scanner exposes a field of several dies per shot):
+constexpr const char* kFieldOptions = R"(Exposure fields (a scanner exposes a field of several dies per shot):
   --field CxR       a field of C x R pitch cells of the die grid (1 to 10000
                     each); the text shows its size in mm
   --field-offset I,J
@@ -79,9 +79,13 @@ constexpr const char* kField = R"(Exposure fields (a scanner exposes a field of 
                     boundary at the grid's first column and row)
   --max-field WxH   the largest field, mm (the default 26x33); a larger field
                     is an error
-  --full-shots-only count only the dies of full shots in the good dies and
-                    the cost, for a process that exposes no partial field
+)";
 
+constexpr const char* kFullShotsOnly = R"(  --full-shots-only count only the dies of full shots in the good dies and
+                    the cost, for a process that exposes no partial field
+)";
+
+constexpr const char* kFieldDefinitions = R"(
 The die at column c, row r (from 1) lies in field column (c - 1 + I) div C + 1
 and field row (r - 1 + J) div R + 1 (0 for a field left of or below the
 first), at place (c - 1 + I) mod C + 1, (r - 1 + J) mod R + 1 within it. A
@@ -90,6 +94,9 @@ holding at least one whole die; a full shot holds C x R whole dies, a partial
 shot fewer; coverage shots are the fields that reach the usable circle at all,
 as a fab exposing the whole wafer needs. The whole chips stay the grid's.
 )";
+
+const std::string kField = std::string(kFieldOptions) + kFieldDefinitions;
+const std::string kCountField = std::string(kFieldOptions) + kFullShotsOnly + kFieldDefinitions;
 
 constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
@@ -154,7 +161,7 @@ above the nearest grid lines at or below and left of it, in um (0 up to the
 pitch): 0,0 with a crossing of the streets on the centre, half a pitch with
 a die centre there, at any edge loss.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kField + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kCountField + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string optimizeHelp()
