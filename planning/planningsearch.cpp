@@ -47,12 +47,10 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
             const Piece& piece = pieces[size_t(p)];
             const Layout& l = layouts[piece.layout];
             const OffsetRaster& raster = rasters[piece.layout];
-            OffsetSearchResult best{-1, piece.first, 0};
+            OffsetSearchResult best{-1, piece.first, 0, {}};
             for (int32_t c = piece.first; c < piece.last; ++c) {
                 const DieCountInput in = dieInput(l, raster.offsetXUm(c), raster.offsetYUm(c), outlines[piece.layout]);
-                const int32_t whole = countDies(in, nullptr, DieTally::WholeOnly).whole;
-                if (whole > best.best) best = {whole, c, 0};
-                best.reaching += whole == best.best;
+                takeCandidate(best, countDies(in, nullptr, DieTally::WholeOnly).whole, c);
             }
             pieceBest[size_t(p)] = best;
             return piece.last - piece.first;

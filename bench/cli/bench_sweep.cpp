@@ -106,7 +106,7 @@ Timed perCandidate(const std::vector<Layout>& layouts, int jobs)
                         const vantle::OffsetSearchInput& in = inputs[piece.layout];
                         const vantle::OffsetRaster raster =
                             vantle::offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
-                        vantle::OffsetSearchResult r{0, piece.first, 0};
+                        vantle::OffsetSearchResult r{0, piece.first, 0, {}};
                         for (int32_t c = piece.first; c < piece.last; ++c) {
                             const int32_t n = vantle::countWholeChips({in.chipSizeXUm, in.chipSizeYUm,
                                                                        raster.offsetXUm(c), raster.offsetYUm(c),

@@ -148,7 +148,7 @@ TEST(Planning, TheSearchWithScribeAndFlatIsTheBestOfItsRaster)
     l.stepXUm = 700;
     l.stepYUm = 500;
     const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
-    OffsetSearchResult expected{-1, 0, 0};
+    OffsetSearchResult expected{-1, 0, 0, {}};
     for (int32_t c = 0; c < raster.candidates(); ++c) {
         const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, raster.offsetXUm(c), raster.offsetYUm(c),
                                l.outline()};
