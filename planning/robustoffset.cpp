@@ -162,7 +162,14 @@ RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t 
     }
     if (runs.empty()) return {};
     std::sort(runs.begin(), runs.end());
-    const std::vector<Line> lines = linesOf(runs);
+    // Pieces of the search end runs of their own: runs that meet are one.
+    std::vector<Run> joined;
+    for (const Run& r : runs) {
+        if (!joined.empty() && joined.back().line == r.line && joined.back().end >= r.first)
+            joined.back().end = std::max(joined.back().end, r.end);
+        else joined.push_back(r);
+    }
+    const std::vector<Line> lines = linesOf(joined);
     const auto none = [](const Line&, const Pieces&) {};
 
     // Across the lines, the raster wraps around: before the first line come
