@@ -98,9 +98,11 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         if (*align == "corner") in.alignment = Alignment::Corner;
         else if (*align == "die") in.alignment = Alignment::Die;
         else if (*align == "street") in.alignment = Alignment::Street;
-        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
+        else if (*align == "best") in.searched = Placement::Best;
+        else if (*align == "robust") in.searched = Placement::Robust;
+        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die, street, best or robust");
         // Corner is the offsets as given.
-        if (in.alignment != Alignment::Corner && args.has("--offset"))
+        if ((in.alignment != Alignment::Corner || in.searched) && args.has("--offset"))
             throw EUsage("--align " + *align + " and --offset exclude each other");
     }
 

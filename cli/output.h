@@ -63,6 +63,9 @@ ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLi
 // The window's log header, for count; planning inputs in use add their columns.
 ResultHead logHead(const Layout& layout);
 ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
+// The placements of a search as CSV rows, one a placement.
+ResultHead placementHead();
+std::vector<ResultItem> placementItems(const OptimizeReport& report);
 ResultItem sweepItem(const OptimizeReport& report);
 ResultHead sweepHead(const Layout& first);
 // Only the form of `format` is filled in.

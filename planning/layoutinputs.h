@@ -35,6 +35,7 @@ struct Inputs {
     Keepout keepout = Keepout::None;
     Tracked keepoutUm;
     Alignment alignment = Alignment::Corner;
+    std::optional<Placement> searched;  // best or robust: the offsets a search finds
     std::optional<DefectYield> defects;
     std::optional<Extended> waferCost;
     Layout layout() const;  // the offsets set by the alignment

@@ -71,18 +71,6 @@ OffsetSearchInput searchInput(const Layout& l)
 
 } // namespace
 
-const char* placementName(Placement p)
-{
-    switch (p) {
-    case Placement::Corner: return "corner";
-    case Placement::Die: return "die";
-    case Placement::Street: return "street";
-    case Placement::Best: return "best";
-    case Placement::Robust: return "robust";
-    }
-    return "";
-}
-
 namespace {
 
 PlacementCount placementCount(const Layout& l, Placement placement, int32_t offsetX, int32_t offsetY)

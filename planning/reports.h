@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "planning/alignment.h"
 #include "planning/layout.h"
 #include "planning/parallelsearch.h"
 #include "engine/diecount.h"
@@ -28,12 +29,7 @@ struct AlignedCount {
     int32_t wholeDies = 0;
 };
 
-// One placement of the grid and what it gives: the offsets given (corner),
-// a die centre or a street crossing on the wafer centre, the search's first
-// best and its robust offset.
-enum class Placement { Corner, Die, Street, Best, Robust };
-const char* placementName(Placement placement);  // as --align names it
-
+// One placement of the grid and what it gives.
 struct PlacementCount {
     Placement placement = Placement::Corner;
     int32_t offsetXUm = 0, offsetYUm = 0;
