@@ -28,11 +28,15 @@ TEST(Output, OptimizeShowsThePlateauOfTheBest)
     const OptimizeReport r = optimizeReports({l}, 2).front();
     const OffsetMargins m = r.margins;
     const ResultItem item = optimizeItem(r, 0.5);
-    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
-    ASSERT_EQ(item.csv.size(), 6u);
+    const OffsetMargins rm = r.robustMargins;
+    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 12u);
+    ASSERT_EQ(item.csv.size(), 12u);
     EXPECT_EQ(item.csv[0], logRecord(r.layout, "", std::to_string(r.numberOfChips)));
+    const auto text = [](int32_t v) { return std::to_string(v); };
     EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
-              (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
+              (std::vector<std::string>{"88", "0", "250", "0", text(m.plusYUm), text(r.robustOffsetXUm),
+                                        text(r.robustOffsetYUm), text(rm.minusXUm), text(rm.plusXUm), text(rm.minusYUm),
+                                        text(rm.plusYUm)}));
     EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
     EXPECT_EQ(item.json["marginPlusXUm"].toInt(), 250);
     EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);

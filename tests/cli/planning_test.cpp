@@ -238,7 +238,7 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --scribe 100 --offset 1101,0", "--offset: X 1101 is too large (0..1100 um)"},
         {"count --align die --offset 0,0", "--align die and --offset exclude each other"},
         {"map --out m.png --offset 0,0 --align street", "--align street and --offset exclude each other"},
-        {"count --align centre", "--align: \"centre\" is not corner, die or street"},
+        {"count --align centre", "--align: \"centre\" is not corner, die, street, best or robust"},
         {"optimize --align die", "--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments"},
         {"count --flat 60mm --notch-keepout 1mm", "--flat and --notch-keepout exclude each other"},
         {"count --flat 100mm", "--flat: 100000 is too large (1..99999 um)"},
