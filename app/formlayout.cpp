@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include "app/radiogroup.h"
 #include "app/tlabel.h"
 #include "platform/designfont.h"
+#include "ui/fittingedit.h"
 #include "ui/gauge.h"
 #include "ui/orvspinedit.h"
 #include "ui/urllabel.h"
@@ -169,10 +171,23 @@ QWidget* createSpinEdit(const Context& c, const QJsonObject& o)
     return edit;
 }
 
+// A number longer than the widest the design makes room for is drawn in
+// narrower, then smaller type, down to this size, rather than cut.
+constexpr int kSmallestFittedSize = 9;
+
 QWidget* createEdit(const Context& c, const QJsonObject& o)
 {
-    auto* edit = new QLineEdit(&c.form);
-    edit->setFont(designFont(fontDesign(o, {})));
+    auto* edit = new TFittingEdit(&c.form);
+    const FontDesign design = fontDesign(o, {});
+    edit->setFont(designFont(design));
+    const QRect box = rectOf(o["bounds"]);
+    edit->setGeometry(box);
+    const int needed = edit->fontMetrics().horizontalAdvance(widestText(o));
+    edit->setGeometry(widenWithin(box, needed - edit->textRoom(), o, false));
+    std::vector<QFont> fonts{designFont(design)};
+    for (int size = design.pixelSize; size >= kSmallestFittedSize; --size)
+        fonts.push_back(narrowDesignFont(design, size));
+    edit->setFonts(std::move(fonts));
     edit->setText(o["caption"].toString());
     return edit;
 }
@@ -271,6 +286,19 @@ void uncoverCaptions(const QJsonArray& controls, const FormComponents& component
     }
 }
 
+// The control that has the focus shows its frame from the start, not only
+// once the keyboard has moved the focus. Showing a window clears that mark,
+// so it is set as the window is shown.
+class FocusFrameFromTheStart : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
 QJsonObject readLayout(const QString& layout)
 {
     QFile file(layout);
@@ -301,8 +329,8 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         const QJsonObject o = value.toObject();
         QWidget* w = createControl(c, o);
         w->setObjectName(o["name"].toString());
-        // Labels and spin edits place themselves, within their room.
-        if (o.contains("bounds") && !qobject_cast<TLabel*>(w) && !qobject_cast<TOrvSpinEdit*>(w))
+        // Labels and edits place themselves, within their room.
+        if (o.contains("bounds") && !qobject_cast<TLabel*>(w) && !qobject_cast<QLineEdit*>(w))
             w->setGeometry(rectOf(o["bounds"]));
         // A word-wrapped link label is auto-sized: as high as its lines.
         if (auto* link = qobject_cast<TUrlLabel*>(w); link && link->wordWrap())
@@ -314,6 +342,7 @@ FormComponents buildForm(QWidget& form, const QString& layout)
         components.add(o["name"].toString().toStdString(), w);
     }
     applyTabOrder(std::move(tabbed));
+    form.installEventFilter(new FocusFrameFromTheStart(&form));
     uncoverCaptions(root["controls"].toArray(), components);
     return components;
 }

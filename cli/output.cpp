@@ -62,9 +62,6 @@ std::string millimetresOfHalves(int64_t halves)
 
 constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
 
-constexpr const char* kSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s\n";
-// The window's columns, then the dies at the rim, the good dies and the two alignments.
-constexpr const char* kPlanningSweepRowFormat = "%8s %9s %9s %10s %8s %8s %8s %10s %8s %8s %10s %10s %10s\n";
 
 } // namespace
 
@@ -203,10 +200,7 @@ ResultHead sweepHead(const Layout& l)
     ResultHead head;
     head.csv = csvHeader(forms.sweepCsv, l);
     head.text = aligned(textLines(forms.sweepHeadText, l)) + "\n";
-    char line[200];
-    std::snprintf(line, sizeof line, planningColumns(l) ? kPlanningSweepRowFormat : kSweepRowFormat, "Ratio", "ChipX", "ChipY",
-                  "Best", "Shown", "OffsetX", "OffsetY", "Candidates", "Partial", "Edge", "Good", "DieCtr", "StreetCtr");
-    head.text += line;
+    head.text += tableHead(forms.sweepRow, l);
     return head;
 }
 
@@ -217,14 +211,7 @@ ResultItem sweepItem(const OptimizeReport& r)
     ResultItem item;
     item.csv = csvCells(forms.sweepCsv, r, l);
     item.json = jsonObject(forms.json, r);
-    char line[200];
-    std::snprintf(line, sizeof line, planningColumns(l) ? kPlanningSweepRowFormat : kSweepRowFormat, r.ratio.empty() ? "-" : r.ratio.c_str(),
-                  std::to_string(l.chipXUm).c_str(), std::to_string(l.chipYUm).c_str(), std::to_string(r.best).c_str(),
-                  std::to_string(r.numberOfChips).c_str(), std::to_string(l.offsetXUm).c_str(), std::to_string(l.offsetYUm).c_str(),
-                  std::to_string(r.candidates).c_str(), std::to_string(r.planning.partialDies).c_str(),
-                  std::to_string(r.planning.edgeDies).c_str(), std::to_string(r.planning.goodDies).c_str(),
-                  std::to_string(r.dieAligned.wholeDies).c_str(), std::to_string(r.streetAligned.wholeDies).c_str());
-    item.text = line;
+    item.text = tableRow(forms.sweepRow, r, l);
     return item;
 }
 

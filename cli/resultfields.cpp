@@ -41,7 +41,7 @@ const Layout& layoutOf(const R& r)
     return r.layout;
 }
 
-// A whole number in every form, from one member.
+// A whole number, in each form it has a name for.
 template <typename R>
 Field<R> whole(std::string caption, std::string header, std::string key, std::function<int32_t(const R&)> of,
                bool (*inCsv)(const Layout&) = nullptr)
@@ -278,6 +278,14 @@ Fields<R> usableWafer()
 }
 
 template <typename R>
+Field<R> inColumn(Field<R> f, std::string title, int width)
+{
+    f.column = std::move(title);
+    f.width = width;
+    return f;
+}
+
+template <typename R>
 Fields<R> operator+(Fields<R> a, const Fields<R>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -428,6 +436,15 @@ SearchForms makeSearchForms()
                            planningInputLines<R>(), planningInputColumns<R>(),
                            {best, numberOfChips, candidates, atBest}, bestOffsets, robustOffsets, margins,
                            robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), {placements}});
+    const Fields<R> chips = chipColumns<R>(), figures = planningFigures<R>(), aligned = alignments();
+    // The window's columns, then the dies at the rim, the good dies and the two alignments.
+    forms.sweepRow = {inColumn(ratio, "Ratio", 8),           inColumn(chips[0], "ChipX", 9),
+                      inColumn(chips[1], "ChipY", 9),        inColumn(best, "Best", 10),
+                      inColumn(numberOfChips, "Shown", 8),   inColumn(bestOffsets[0], "OffsetX", 8),
+                      inColumn(bestOffsets[1], "OffsetY", 8), inColumn(candidates, "Candidates", 10),
+                      inColumn(figures[0], "Partial", 8),    inColumn(figures[1], "Edge", 8),
+                      inColumn(figures[3], "Good", 10),      inColumn(aligned[0], "DieCtr", 10),
+                      inColumn(aligned[3], "StreetCtr", 10)};
     forms.sweepHeadText = Fields<Layout>{waferSize<Layout>(), edgeLoss<Layout>(), steps<Layout>(), yield<Layout>()} +
                           planningInputLines<Layout>();
     return forms;

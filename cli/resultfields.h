@@ -25,6 +25,8 @@ struct Field {
     std::function<std::string(const R&)> cell = {};
     std::function<std::optional<QJsonValue>(const R&)> value = {};
     bool (*inCsv)(const Layout&) = nullptr;  // a column only where this holds; always without
+    std::string column = {};                 // its title in a table of rows
+    int width = 0;
 };
 
 template <typename R>
@@ -73,6 +75,37 @@ QJsonObject jsonObject(const Fields<R>& fields, const R& r)
     return o;
 }
 
+// A line of a table: each field's text right-aligned in its column.
+template <typename R>
+std::string tableLine(const Fields<R>& fields, const Layout& layout, const std::function<std::string(const Field<R>&)>& text)
+{
+    std::string line;
+    bool first = true;
+    for (const Field<R>& f : fields) {
+        if (f.inCsv && !f.inCsv(layout)) continue;
+        const std::string t = text(f);
+        line += (first ? "" : " ") + std::string(t.size() < size_t(f.width) ? size_t(f.width) - t.size() : 0, ' ') + t;
+        first = false;
+    }
+    return line + "\n";
+}
+
+template <typename R>
+std::string tableHead(const Fields<R>& fields, const Layout& layout)
+{
+    return tableLine<R>(fields, layout, [](const Field<R>& f) { return f.column; });
+}
+
+// A row's cells as the CSV has them, an empty one as "-".
+template <typename R>
+std::string tableRow(const Fields<R>& fields, const R& r, const Layout& layout)
+{
+    return tableLine<R>(fields, layout, [&](const Field<R>& f) {
+        std::string cell = f.cell(r);
+        return cell.empty() ? "-" : cell;
+    });
+}
+
 // The forms of count's report.
 struct CountForms {
     Fields<CountReport> text, csv, json;
@@ -80,9 +113,10 @@ struct CountForms {
 const CountForms& countForms();
 
 // The forms of a search's report: optimize's, a line of the window's log
-// after an Optimize, and the sweep's columns (its text is a table of its own).
+// after an Optimize, and the sweep's: its CSV columns, and its text, the
+// inputs over a table of one row per chip size.
 struct SearchForms {
-    Fields<OptimizeReport> text, csv, logCsv, json, sweepCsv;
+    Fields<OptimizeReport> text, csv, logCsv, json, sweepCsv, sweepRow;
     Fields<Layout> sweepHeadText;
 };
 const SearchForms& searchForms();

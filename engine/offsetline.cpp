@@ -115,6 +115,19 @@ int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, do
     return 0;
 }
 
+namespace {
+
+// What the tests of a column read of its line.
+struct LineTests {
+    Extended R, py, px;
+    int32_t rows, n, stepYUm;
+    const Extended* oy;  // the stored Y offset of each candidate
+    const double* oyD;   // the same in doubles
+    double nearZero, passes, fails;
+    bool hasLimit;
+    const WithinRadius& within;
+};
+
 // The tests of one column at the line's candidates: the exact corner tests
 // of a row's near and far edge, and the same in plain double arithmetic
 // first, trusted only where they clear 0 or the threshold by far more than
@@ -122,51 +135,42 @@ int OffsetLineCounter::changeSinceLastLine(int32_t i, double oxd, double pxd, do
 // count), every sum of squares at most 2 A^2, so the double results lie
 // within 2^-46 A and 2^-46 A^2 of the extended ones, and the margins are
 // 2^-40 A and 2^-40 A^2.
-class OffsetLineCounter::Column {
+class Column {
 public:
-    Column(const OffsetLineCounter& line, int32_t i, Extended ox)
-        : line_(line), i_(i), ox_(ox), R_(line.in_.effectiveWaferRadius), py_(line.grid_.py), oy_(line.oy_.data()),
-          oyD_(line.oyD_.data()), nearZero_(line.margins_.nearZero), passes_(line.margins_.passes),
-          fails_(line.margins_.fails)
+    Column(const LineTests& line, int32_t i, Extended ox)
+        : line_(line), i_(i), ox_(ox), rows(line.rows), n(line.n), rd(double(line.R)), pd(double(line.py)),
+          pxd(double(line.px)), oxd(double(ox)), nearX(pxd * (i - 1))
     {
-        rows = line.grid_.rows;
-        n = int32_t(line.oy_.size());
-        rd = double(R_);
-        pd = double(py_);
-        pxd = double(line.grid_.px);
-        oxd = double(ox);
-        nearX = pxd * (i - 1);
         const double reachXd = std::max(std::fabs(rd - (oxd + nearX)), std::fabs(rd - (oxd + (nearX + pxd))));
         rx2d_ = reachXd * reachXd;
-        limit_ = line.limit_.has_value();
     }
 
     // No row of the column is ever whole unless its X reach alone passes.
     bool xReachPasses()
     {
-        const int c = limit_ ? clear(0) : -1;
+        const int c = line_.hasLimit ? clear(0) : -1;
         return c == 1 || (c < 0 && P(0));
     }
     bool low(int32_t r, int32_t j)  // the near edge is not too far below the centre
     {
-        if (limit_) {
-            const double g = rd - (oyD_[j - 1] + pd * (r - 1));
-            if (g <= -nearZero_) return true;
-            if (g >= nearZero_)
+        if (line_.hasLimit) {
+            const double g = rd - (line_.oyD[j - 1] + pd * (r - 1));
+            if (g <= -line_.nearZero) return true;
+            if (g >= line_.nearZero)
                 if (const int c = clear(g); c >= 0) return c == 1;
         }
-        const Extended gn = R_ - (oy_[j - 1] + py_ * Extended(r - 1));
+        const Extended gn = line_.R - (line_.oy[j - 1] + line_.py * Extended(r - 1));
         return gn <= 0 || P(gn);
     }
     bool high(int32_t r, int32_t j)  // the far edge is not too far above it
     {
-        if (limit_) {
-            const double g = rd - (oyD_[j - 1] + (pd * (r - 1) + pd));
-            if (g >= nearZero_) return true;
-            if (g <= -nearZero_)
+        if (line_.hasLimit) {
+            const double g = rd - (line_.oyD[j - 1] + (pd * (r - 1) + pd));
+            if (g >= line_.nearZero) return true;
+            if (g <= -line_.nearZero)
                 if (const int c = clear(-g); c >= 0) return c == 1;
         }
-        const Extended gf = R_ - (oy_[j - 1] + (py_ * Extended(r - 1) + py_));
+        const Extended gf = line_.R - (line_.oy[j - 1] + (line_.py * Extended(r - 1) + line_.py));
         return gf >= 0 || P(-gf);
     }
 
@@ -176,76 +180,52 @@ public:
     {
         reach_ = std::sqrt(std::max(0.0, rd * rd - rx2d_));
         perRow_ = 1 / pd;
-        perCandidate_ = line_.in_.stepYUm > 0 ? 1000.0 / line_.in_.stepYUm : 0;
+        perCandidate_ = line_.stepYUm > 0 ? 1000.0 / line_.stepYUm : 0;
     }
-    int32_t lowRowNear(int32_t j) const { return hint((rd - reach_ - oyD_[j - 1]) * perRow_ + 2, 1, rows + 1); }
-    int32_t highRowNear(int32_t j) const { return hint((rd + reach_ - oyD_[j - 1]) * perRow_, 0, rows); }
+    int32_t lowRowNear(int32_t j) const { return hint((rd - reach_ - line_.oyD[j - 1]) * perRow_ + 2, 1, rows + 1); }
+    int32_t highRowNear(int32_t j) const { return hint((rd + reach_ - line_.oyD[j - 1]) * perRow_, 0, rows); }
     int32_t lowFromNear(int32_t row) const { return hint((rd - reach_ - pd * (row - 1)) * perCandidate_ + 2, 1, n + 1); }
     int32_t highToNear(int32_t row) const { return hint((rd + reach_ - pd * row) * perCandidate_ + 1, 0, n); }
-
-    int32_t rows = 0, n = 0;
-    double rd = 0, pd = 0, pxd = 0, oxd = 0, nearX = 0;
 
 private:
     // The column's X reach in extended arithmetic, formed when a test needs it.
     bool P(Extended v)
     {
         if (!reachX2_) {
-            const Extended reachX = edgeReach(line_.grid_.px, ox_, i_, R_);
+            const Extended reachX = edgeReach(line_.px, ox_, i_, line_.R);
             reachX2_ = reachX * reachX;
         }
-        return line_.within_.squared(*reachX2_ + v * v);
+        return line_.within.squared(*reachX2_ + v * v);
     }
     int clear(double reach) const  // 1 pass, 0 fail, -1 too close to tell
     {
         const double sum = rx2d_ + reach * reach;
-        return sum <= passes_ ? 1 : sum >= fails_ ? 0 : -1;
+        return sum <= line_.passes ? 1 : sum >= line_.fails ? 0 : -1;
     }
 
-    const OffsetLineCounter& line_;
+    const LineTests& line_;
     int32_t i_;
-    Extended ox_, R_, py_;
-    const Extended* oy_;
-    const double* oyD_;
-    double nearZero_, passes_, fails_;
+    Extended ox_;
     std::optional<Extended> reachX2_;
     double rx2d_ = 0, reach_ = 0, perRow_ = 0, perCandidate_ = 0;
-    bool limit_ = false;
+
+public:
+    const int32_t rows, n;
+    const double rd, pd, pxd, oxd, nearX;
 };
 
-void OffsetLineCounter::addColumn(int32_t i, Extended ox)
-{
-    Column column(*this, i, ox);
-    if (!column.xReachPasses()) {
-        lastU1_[size_t(i - 1)] = lastDn_[size_t(i - 1)] = -1;
-        return;
-    }
-    column.prepareHints();
-    const auto [u1, dn] = runEnds(column, i);
-    lastU1_[size_t(i - 1)] = u1;
-    lastDn_[size_t(i - 1)] = dn;
-    if (u1 <= dn) addAroundRun(column, u1, dn);
-    else addShortRun(column, u1, dn);
-}
+struct RunEnds {
+    int32_t u1, dn;  // the run's first row at the line's first candidate, its last at the line's last
+};
 
-void OffsetLineCounter::mark(int32_t from, int32_t to)
-{
-    ++changes_[size_t(from - 1)];
-    --changes_[size_t(to)];
-}
-
-// The run's ends: its first row at the line's first candidate and its last
-// row at the line's last; rows + 1 and 0 stand for none. From the last
-// line's ends, where the tests only got truer or only got falser since (see
-// changeSinceLastLine), one test each usually confirms them.
-std::pair<int32_t, int32_t> OffsetLineCounter::runEnds(Column& c, int32_t i) const
+// rows + 1 and 0 stand for none. From the last line's ends, where the tests
+// only got truer or only got falser since (carry, see changeSinceLastLine),
+// one test each usually confirms them.
+RunEnds runEnds(Column& c, int carry, int32_t lastU1, int32_t lastDn)
 {
     const int32_t rows = c.rows, n = c.n;
     const auto lowAt = [&](int32_t j) { return [&, j](int32_t row) { return c.low(row, j); }; };
     const auto highAt = [&](int32_t j) { return [&, j](int32_t row) { return c.high(row, j); }; };
-    const int carry = changeSinceLastLine(i, c.oxd, c.pxd, c.nearX, c.rd, margins_.nearZero);
-    const int32_t lastU1 = lastU1_[size_t(i - 1)];
-    const int32_t lastDn = lastDn_[size_t(i - 1)];
     int32_t u1, dn;
     if (carry > 0 && lastU1 >= 1) {  // low(lastU1, 1) still holds
         u1 = lastU1 == 1 || !c.low(lastU1 - 1, 1) ? lastU1 : firstTrue(lowAt(1), 1, lastU1 - 1, lastU1 - 1);
@@ -264,37 +244,72 @@ std::pair<int32_t, int32_t> OffsetLineCounter::runEnds(Column& c, int32_t i) con
     return {u1, dn};
 }
 
-// Rows u1..dn are whole all along. Below them each row joins at some
-// candidate, later the lower the row, until a row never does; above them
-// each leaves at some candidate, earlier the higher the row.
-void OffsetLineCounter::addAroundRun(Column& c, int32_t u1, int32_t dn)
+// What each candidate adds to the one before: a row whole at candidates from..to.
+struct Changes {
+    std::vector<int32_t>& at;
+    void mark(int32_t from, int32_t to)
+    {
+        ++at[size_t(from - 1)];
+        --at[size_t(to)];
+    }
+};
+
+// Rows u1..dn are whole all along (they add to `always`). Below them each
+// row joins at some candidate, later the lower the row, until a row never
+// does; above them each leaves at some candidate, earlier the higher the row.
+void addAroundRun(Column& c, RunEnds run, int32_t& always, Changes changes)
 {
     const int32_t n = c.n;
-    always_ += dn - u1 + 1;
-    for (int32_t row = u1 - 1; row >= 1; --row) {
+    always += run.dn - run.u1 + 1;
+    for (int32_t row = run.u1 - 1; row >= 1; --row) {
         const int32_t from = firstTrue([&](int32_t j) { return c.low(row, j); }, 1, n + 1, c.lowFromNear(row));
         if (from > n) break;
-        mark(from, n);
+        changes.mark(from, n);
     }
-    for (int32_t row = dn + 1; row <= c.rows; ++row) {
+    for (int32_t row = run.dn + 1; row <= c.rows; ++row) {
         const int32_t to = lastTrue([&](int32_t j) { return c.high(row, j); }, 0, n, c.highToNear(row));
         if (to < 1) break;
-        mark(1, to);
+        changes.mark(1, to);
     }
 }
 
 // A run too short to be whole all along: each row of un..d1 for an interval.
-void OffsetLineCounter::addShortRun(Column& c, int32_t u1, int32_t dn)
+void addShortRun(Column& c, RunEnds run, Changes changes)
 {
     const int32_t n = c.n;
     const int32_t d1 = lastTrue([&](int32_t row) { return c.high(row, 1); }, 0, c.rows, c.highRowNear(1));
-    const int32_t un = firstTrue([&](int32_t row) { return c.low(row, n); }, 1, u1, std::min(u1, c.lowRowNear(n)));
+    const int32_t un = firstTrue([&](int32_t row) { return c.low(row, n); }, 1, run.u1, std::min(run.u1, c.lowRowNear(n)));
     for (int32_t row = un; row <= d1; ++row) {
         // low(row, n) holds as row >= un, high(row, 1) as row <= d1.
-        const int32_t from = row >= u1 ? 1 : firstTrue([&](int32_t j) { return c.low(row, j); }, 1, n, c.lowFromNear(row));
-        const int32_t to = row <= dn ? n : lastTrue([&](int32_t j) { return c.high(row, j); }, 1, n, c.highToNear(row));
-        if (from <= to) mark(from, to);
+        const int32_t from =
+            row >= run.u1 ? 1 : firstTrue([&](int32_t j) { return c.low(row, j); }, 1, n, c.lowFromNear(row));
+        const int32_t to =
+            row <= run.dn ? n : lastTrue([&](int32_t j) { return c.high(row, j); }, 1, n, c.highToNear(row));
+        if (from <= to) changes.mark(from, to);
     }
+}
+
+} // namespace
+
+void OffsetLineCounter::addColumn(int32_t i, Extended ox)
+{
+    const LineTests line{in_.effectiveWaferRadius, grid_.py, grid_.px, grid_.rows, int32_t(oy_.size()), in_.stepYUm,
+                         oy_.data(), oyD_.data(), margins_.nearZero, margins_.passes, margins_.fails,
+                         limit_.has_value(), within_};
+    Column column(line, i, ox);
+    int32_t& lastU1 = lastU1_[size_t(i - 1)];
+    int32_t& lastDn = lastDn_[size_t(i - 1)];
+    if (!column.xReachPasses()) {
+        lastU1 = lastDn = -1;
+        return;
+    }
+    column.prepareHints();
+    const int carry = changeSinceLastLine(i, column.oxd, column.pxd, column.nearX, column.rd, margins_.nearZero);
+    const RunEnds run = runEnds(column, carry, lastU1, lastDn);
+    lastU1 = run.u1;
+    lastDn = run.dn;
+    if (run.u1 <= run.dn) addAroundRun(column, run, always_, {changes_});
+    else addShortRun(column, run, {changes_});
 }
 
 } // namespace vantle

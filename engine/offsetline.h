@@ -4,7 +4,6 @@
 // candidate on its own. Swapping X and Y in the input gives the lines along X.
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "engine/count.h"
@@ -35,12 +34,7 @@ private:
     // Whether the line has candidates and a grid with cells that may count.
     bool countsAnyCell() const;
     void countOneByOne(Extended ox);
-    class Column;
     void addColumn(int32_t i, Extended ox);
-    std::pair<int32_t, int32_t> runEnds(Column& column, int32_t i) const;
-    void addAroundRun(Column& column, int32_t u1, int32_t dn);
-    void addShortRun(Column& column, int32_t u1, int32_t dn);
-    void mark(int32_t from, int32_t to);  // the row is whole at candidates from..to
     int changeSinceLastLine(int32_t i, double oxd, double pxd, double nearX, double rd, double nearZero) const;
 
     OffsetLineInput in_;

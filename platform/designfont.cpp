@@ -55,4 +55,12 @@ QFont designFont(const FontDesign& design)
     return font;
 }
 
+QFont narrowDesignFont(const FontDesign& design, int pixelSize)
+{
+    QFont font = designFont(design);
+    font.setFamily(QStringLiteral("Liberation Sans Narrow"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 } // namespace vantle

@@ -23,5 +23,8 @@ struct InstalledFont {
 // The stand-in for a designed font.
 InstalledFont installedFont(const FontDesign& design);
 QFont designFont(const FontDesign& design);
+// The design's font in the narrow face at a pixel size: for a text that must
+// fit where the designed face runs too wide.
+QFont narrowDesignFont(const FontDesign& design, int pixelSize);
 
 } // namespace vantle

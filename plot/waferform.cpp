@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "engine/calcstate.h"
 #include "platform/application.h"
 #include "platform/designfont.h"
 #include "platform/numeric.h"
+#include "plot/serversize.h"
+#include "platform/windowtype.h"
 #include "plot/imagebox.h"
 #include "plotdraw/plotrender.h"
 
@@ -39,7 +42,16 @@ TWaferForm::TWaferForm(QWidget* parent)
     paintTimer_.setSingleShot(true);
     paintTimer_.setInterval(0);
     connect(&paintTimer_, &QTimer::timeout, this, [this] { guarded([this] { PaintBoxWaferPaint(); }); });
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(250);
+    connect(&checkTimer_, &QTimer::timeout, this, [this] { guarded([this] { askAgainIfIgnored(); }); });
 
+    // A close button only: the main window's toggle shows and hides the
+    // plot, and a maximised plot would no longer be square.
+    winId();
+    setWindowManagerType(*windowHandle(), WindowManagerType::Toolbar);
+    // Small enough for any screen, large enough for the status line and a plot.
+    setMinimumSize(100, 100);
     setOuterSize(241, 273);
 }
 
@@ -136,21 +148,76 @@ bool TWaferForm::keepOuterSizeInNewFrame()
     return true;
 }
 
+namespace {
+
+// Asking again and again for a size the window system will not give would
+// never end.
+constexpr int kAsksForARefusedSize = 2;
+// How often an ignored size is asked for again, a quarter of a second apart.
+constexpr int kChecksAfterAnAsk = 40;
+
+} // namespace
+
 void TWaferForm::FormResize()
 {
     keepOuterSizeInNewFrame();
-    // A window system may apply a new size later; go on from the size asked for.
-    QSize outer = outerSize();
-    if (outer.width() != LastSideLength) {
-        outer.setHeight(outer.width());
-        setOuterSize(outer.width(), outer.height());
-        LastSideLength = outer.width();
+    // Maximised or full screen, the window system holds the size.
+    if (!isMaximized() && !isFullScreen()) keepSquare();
+    layOut();
+    update();
+    paintWhenIdle();
+}
+
+// Whichever side the user dragged, the other follows, within the screen.
+void TWaferForm::keepSquare()
+{
+    const QSize outer = outerSize();
+    if (outer == askedOuter_ && outer.width() == outer.height()) {
+        refusedAsks_ = 0;
+        return;
     }
-    if (outer.height() != LastSideLength) {
-        outer.setWidth(outer.height());
-        setOuterSize(outer.width(), outer.height());
-        LastSideLength = outer.height();
-    }
+    const SquareSide followed = followedSide(outer, givenOuter_, followed_);
+    givenOuter_ = outer;
+    followed_ = followed.side;
+    const int side = std::clamp(followed.length, smallestSide(), std::max(largestSide(), smallestSide()));
+    refusedAsks_ = QSize(side, side) == askedOuter_ ? refusedAsks_ + 1 : 0;
+    if (refusedAsks_ > kAsksForARefusedSize) return;
+    setOuterSize(side, side);
+    LastSideLength = side;
+    checksLeft_ = kChecksAfterAnAsk;
+    checkTimer_.start();
+}
+
+// A window manager in the middle of a drag of the frame ignores the size
+// asked for without a word, and Qt goes on believing it: the window would
+// paint a size it does not have. Qt is told the size the window has, and
+// the square is asked for again until the drag is over and it is given.
+void TWaferForm::askAgainIfIgnored()
+{
+    const std::optional<QSize> real = sizeOnServer(*windowHandle());
+    if (!real || *real == size() || !isVisible()) return;
+    const int left = checksLeft_ - 1;
+    resize(*real);
+    setOuterSize(askedOuter_.width(), askedOuter_.height());
+    checksLeft_ = left;
+    if (checksLeft_ > 0) checkTimer_.start();
+    else checkTimer_.stop();
+}
+
+int TWaferForm::smallestSide() const
+{
+    const QSize least = minimumSize() + frameExtent();
+    return std::max(least.width(), least.height());
+}
+
+int TWaferForm::largestSide() const
+{
+    const QRect available = screen()->availableGeometry();
+    return std::min(available.width(), available.height());
+}
+
+void TWaferForm::layOut()
+{
     const int half = roundInt(StatusBar->height() * Extended(0.5));
     StatusBar->setGeometry(0, height() - StatusBar->height(), width(), StatusBar->height());
     // The design's box is as wide as the client area is high, and a frame
@@ -160,8 +227,6 @@ void TWaferForm::FormResize()
     const int boxWidth = std::min(height() - half + 1, width() - left);
     PaintBoxWafer->setGeometry(left, 1, boxWidth, height() - StatusBar->height() + 1);
     StatusBar->raise();
-    update();
-    paintWhenIdle();
 }
 
 void TWaferForm::FormClose()

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "plot/squareside.h"
+
 class QLabel;
 class QStatusBar;
 
@@ -58,18 +60,28 @@ private:
     QSize outerSize() const;
     void setOuterSize(int width, int height);
     bool keepOuterSizeInNewFrame();
+    void keepSquare();
+    int smallestSide() const;
+    int largestSide() const;
+    void layOut();
+    void askAgainIfIgnored();
 
     ImageBox* PaintBoxWafer;
     QStatusBar* StatusBar;
     QLabel* statusPanel_;
     QPointer<QAbstractButton> savePlotButton_;
     QTimer paintTimer_;
+    QTimer checkTimer_;  // whether the window system gave the size asked for
+    int checksLeft_ = 0;
     bool painting_ = false;
     bool paintAgain_ = false;
     bool inputsChanged_ = true;  // since the picture was drawn
     int32_t LastSideLength = 0;
     QSize askedOuter_;  // the outer size last asked for
     QSize askedFrame_;  // the frame assumed when it was asked for
+    QSize givenOuter_;  // the outer size the window system last gave of its own
+    DraggedSide followed_ = DraggedSide::Width;
+    int refusedAsks_ = 0;  // the same square asked for again in a row
 };
 
 } // namespace vantle

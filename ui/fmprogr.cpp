@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/designfont.h"
 #include "platform/numeric.h"
+#include "platform/windowtype.h"
 #include "ui/gauge.h"
 
 namespace vantle {
@@ -44,6 +45,10 @@ TProgressForm::TProgressForm(QWidget* parent)
     setWindowTitle("Progress");
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont({"System", 14}));
+    // A window manager that gives every titled window its buttons (openbox)
+    // gives a splash window neither frame nor buttons.
+    winId();
+    setWindowManagerType(*windowHandle(), WindowManagerType::Splash);
 
     Gauge1 = new TGauge(this);
     Gauge1->setKind(TGauge::Kind::Pie);

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "ui/readablecolor.h"
+
 namespace vantle {
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent)
@@ -70,23 +72,42 @@ void TGauge::paintEvent(QPaintEvent*)
         area.adjust(1, 1, -1, -1);
     }
     painter.setPen(Qt::NoPen);
-    if (kind_ == Kind::HorizontalBar) {
-        const int done = area.width() * progress_ / 100;
-        painter.fillRect(QRect(area.left(), area.top(), done, area.height()), foreColor_);
-        painter.fillRect(QRect(area.left() + done, area.top(), area.width() - done, area.height()), backColor_);
-    } else {
-        painter.fillRect(area, palette().brush(QPalette::Window));
-        painter.setBrush(backColor_);
-        painter.drawEllipse(area);
-        painter.setBrush(foreColor_);
-        // From twelve o'clock, counter-clockwise; Qt counts sixteenths of a degree.
-        if (progress_ > 0) painter.drawPie(area, 90 * 16, progress_ * 360 * 16 / 100);
-    }
-    if (showText_) {
-        painter.setPen(textColor_);
-        painter.setFont(font());
+    const std::vector<Part> parts = kind_ == Kind::HorizontalBar ? barParts(area) : pieParts(area);
+    for (const Part& part : parts) painter.fillPath(part.shape, part.color);
+    if (!showText_) return;
+    // Over each part the text takes a colour that reads on it, as a
+    // progress bar's text does where the bar runs under it.
+    painter.setFont(font());
+    for (const Part& part : parts) {
+        painter.setClipPath(part.shape);
+        painter.setPen(readableOn(part.color, textColor_));
         painter.drawText(area, Qt::AlignCenter, Text());
     }
+}
+
+std::vector<TGauge::Part> TGauge::barParts(const QRect& area) const
+{
+    const int done = area.width() * progress_ / 100;
+    QPainterPath doneShape, restShape;
+    doneShape.addRect(QRect(area.left(), area.top(), done, area.height()));
+    restShape.addRect(QRect(area.left() + done, area.top(), area.width() - done, area.height()));
+    return {{doneShape, foreColor_}, {restShape, backColor_}};
+}
+
+std::vector<TGauge::Part> TGauge::pieParts(const QRect& area) const
+{
+    QPainterPath whole, disc, done;
+    whole.addRect(area);
+    disc.addEllipse(area);
+    // From twelve o'clock, counter-clockwise.
+    if (progress_ > 0) {
+        done.moveTo(QRectF(area).center());
+        done.arcTo(area, 90, progress_ * 360.0 / 100);
+        done.closeSubpath();
+    }
+    return {{whole.subtracted(disc), palette().color(QPalette::Window)},
+            {disc.subtracted(done), backColor_},
+            {done, foreColor_}};
 }
 
 } // namespace vantle

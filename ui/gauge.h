@@ -2,7 +2,10 @@
 // A progress gauge: a horizontal bar or a pie, 0 to 100 per cent, with the
 // percentage centred on it. It redraws at once when the percentage changes,
 // since its callers keep the event loop busy.
+#include <vector>
+
 #include <QColor>
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +41,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A part of the gauge's face in one colour.
+    struct Part {
+        QPainterPath shape;
+        QColor color;
+    };
+    std::vector<Part> barParts(const QRect& area) const;
+    std::vector<Part> pieParts(const QRect& area) const;
+
     Kind kind_ = Kind::HorizontalBar;
     int progress_ = 0;
     QColor foreColor_{Qt::black};

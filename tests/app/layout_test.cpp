@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
 #include "calc/derivedvalues.h"
 #include "engine/effectivewafer.h"
@@ -103,6 +104,19 @@ protected:
         return {e->objectName().toStdString(), inForm(e, drawn), inForm(e, area)};
     }
 
+    // The text an edit shows, drawn from the left of its room for text.
+    DrawnText lineEdit(QLineEdit* e, const QString& text) const
+    {
+        e->setText(text);
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+        const QRect area = contents.adjusted(2, 0, -2, 0);
+        const QRect drawn(area.left(), area.top(), e->fontMetrics().size(Qt::TextSingleLine, text).width() + 1,
+                          area.height());
+        return {e->objectName().toStdString(), inForm(e, drawn), inForm(e, area)};
+    }
+
     // Every result label at the widest text the inputs allow.
     void showWidestResults()
     {
@@ -145,9 +159,13 @@ protected:
             {form->SEChipSizeX, wafer}, {form->SEChipSizeY, wafer}, {form->SEStepX, wafer},
             {form->SEStepY, wafer},     {form->SEOffsetX, wafer},   {form->SEOffsetY, wafer},
             {form->SEEdgeloss, edgelossLimit(wafer)}, {form->SEYield, form->SEYield->MaxValue()},
-            {form->SEWaferSize, form->SEWaferSize->MaxValue()},
+            {form->SEWaferSize, 999999},  // a digit more than allowed, before the field clamps it
         };
         for (const auto& w : widest) texts.push_back(spinEdit(w.edit, w.value));
+        // The largest area (a 32-bit product of square micrometres) and ratio (the largest chip size
+        // over the smallest) the chip sizes allow.
+        texts.push_back(lineEdit(form->EditArea, "2147.484"));
+        texts.push_back(lineEdit(form->EditRatio, "3267000.000"));
         for (TGauge* g : form->findChildren<TGauge*>())
             texts.push_back({g->objectName().toStdString(),
                              inForm(g, g->fontMetrics().boundingRect(g->rect(), Qt::AlignCenter, "100%")), g->geometry()});
@@ -224,7 +242,22 @@ TEST_F(Layout, WidenedControlsKeepTheirDesignPlaceAndStayInTheFreeSpace)
     EXPECT_EQ(form->SEChipSizeX->pos(), QPoint(112, 68));
     EXPECT_LT(form->SEChipSizeX->geometry().right(), form->findChild<QLabel*>("Label12")->x());
     EXPECT_LT(form->SEStepX->geometry().right(), form->RadioGroupWaferSize->x());
-    EXPECT_EQ(form->SEWaferSize->geometry(), QRect(360, 204, 49, 22));
+    EXPECT_EQ(form->SEWaferSize->pos(), QPoint(360, 204));
+    EXPECT_GT(form->SEWaferSize->width(), 49) << "six digits";
+    // The area and ratio widen up to the next caption, as the chip sizes above them.
+    for (QLineEdit* e : {form->EditArea, form->EditRatio}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_EQ(e->x(), 112);
+        EXPECT_EQ(e->height(), 24);
+        EXPECT_LT(e->geometry().right(), form->findChild<QLabel*>("Label9")->x());
+    }
+    // A ratio that fits keeps the designed face; a long one is narrowed, not cut.
+    form->EditRatio->setText("1.000");
+    const QFont designed = form->EditRatio->font();
+    form->EditRatio->setText("3267000.000");
+    EXPECT_NE(form->EditRatio->font(), designed);
+    form->EditRatio->setText("2.000");
+    EXPECT_EQ(form->EditRatio->font(), designed);
     // A centred label widens about its design centre.
     EXPECT_EQ(form->OffsetCenterXY->geometry().center().x(), QRect(180, 236, 99, 16).center().x());
 }

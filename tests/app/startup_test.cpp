@@ -289,9 +289,9 @@ TEST_F(MainWindow, ControlsSitWhereTheDesignPutsThem)
     start();
     struct Case { QWidget* widget; QRect bounds; };
     const Case cases[] = {
-        {form->SEEdgeloss, {112, 162, 57, 22}},   {form->EditArea, {112, 114, 57, 24}},
+        {form->SEEdgeloss, {112, 162, 57, 22}},
         {form->BitBtnCalc, {84, 116, 25, 45}},    {form->SEYield, {264, 164, 57, 22}},
-        {form->RadioGroupWaferSize, {332, 64, 137, 169}}, {form->SEWaferSize, {360, 204, 49, 22}},
+        {form->RadioGroupWaferSize, {332, 64, 137, 169}},
         {form->ButtonCalc, {12, 260, 105, 30}},   {form->BitBtnCLOSE, {476, 296, 105, 30}},
         {form->CBHeader, {480, 184, 101, 17}},    {form->GaugeProgressCalc, {136, 268, 113, 17}},
         {form->LabelOptPoints, {178, 220, 60, 16}},
@@ -366,4 +366,15 @@ TEST_F(MainWindow, DesignFacesMapToInstalledFamilies)
         EXPECT_EQ(used.bold(), c.design.bold);
         EXPECT_EQ(used.underline(), c.design.underline);
     }
+}
+
+TEST_F(MainWindow, TheButtonWithTheFocusAtStartShowsItsFocusFrame)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(form->BitBtnCLOSE->hasFocus());
+    const QImage focused = form->BitBtnCLOSE->grab().toImage();
+    form->BitBtnHELP->setFocus();
+    const QImage unfocused = form->BitBtnCLOSE->grab().toImage();
+    EXPECT_NE(focused, unfocused);
 }

@@ -153,7 +153,7 @@ TEST(Planning, TheSearchWithScribeAndFlatIsTheBestOfItsRaster)
         const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, raster.offsetXUm(c), raster.offsetYUm(c),
                                l.outline()};
         const int32_t whole = countDies(in).whole;
-        if (whole > expected.best) expected = {whole, c, 0};
+        if (whole > expected.best) expected = {whole, c, 0, {}};
         expected.reaching += whole == expected.best;
     }
     for (const int jobs : {1, 3}) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "planning/reports.h"
 
 using namespace vantle;
@@ -87,6 +90,34 @@ TEST(Reports, EachReportIsHandedOverInOrderAsItIsReturned)
             EXPECT_EQ(handed[k].planning.partialDies, r[k].planning.partialDies);
         }
     }
+}
+
+// No state is shared between calls: reports made on several threads at once
+// are those made one after another.
+TEST(Reports, ReportsMadeOnSeveralThreadsAtOnceAreTheSame)
+{
+    Layout planning{150000, 2000, 4321, 3210, 100, 200, 500, 500, 90};
+    planning.scribeXUm = 80;
+    planning.keepout = Keepout::Flat;
+    planning.keepoutUm = 57500;
+    const std::vector<Layout> layouts{Layout{150000, 0, 5000, 7000, 100, 200, 500, 500, 100}, planning};
+    const auto figures = [&] {
+        std::vector<int64_t> f;
+        for (const Layout& l : layouts) {
+            const CountReport c = countReport(l);
+            const OptimizeReport o = optimizeReports({l}, 2).front();
+            f.insert(f.end(), {c.wholeChips, c.planning.partialDies, c.planning.edgeDies, o.best, o.layout.offsetXUm,
+                               o.layout.offsetYUm, o.candidatesAtBest, o.margins.plusXUm, o.planning.partialDies});
+        }
+        return f;
+    };
+    const std::vector<int64_t> alone = figures();
+    std::vector<std::vector<int64_t>> together(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& f : together) threads.emplace_back([&f, &figures] { f = figures(); });
+    }
+    for (const auto& f : together) EXPECT_EQ(f, alone);
 }
 
 TEST(Reports, AStopEndsEitherSearchAsCancelled)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -135,6 +136,17 @@ TEST_F(WaferFormTest, StaysSquareWhicheverSideIsDragged)
     EXPECT_EQ(form.frameGeometry().size(), QSize(300, 300));
     const QSize client = QSize(300, 300) - frame;
     EXPECT_EQ(form.paintBoxSize(), QSize(client.width() - 15, client.height() - 22 + 1));
+
+    // Never larger than the screen, nor so small that nothing is left.
+    const QRect screen = form.screen()->availableGeometry();
+    form.resize(form.width(), 5000);
+    settle();
+    const int largest = std::min(screen.width(), screen.height());
+    EXPECT_EQ(form.frameGeometry().size(), QSize(largest, largest));
+    form.resize(10, form.height());
+    settle();
+    EXPECT_EQ(form.frameGeometry().width(), form.frameGeometry().height());
+    EXPECT_GE(form.height(), 100);
 }
 
 TEST_F(WaferFormTest, ClosingHidesAndDisablesSavePlot)

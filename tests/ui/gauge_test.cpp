@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QTest>
 
+#include <map>
+
 #include "ui/gauge.h"
+#include "ui/readablecolor.h"
 
 using namespace vantle;
 
@@ -82,11 +85,13 @@ TEST(Gauge, BarFillsTheDonePartWithForeColorAndCentresTheText)
     EXPECT_EQ(countPixels(image, QRect(70, 0, 30, 20), navy), 30 * 20);
     EXPECT_EQ(image.pixel(41, 1), red);
     EXPECT_EQ(image.pixel(42, 1), navy);
-    EXPECT_GT(countPixels(image, QRect(35, 2, 30, 16), qRgb(0, 0, 0)), 5) << "the text";
+    const QRect text(35, 2, 30, 16);
+    const int red42 = countPixels(image, text, red), navy42 = countPixels(image, text, navy);
+    EXPECT_LT(red42 + navy42, 30 * 16 - 5) << "the text";
 
     gauge->setShowText(false);
     const QImage plain = gauge->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(countPixels(plain, plain.rect(), qRgb(0, 0, 0)), 0);
+    EXPECT_EQ(countPixels(plain, text, red) + countPixels(plain, text, navy), 30 * 16);
 }
 
 TEST(Gauge, PieFillsFromTwelveOClockCounterClockwise)
@@ -103,6 +108,62 @@ TEST(Gauge, PieFillsFromTwelveOClockCounterClockwise)
     EXPECT_EQ(image.pixel(20, 45), qRgb(0, 0, 128));
     EXPECT_NE(image.pixel(1, 1), qRgb(0, 0, 128)) << "outside the circle";
     EXPECT_NE(image.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+TEST(Gauge, ContrastIsMeasuredAsTheAccessibilityGuidelinesDo)
+{
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::red, Qt::red), 1.0);
+    EXPECT_NEAR(contrastRatio(Qt::black, QColor(0, 0, 128)), 1.31, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::red, Qt::black), 5.25, 0.01);
+    EXPECT_EQ(readableOn(Qt::red, Qt::black), QColor(Qt::black));
+    EXPECT_EQ(readableOn(QColor(0, 0, 128), Qt::black), QColor(Qt::white));
+}
+
+// By the colour of the face under it: the strongest contrast a pixel of the
+// text has with it.
+std::map<QRgb, double> textContrasts(TGauge& gauge)
+{
+    gauge.setShowText(true);
+    const QImage text = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    gauge.setShowText(false);
+    const QImage face = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, double> strongest;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (text.pixel(x, y) != face.pixel(x, y)) {
+                double& c = strongest[face.pixel(x, y)];
+                c = std::max(c, contrastRatio(QColor(text.pixel(x, y)), QColor(face.pixel(x, y))));
+            }
+    return strongest;
+}
+
+TEST(Gauge, ThePercentageReadsOnEveryPartOfTheFaceItLiesOver)
+{
+    const QRgb red = qRgb(255, 0, 0), navy = qRgb(0, 0, 128);
+    struct Case { TGauge::Kind kind; int progress; std::vector<QRgb> under; };
+    const Case cases[] = {
+        {TGauge::Kind::HorizontalBar, 0, {navy}}, {TGauge::Kind::HorizontalBar, 50, {red, navy}},
+        {TGauge::Kind::HorizontalBar, 100, {red}}, {TGauge::Kind::Pie, 0, {navy}},
+        {TGauge::Kind::Pie, 50, {red, navy}},       {TGauge::Kind::Pie, 100, {red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == TGauge::Kind::Pie ? "pie " : "bar ") + std::to_string(c.progress));
+        QWidget window;
+        TGauge* gauge = barGauge(&window);
+        QFont bold = gauge->font();
+        bold.setPixelSize(13);
+        bold.setBold(true);
+        gauge->setFont(bold);
+        gauge->setKind(c.kind);
+        if (c.kind == TGauge::Kind::Pie) gauge->setGeometry(0, 0, 110, 79);
+        gauge->setProgress(c.progress);
+        const std::map<QRgb, double> contrasts = textContrasts(*gauge);
+        for (QRgb under : c.under) {
+            ASSERT_TRUE(contrasts.count(under)) << "text over " << std::hex << under;
+            EXPECT_GE(contrasts.at(under), 4.5) << "over " << std::hex << under;
+        }
+    }
 }
 
 } // namespace
