@@ -136,30 +136,14 @@ ResultItem countItem(const CountReport& r)
 
 namespace {
 
-// The placements as a table under the results, the cost column only with a wafer cost.
+// The placements as a table under the results, the cost only with a wafer cost.
 std::string placementTable(const OptimizeReport& r)
 {
-    std::vector<std::vector<std::string>> rows(1);
-    for (const Field<PlacementCount>& f : placementFields()) {
-        if (f.key == "costPerGoodDie" && !r.layout.waferCost) continue;
-        rows[0].push_back(f.caption);
-        for (size_t k = 0; k < r.placements.size(); ++k) {
-            if (rows.size() < k + 2) rows.emplace_back();
-            rows[k + 1].push_back(f.line(r.placements[k]).value_or(""));
-        }
-    }
-    std::vector<size_t> widths(rows[0].size(), 0);
-    for (const auto& row : rows)
-        for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-    std::string text;
-    for (const auto& row : rows) {
-        std::string line;
-        for (size_t c = 0; c < row.size(); ++c) {
-            const std::string pad(widths[c] - row[c].size(), ' ');
-            line += c == 0 ? row[c] + pad : "  " + pad + row[c];  // names to the left, numbers to the right
-        }
-        text += line + "\n";
-    }
+    Fields<PlacementCount> columns;
+    for (const Field<PlacementCount>& f : placementFields())
+        if (f.key != "costPerGoodDie" || r.layout.waferCost) columns.push_back(f);
+    std::string text = tableHead(columns, r.layout);
+    for (const PlacementCount& p : r.placements) text += tableRow(columns, p, r.layout);
     return text;
 }
 

@@ -304,24 +304,22 @@ Fields<R> allOf(const std::vector<Fields<R>>& groups)
 Fields<PlacementCount> makePlacementFields()
 {
     using P = PlacementCount;
-    const auto number = [](const char* caption, const char* header, const char* key, int32_t (*of)(const P&)) {
-        Field<P> f = whole<P>(caption, header, key, of);
-        f.line = [of](const P& p) { return std::optional(std::to_string(of(p))); };
-        return f;
+    const auto number = [](const char* column, const char* header, const char* key, int32_t (*of)(const P&)) {
+        return inColumn(whole<P>("", header, key, of), column, 8);
     };
     const auto cost = [](const P& p) { return p.planning.costPerGoodDie; };
-    return {{"Placement", "Placement", "placement", [](const P& p) { return std::optional<std::string>(placementName(p.placement)); },
-             [](const P& p) { return std::string(placementName(p.placement)); },
-             [](const P& p) { return std::optional<QJsonValue>(placementName(p.placement)); }},
+    const Field<P> placement{"", "Placement", "placement", {}, [](const P& p) { return std::string(placementName(p.placement)); },
+                             [](const P& p) { return std::optional<QJsonValue>(placementName(p.placement)); }};
+    const Field<P> costPerGoodDie{"", "CostPerGoodDie", "costPerGoodDie", {},
+                                  [cost](const P& p) { return cost(p) ? decimalText(*cost(p), 6) : std::string(); },
+                                  [cost](const P& p) { return std::optional(cost(p) ? QJsonValue(double(*cost(p))) : QJsonValue()); }};
+    return {inColumn(placement, "Placement", 9),
             number("OffsetX", "OffsetX", "offsetXUm", [](const P& p) { return p.offsetXUm; }),
             number("OffsetY", "OffsetY", "offsetYUm", [](const P& p) { return p.offsetYUm; }),
             number("Whole", "WholeDies", "wholeDies", [](const P& p) { return p.wholeDies; }),
             number("Partial", "PartialDies", "partialDies", [](const P& p) { return p.planning.partialDies; }),
             number("Good", "GoodDies", "goodDies", [](const P& p) { return p.planning.goodDies; }),
-            {"Cost/good die", "CostPerGoodDie", "costPerGoodDie",
-             [cost](const P& p) { return std::optional(cost(p) ? decimalText(*cost(p), 4) : "-"); },
-             [cost](const P& p) { return cost(p) ? decimalText(*cost(p), 6) : std::string(); },
-             [cost](const P& p) { return std::optional(cost(p) ? QJsonValue(double(*cost(p))) : QJsonValue()); }}};
+            inColumn(costPerGoodDie, "CostPerGoodDie", 14)};
 }
 
 CountForms makeCountForms()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli/logrecord.h"
 #include <set>
 
@@ -88,3 +90,36 @@ TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
 }
 
 } // namespace
+
+TEST(Output, OptimizeTextTabulatesThePlacementsWithTheirCostOnlyWithAWaferCost)
+{
+    Layout l{100000, 0, 5000, 5000, 1200, 300, 100, 100, 100};
+    for (const bool cost : {false, true}) {
+        if (cost) l.waferCost = 1000;
+        const OptimizeReport r = optimizeReports({l}, 2).front();
+        const std::string text = optimizeItem(r, 0.5).text;
+        EXPECT_NE(text.find("Robust offset         " + std::to_string(r.robustOffsetXUm) + ", " +
+                            std::to_string(r.robustOffsetYUm) + " um\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("CostPerGoodDie") != std::string::npos, cost) << text;
+        // Each placement a row of its own, in order, with its offsets and counts.
+        size_t at = text.find("Placement  OffsetX");
+        ASSERT_NE(at, std::string::npos) << text;
+        for (const PlacementCount& p : r.placements) {
+            const size_t row = text.find(std::string(placementName(p.placement)) + " ", at);
+            ASSERT_NE(row, std::string::npos) << text;
+            const std::string line = text.substr(row, text.find('\n', row) - row);
+            std::istringstream cells(line);
+            std::string name;
+            int32_t x = 0, y = 0, whole = 0, partial = 0, good = 0;
+            cells >> name >> x >> y >> whole >> partial >> good;
+            EXPECT_EQ(std::vector<int32_t>({x, y, whole, partial, good}),
+                      std::vector<int32_t>({p.offsetXUm, p.offsetYUm, p.wholeDies, p.planning.partialDies, p.planning.goodDies}))
+                << line;
+            at = row;
+        }
+        EXPECT_EQ(r.placements.front().offsetXUm, 1200);
+        EXPECT_NE(r.robustOffsetXUm, r.layout.offsetXUm);
+    }
+}
