@@ -139,14 +139,42 @@ Along alongRun(const Line& line, const Run& r, const Axis& u)
     return {before, after};
 }
 
-} // namespace
-
-RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t pitchYUm, const OffsetRuns& atBest)
+// The margins -u, +u at offset w of the run.
+std::pair<int64_t, int64_t> marginsAlong(const Along& along, const Axis& u, int32_t w)
 {
-    const bool alongX = atBest.stride() != 1;
-    const Axis x{raster.nX, raster.stepXUm, pitchXUm}, y{raster.nY, raster.stepYUm, pitchYUm};
-    const Axis& u = alongX ? x : y;
-    const Axis& v = alongX ? y : x;
+    if (along.before == kNone) return {u.pitchUm, u.pitchUm};
+    return {u.at(w) - along.before, along.after - u.at(w)};
+}
+
+// Offsets first..end - 1 of a run, whose margins across the lines are the same.
+struct Stretch {
+    int32_t first, end;
+    int64_t across;  // the smaller of them
+};
+
+// The stretch's first offset with the largest smallest margin.
+int32_t bestOfStretch(const Stretch& s, const Along& along, const Axis& u)
+{
+    if (along.before == kNone) return s.first;
+    const auto valueAt = [&](int32_t w) {
+        const auto [minus, plus] = marginsAlong(along, u, w);
+        return std::min({s.across, minus, plus});
+    };
+    // Along the run the smaller margin rises, then falls: its top lies at
+    // one of the two offsets around the middle.
+    const int64_t middle = floorDiv(along.before + along.after, 2 * int64_t(u.stepUm));
+    const auto a = int32_t(std::clamp<int64_t>(middle, s.first, s.end - 1));
+    const auto b = int32_t(std::clamp<int64_t>(middle + 1, s.first, s.end - 1));
+    const int32_t top = valueAt(b) > valueAt(a) ? b : a;
+    if (valueAt(top) < s.across) return top;
+    // Held down by the margins across: the first offset as far along.
+    const int64_t reach = along.before + s.across;
+    return int32_t(std::max<int64_t>(s.first, reach / u.stepUm + (reach % u.stepUm > 0)));
+}
+
+// The candidates as runs on the lines, in order, runs that meet joined.
+std::vector<Run> runsOnLines(const OffsetRaster& raster, const OffsetRuns& atBest, bool alongX)
+{
     std::vector<Run> runs;
     for (const OffsetRuns::Run& r : atBest.runs()) {
         if (alongX) {
@@ -160,7 +188,6 @@ RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t 
             left -= length;
         }
     }
-    if (runs.empty()) return {};
     std::sort(runs.begin(), runs.end());
     // Pieces of the search end runs of their own: runs that meet are one.
     std::vector<Run> joined;
@@ -169,7 +196,20 @@ RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t 
             joined.back().end = std::max(joined.back().end, r.end);
         else joined.push_back(r);
     }
-    const std::vector<Line> lines = linesOf(joined);
+    return joined;
+}
+
+} // namespace
+
+RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t pitchYUm, const OffsetRuns& atBest)
+{
+    const bool alongX = atBest.stride() != 1;
+    const Axis x{raster.nX, raster.stepXUm, pitchXUm}, y{raster.nY, raster.stepYUm, pitchYUm};
+    const Axis& u = alongX ? x : y;
+    const Axis& v = alongX ? y : x;
+    const std::vector<Run> runs = runsOnLines(raster, atBest, alongX);
+    if (runs.empty()) return {};
+    const std::vector<Line> lines = linesOf(runs);
     const auto none = [](const Line&, const Pieces&) {};
 
     // Across the lines, the raster wraps around: before the first line come
@@ -193,41 +233,18 @@ RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t 
                 const int32_t t = std::min({loEnd, hiEnd, r->end});
                 const int64_t minusV = lo == kNone ? v.pitchUm : lineAt - lo;
                 const int64_t plusV = hi == kNone ? v.pitchUm : hi - lineAt;
-                const int64_t across = std::min(minusV, plusV);
-                const auto marginsAt = [&](int32_t w) {
-                    if (along.before == kNone) return std::pair<int64_t, int64_t>(u.pitchUm, u.pitchUm);
-                    return std::pair<int64_t, int64_t>(u.at(w) - along.before, along.after - u.at(w));
-                };
-                const auto valueAt = [&](int32_t w) {
-                    const auto [minusU, plusU] = marginsAt(w);
-                    return std::min({across, minusU, plusU});
-                };
-                // Along the run the smaller margin rises, then falls: its
-                // top lies at one of the two offsets around the middle.
-                int32_t w = s;
-                if (along.before != kNone) {
-                    const int64_t middle = floorDiv(along.before + along.after, 2 * int64_t(u.stepUm));
-                    const int32_t a = int32_t(std::clamp<int64_t>(middle, s, t - 1));
-                    const int32_t b = int32_t(std::clamp<int64_t>(middle + 1, s, t - 1));
-                    w = valueAt(b) > valueAt(a) ? b : a;
-                    const int64_t top = valueAt(w);
-                    if (top >= across) {
-                        const int64_t reach = along.before + across;  // the first offset that far from the one before
-                        w = int32_t(std::max<int64_t>(s, reach / u.stepUm + (reach % u.stepUm > 0)));
-                    }
-                }
-                const int64_t value = valueAt(w);
+                const int32_t w = bestOfStretch({s, t, std::min(minusV, plusV)}, along, u);
+                const auto [minusU, plusU] = marginsAlong(along, u, w);
+                const int64_t value = std::min({minusV, plusV, minusU, plusU});
                 const int32_t candidate = alongX ? w * raster.nY + line.first->line : line.first->line * raster.nY + w;
                 if (value > best.value || (value == best.value && candidate < best.candidate)) {
-                    const auto [minusU, plusU] = marginsAt(w);
                     best.value = value;
                     best.candidate = candidate;
-                    OffsetMargins m;
+                    OffsetMargins& m = best.margins;
                     (alongX ? m.minusXUm : m.minusYUm) = int32_t(minusU);
                     (alongX ? m.plusXUm : m.plusYUm) = int32_t(plusU);
                     (alongX ? m.minusYUm : m.minusXUm) = int32_t(minusV);
                     (alongX ? m.plusYUm : m.plusXUm) = int32_t(plusV);
-                    best.margins = m;
                 }
                 s = t;
             }
