@@ -3,7 +3,8 @@
 // every core, and checks that both give the same rows; then the same sweep
 // counted candidate by candidate, as the search did before it counted whole
 // lines, the sweep at 10 um steps, a hundred times the offsets, and with an
-// 80 um scribe lane at 1 um steps, which takes the planning search.
+// 80 um scribe lane at 1 um steps, which takes the planning search; last the
+// robust offset over a plateau of millions of offsets against the search.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "planning/parallelsearch.h"
+#include "planning/planningsearch.h"
 #include "planning/reports.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
@@ -207,6 +209,27 @@ int main()
                 "ratio %.0fx)\n",
                 static_cast<long long>(scribedCandidates), cores, scribedAll.seconds, scaled,
                 scaled / scribedAll.seconds);
+
+    // A plateau of millions of offsets at the best: the search alone, then
+    // its report with the robust offset over that plateau and the placements.
+    Layout plateau;
+    plateau.chipXUm = plateau.chipYUm = 60000;
+    plateau.scribeXUm = plateau.scribeYUm = 30;
+    plateau.stepXUm = plateau.stepYUm = 5;
+    double searchOnly = 1e9, withReport = 1e9;
+    int32_t atBest = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto t0 = std::chrono::steady_clock::now();
+        atBest = vantle::planning::searchPlanning({plateau}, cores).front().reaching;
+        auto t1 = std::chrono::steady_clock::now();
+        optimizeReports({plateau}, cores);
+        auto t2 = std::chrono::steady_clock::now();
+        searchOnly = std::min(searchOnly, std::chrono::duration<double>(t1 - t0).count());
+        withReport = std::min(withReport, std::chrono::duration<double>(t2 - t1).count());
+    }
+    std::printf("%d offsets at the best of 144168049, %d jobs: search %.3f s, report with the robust offset and the "
+                "placements %.3f s (target under 1.5x the search)\n",
+                atBest, cores, searchOnly, withReport);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }
