@@ -66,8 +66,16 @@ ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the sam
 // The placements of a search as CSV rows, one a placement.
 ResultHead placementHead();
 std::vector<ResultItem> placementItems(const OptimizeReport& report);
-ResultItem sweepItem(const OptimizeReport& report);
-ResultHead sweepHead(const Layout& first);
+// The columns of a sweep's rows: those of one layout's planning inputs, and
+// in the text the wafer, edge loss and scribe lane where they vary.
+struct SweepTable {
+    Layout columns;
+    bool wafers = false, edges = false, scribes = false;
+};
+ResultItem sweepItem(const OptimizeReport& report, const SweepTable& table);
+ResultHead sweepHead(const SweepTable& table);
+// The text's closing line: the row with the most whole chips, the first of equals.
+ResultItem sweepSummary(const OptimizeReport& best);
 // Only the form of `format` is filled in.
 ResultItem dieItem(const Die& die, Format format);
 ResultHead dieHead();

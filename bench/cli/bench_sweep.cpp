@@ -71,7 +71,7 @@ Timed sweep(const std::vector<Layout>& layouts, int jobs)
         const std::vector<OptimizeReport> reports = optimizeReports(layouts, jobs);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::string rows;
-        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r)) + "\n";
+        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r, SweepTable{r.layout})) + "\n";
         if (run > 0 && rows != best.rows) return {took.count(), "RUNS DIFFER"};
         best = {std::min(best.seconds, took.count()), rows};
     }
