@@ -52,22 +52,27 @@ void push(Pieces& p, int32_t start, int64_t at)
     if (p.empty() || p.back().at != at) p.push_back({start, at});
 }
 
-// After line `line`: the offsets it holds outside its runs miss the best.
-Pieces passLine(const Pieces& before, const Run* runs, const Run* end, int64_t at, int32_t n)
+// The pieces over run r, added to `out`.
+void addOver(Cursor& cursor, const Run& r, int32_t n, Pieces& out)
 {
-    Pieces after;
+    for (int32_t u = r.first; u < r.end;) {
+        const auto [value, next] = cursor.at(u, n);
+        push(out, u, value);
+        u = std::min(next, r.end);
+    }
+}
+
+// After a line at `at`: the offsets it holds outside its runs miss the best.
+void passLine(const Pieces& before, const Run* runs, const Run* end, int64_t at, int32_t n, Pieces& after)
+{
+    after.clear();
     Cursor cursor(before);
     int32_t u = 0;
-    for (const Run* r = runs; r != end; ++r) {
+    for (const Run* r = runs; r != end; u = r->end, ++r) {
         if (u < r->first) push(after, u, at);
-        for (u = r->first; u < r->end;) {
-            const auto [value, next] = cursor.at(u, n);
-            push(after, u, value);
-            u = std::min(next, r->end);
-        }
+        addOver(cursor, *r, n, after);
     }
     if (u < n) push(after, u, at);
-    return after;
 }
 
 struct Line {
@@ -94,17 +99,19 @@ Pieces sweep(const std::vector<Line>& lines, const Axis& u, const Axis& v, bool 
 {
     const int32_t n = int32_t(lines.size());
     int32_t last = forward ? -1 : v.n;
+    Pieces passed;
     for (int32_t k = 0; k < n; ++k) {
         const Line& line = lines[size_t(forward ? k : n - 1 - k)];
         const int32_t at = line.first->line;
         const int32_t gap = forward ? at - 1 : at + 1;
-        if (gap != last) pieces = constant(v.at(gap));
+        if (gap != last) pieces.assign(1, {0, v.at(gap)});
         visit(line, pieces);
-        pieces = passLine(pieces, line.first, line.end, v.at(at), u.n);
+        passLine(pieces, line.first, line.end, v.at(at), u.n, passed);
+        pieces.swap(passed);
         last = at;
     }
     const int32_t edge = forward ? v.n - 1 : 0;
-    if (last != edge) pieces = constant(v.at(edge));
+    if (last != edge) pieces.assign(1, {0, v.at(edge)});
     return pieces;
 }
 
@@ -218,7 +225,12 @@ RobustOffset robustOffset(const OffsetRaster& raster, int32_t pitchXUm, int32_t 
     const Pieces firstMissing = sweep(lines, u, v, false, constant(kNone), none);
     std::vector<Pieces> after(lines.size());
     size_t k = lines.size();
-    sweep(lines, u, v, false, shifted(firstMissing, v.pitchUm), [&](const Line&, const Pieces& p) { after[--k] = p; });
+    // Only over the line's runs, where they are asked.
+    sweep(lines, u, v, false, shifted(firstMissing, v.pitchUm), [&](const Line& line, const Pieces& p) {
+        Pieces& over = after[--k];
+        Cursor cursor(p);
+        for (const Run* r = line.first; r != line.end; ++r) addOver(cursor, *r, u.n, over);
+    });
 
     Choice best;
     k = 0;

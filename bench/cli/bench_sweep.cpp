@@ -21,6 +21,7 @@
 #include "cli/output.h"
 #include "planning/parallelsearch.h"
 #include "planning/planningsearch.h"
+#include "planning/robustoffset.h"
 #include "planning/reports.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
@@ -210,26 +211,32 @@ int main()
                 static_cast<long long>(scribedCandidates), cores, scribedAll.seconds, scaled,
                 scaled / scribedAll.seconds);
 
-    // A plateau of millions of offsets at the best: the search alone, then
-    // its report with the robust offset over that plateau and the placements.
+    // A plateau of millions of offsets at the best: the search, the robust
+    // offset over that plateau, and the whole report (with the first best's
+    // margins, counted offset by offset, and the placements).
     Layout plateau;
     plateau.chipXUm = plateau.chipYUm = 60000;
     plateau.scribeXUm = plateau.scribeYUm = 30;
     plateau.stepXUm = plateau.stepYUm = 5;
-    double searchOnly = 1e9, withReport = 1e9;
+    const vantle::OffsetRaster plateauRaster = vantle::offsetRaster(plateau.pitchXUm(), plateau.pitchYUm(), 5, 5);
+    double searchOnly = 1e9, robust = 1e9, report = 1e9;
     int32_t atBest = 0;
     for (int run = 0; run < kRuns; ++run) {
-        auto t0 = std::chrono::steady_clock::now();
-        atBest = vantle::planning::searchPlanning({plateau}, cores).front().reaching;
-        auto t1 = std::chrono::steady_clock::now();
+        const auto t0 = std::chrono::steady_clock::now();
+        const vantle::OffsetSearchResult found = vantle::planning::searchPlanning({plateau}, cores).front();
+        const auto t1 = std::chrono::steady_clock::now();
+        vantle::planning::robustOffset(plateauRaster, plateau.pitchXUm(), plateau.pitchYUm(), found.atBest);
+        const auto t2 = std::chrono::steady_clock::now();
         optimizeReports({plateau}, cores);
-        auto t2 = std::chrono::steady_clock::now();
+        const auto t3 = std::chrono::steady_clock::now();
+        atBest = found.reaching;
         searchOnly = std::min(searchOnly, std::chrono::duration<double>(t1 - t0).count());
-        withReport = std::min(withReport, std::chrono::duration<double>(t2 - t1).count());
+        robust = std::min(robust, std::chrono::duration<double>(t2 - t1).count());
+        report = std::min(report, std::chrono::duration<double>(t3 - t2).count());
     }
-    std::printf("%d offsets at the best of 144168049, %d jobs: search %.3f s, report with the robust offset and the "
-                "placements %.3f s (target under 1.5x the search)\n",
-                atBest, cores, searchOnly, withReport);
+    std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under a tenth of "
+                "the search), whole report %.3f s\n",
+                atBest, plateauRaster.candidates(), cores, searchOnly, robust, report);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }
