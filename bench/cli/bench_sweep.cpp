@@ -234,7 +234,7 @@ int main()
         robust = std::min(robust, std::chrono::duration<double>(t2 - t1).count());
         report = std::min(report, std::chrono::duration<double>(t3 - t2).count());
     }
-    std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under a tenth of "
+    std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under half "
                 "the search), whole report %.3f s\n",
                 atBest, plateauRaster.candidates(), cores, searchOnly, robust, report);
     std::printf("load average after: %s\n", loadAverage().c_str());
