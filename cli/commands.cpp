@@ -93,14 +93,39 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args, const Tracked& wafer)
     return sizes;
 }
 
+// The inputs of a command other than count, which alone takes a searched placement.
+Inputs inputsUnsearched(const ParsedArgs& args)
+{
+    const Inputs inputs = readInputs(args);
+    if (inputs.searched) throw EUsage("--align best and robust go with count only");
+    return inputs;
+}
+
+// Count's layout: at the offsets given or aligned, or where a search at the steps puts the grid.
+Layout countedLayout(const ParsedArgs& args)
+{
+    const Inputs inputs = readInputs(args);
+    if (!inputs.searched) {
+        if (args.has("--step") || args.has("--jobs")) throw EUsage("--step and --jobs go with --align best or robust");
+        return checkedLayout(inputs, kUsesOffsets);
+    }
+    Layout layout = checkedLayout(inputs, kUsesSteps);
+    const OptimizeReport found = search({layout}, readJobs(args), "count").front();
+    const bool best = *inputs.searched == Placement::Best;
+    layout.offsetXUm = best ? found.layout.offsetXUm : found.robustOffsetXUm;
+    layout.offsetYUm = best ? found.layout.offsetYUm : found.robustOffsetYUm;
+    return layout;
+}
+
 } // namespace
 
 void runCount(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                planningOptions() + fieldOptions(true) + outputOptions(), "count");
+    const ParsedArgs args =
+        parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}} +
+                            planningOptions() + fieldOptions(true) + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = countedLayout(args);
     readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
@@ -141,7 +166,7 @@ void runDies(const std::vector<std::string>& argv)
                                       "dies");
     const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
-    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
     readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (matrixFormat) {
@@ -162,12 +187,23 @@ void runOptimize(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
         argv,
-        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + planningOptions() + outputOptions(),
+        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}, {"--placements", false}} +
+            planningOptions() + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
+    const bool placements = args.has("--placements");
+    if (placements && style.format != Format::Csv) throw EUsage("--placements goes with --csv only");
     const int jobs = readJobs(args);
-    const Layout layout = checkedLayout(readInputs(args), kUsesSteps);
+    const Inputs inputs = inputsUnsearched(args);
+    const Layout layout = checkedLayout(inputs, kUsesSteps);
+    checkInputs(inputs, kUsesOffsets);  // the offsets given are the corner placement
     OutputFile out(args.value("--output"), args.has("--append"));
+    if (placements) {
+        ResultStream stream(out, style, true, placementHead());
+        for (const ResultItem& row : placementItems(search({layout}, jobs, "optimize").front())) stream.add(row);
+        stream.finish();
+        return;
+    }
     // CR LF records are lines of the window's log, which has no plateau columns.
     const bool logLine = style.crlf || out.endsInCrLf();
     ResultStream stream(out, style, false, optimizeHead(layout, logLine));
@@ -232,7 +268,7 @@ void runSweep(const std::vector<std::string>& argv)
     std::vector<std::string> ratios;
     constexpr size_t kMaxRows = 1000000;
     for (const ParsedArgs& wafer : sweepWafers(args, table)) {
-        const Inputs base = readInputs(wafer);
+        const Inputs base = inputsUnsearched(wafer);
         for (const SweepChip& chip : sweepChips(wafer, base.waferUm)) {
             Inputs inputs = base;
             inputs.chipXUm = chip.x;
@@ -323,7 +359,7 @@ void runMap(const std::vector<std::string>& argv)
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
-    Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
     readField(args, layout);
     Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};

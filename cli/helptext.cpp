@@ -106,6 +106,16 @@ constexpr const char* kAlign = R"(  --align corner|die|street
                     corner excludes --offset
 )";
 
+constexpr const char* kCountAlign = R"(  --align best|robust
+                    count also takes the offsets of optimize's search at the
+                    steps: best, its first best offset; robust, its robust
+                    offset (see vantle-cli help optimize). Both exclude
+                    --offset
+  --step X,Y        offset steps of that search in micrometres (1 to the
+                    pitch); one number for both
+  --jobs N          threads for the search (default: every core)
+)";
+
 constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to the wafer diameter); one
                     number for a square chip
 )";
@@ -161,7 +171,7 @@ above the nearest grid lines at or below and left of it, in um (0 up to the
 pitch): 0,0 with a crossing of the streets on the centre, half a pitch with
 a die centre there, at any edge loss.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kCountField + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + kCountAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kCountField + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string optimizeHelp()
@@ -187,6 +197,30 @@ the planning figures of count at the best offset; with planning inputs CSV
 ends in these two counts (DieCentred, StreetCentred), as sweep's does. With a
 scribe lane, a flat or a notch, every offset of the raster is counted with
 the planning count.
+
+The robust offset: among the offsets that reach the best, the one farthest
+from any offset of the raster that does not, a placement that holds when the
+grid lands a little off. Its margins, in um, are the distances to the
+nearest offset of the raster in -X, +X (same Y), -Y and +Y (same X) that
+misses the best; it has the largest of the smallest margins, the first in
+the search's order among equals. Offsets repeat with the pitch, so the raster
+wraps around: going -X from offset 0, the raster's last offsets follow a
+pitch lower (the offset of a whole pitch, where the step divides the pitch,
+lies at 0 from offset 0). With no such offset on its line a margin is the
+whole pitch. CSV gives RobustOffsetX, RobustOffsetY and the four
+RobustMargin columns after the plateau's (not in CR LF records).
+
+Then the placements side by side: corner (the offsets given, --offset or
+the settings' offsets), die (die-centred), street (street-centred), best and
+robust, each with its offset, whole dies, partial dies, good dies and, with
+a wafer cost, the cost per good die; in JSON the array "placements". The
+names are those of count --align.
+
+  --offset X,Y      the offsets of the corner placement (0 to the pitch)
+  --placements      with --csv: the placements instead of the record, one row
+                    each: Placement,OffsetX,OffsetY,WholeDies,PartialDies,
+                    GoodDies,CostPerGoodDie (the cost empty without a wafer
+                    cost or good dies)
 
 )") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }

@@ -134,6 +134,34 @@ ResultItem countItem(const CountReport& r)
     return item;
 }
 
+namespace {
+
+// The placements as a table under the results, the cost only with a wafer cost.
+std::string placementTable(const OptimizeReport& r)
+{
+    Fields<PlacementCount> columns;
+    for (const Field<PlacementCount>& f : placementFields())
+        if (f.key != "costPerGoodDie" || r.layout.waferCost) columns.push_back(f);
+    std::string text = tableHead(columns, r.layout);
+    for (const PlacementCount& p : r.placements) text += tableRow(columns, p, r.layout);
+    return text;
+}
+
+} // namespace
+
+ResultHead placementHead() { return {csvHeader(placementFields(), Layout{}), ""}; }
+
+std::vector<ResultItem> placementItems(const OptimizeReport& r)
+{
+    std::vector<ResultItem> items;
+    for (const PlacementCount& p : r.placements) {
+        ResultItem item;
+        item.csv = csvCells(placementFields(), p, r.layout);
+        items.push_back(item);
+    }
+    return items;
+}
+
 ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 {
     // The window's log after an Optimize: the offsets are the best one, and
@@ -146,7 +174,7 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
     item.json["seconds"] = s;
     Lines lines = textLines(forms.text, r);
     lines.emplace_back("Time", seconds(s));
-    item.text = aligned(lines);
+    item.text = aligned(lines) + "\n" + placementTable(r);
     return item;
 }
 

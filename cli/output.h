@@ -64,6 +64,9 @@ ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLi
 // The window's log header, for count; planning inputs in use add their columns.
 ResultHead logHead(const Layout& layout);
 ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
+// The placements of a search as CSV rows, one a placement.
+ResultHead placementHead();
+std::vector<ResultItem> placementItems(const OptimizeReport& report);
 // The columns of a sweep's rows: those of one layout's planning inputs, and
 // in the text the wafer, edge loss and scribe lane where they vary.
 struct SweepTable {
