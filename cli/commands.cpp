@@ -356,6 +356,8 @@ void runMap(const std::vector<std::string>& argv)
     if (out && gif) throw EUsage("--out and --gif exclude each other");
     if (!out && !gif) throw EUsage("map needs --out FILE (see vantle-cli map --help)");
     const std::string file = out ? *out : *gif;
+    if (file.empty())
+        throw EUsage(std::string(out ? "--out" : "--gif") + " needs a file name (\"-\" for standard output)");
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");

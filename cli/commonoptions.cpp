@@ -47,6 +47,7 @@ OutputStyle readOutputStyle(const ParsedArgs& args, Format byDefault)
     if (style.header && style.format != Format::Csv) throw EUsage("--header goes with CSV output only");
     if (style.crlf && style.format != Format::Csv) throw EUsage("--crlf goes with CSV output only");
     if (args.has("--append") && !args.has("--output")) throw EUsage("--append needs --output FILE");
+    if (args.value("--output") == "") throw EUsage("--output needs a file name (\"-\" for standard output)");
     if (args.has("--append") && style.format == Format::Json)
         throw EUsage("--append cannot add to one JSON document; use --json-lines");
     return style;

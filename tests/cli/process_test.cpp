@@ -524,6 +524,21 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
     }
 }
 
+TEST(Program, AnEmptyFileNameIsABadValue)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"count", "--output", ""}, "--output needs a file name (\"-\" for standard output)"},
+        {{"map", "--out", "", "--format", "png"}, "--out needs a file name (\"-\" for standard output)"},
+        {{"map", "--gif", ""}, "--gif needs a file name (\"-\" for standard output)"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Ran r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vantle-cli: "s + message + "\n");
+    }
+}
+
 // Runs of blanks and line ends as one space, as a reader takes the help.
 std::string flowed(const std::string& text)
 {
