@@ -8,6 +8,7 @@
 #include "calc/storedinputs.h"
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
+#include "cli/inprocess.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
 #include "cli/mapimage.h"
@@ -48,7 +49,8 @@ std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs,
         bar.wipe();
         done(k, r);
     };
-    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown);
+    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown,
+                           commandStop());
 }
 
 
@@ -104,14 +106,28 @@ void runCount(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+namespace {
+
+ParsedArgs diesArgs(const std::vector<std::string>& argv)
+{
+    return parseArgs(argv,
+                     inputOptions() +
+                         std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
+                                                 {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
+                         outputOptions(),
+                     "dies");
+}
+
+} // namespace
+
+Layout diesLayout(const std::vector<std::string>& argv)
+{
+    return checkedLayout(readInputs(diesArgs(argv)), kUsesOffsets);
+}
+
 void runDies(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv,
-                                      inputOptions() +
-                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
-                                                                  {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
-                                          outputOptions(),
-                                      "dies");
+    const ParsedArgs args = diesArgs(argv);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     OutputFile out(args.value("--output"), args.has("--append"));

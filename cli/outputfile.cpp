@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/echo.h"
+#include "cli/inprocess.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/filewrite.h"
@@ -105,6 +106,10 @@ void OutputFile::write(const std::string& bytes)
         } catch (const EStreamError& e) {
             failed(e.reason);
         }
+        return;
+    }
+    if (std::string* memory = fd_ == 1 ? capturedOutput() : nullptr) {
+        *memory += bytes;
         return;
     }
     // The first record starts a line of its own; one that went in only in
