@@ -152,3 +152,17 @@ def test_ctrl_c_stops_a_search_and_the_module_works_on():
 def test_the_docstrings_are_the_help_texts():
     assert "--defect-density" in vantle.count.__doc__
     assert "--step" in vantle.optimize.__doc__ and "--step" not in vantle.count.__doc__
+
+
+def test_the_stub_names_every_function_and_its_keywords():
+    import ast
+    import inspect
+    import pathlib
+
+    stub = ast.parse(pathlib.Path(vantle.__file__).with_suffix(".pyi").read_text())
+    functions = {f.name: {a.arg for a in f.args.args + f.args.kwonlyargs} for f in stub.body
+                 if isinstance(f, ast.FunctionDef)}
+    assert set(functions) == set(vantle.__all__) - {"Picture"}
+    assert {"wafer", "chip", "offset", "yield_", "notch_keepout"} <= functions["count"]
+    assert "as_dicts" in functions["dies"] and "step" in functions["sweep"]
+    assert list(inspect.signature(vantle.dies).parameters)[0] == "as_dicts"
