@@ -166,3 +166,14 @@ def test_the_stub_names_every_function_and_its_keywords():
     assert {"wafer", "chip", "offset", "yield_", "notch_keepout"} <= functions["count"]
     assert "as_dicts" in functions["dies"] and "step" in functions["sweep"]
     assert list(inspect.signature(vantle.dies).parameters)[0] == "as_dicts"
+
+
+def test_the_readme_example_runs(capsys, monkeypatch, tmp_path):
+    import pathlib
+
+    monkeypatch.chdir(tmp_path)
+    readme = (pathlib.Path(__file__).parents[2] / "README.md").read_text()
+    example = readme.split("```python\n", 1)[1].split("```", 1)[0]
+    exec(compile(example, "README.md", "exec"), {})
+    lines = capsys.readouterr().out.splitlines()
+    assert len(lines) == 9 and lines[0].startswith("  2000 um: best offset ")
