@@ -108,7 +108,7 @@ def test_a_bad_value_raises_the_programs_message(cli, command, options):
 
 
 @pytest.mark.parametrize("command, keyword", [
-    ("count", "colour"), ("count", "step"), ("dies", "defect_density"), ("count", "json"), ("count", "output"),
+    ("count", "colour"), ("count", "area"), ("dies", "defect_density"), ("count", "json"), ("count", "output"),
     ("map", "format"), ("optimize", "help"),
 ])
 def test_an_unknown_keyword_raises_type_error(command, keyword):
@@ -151,7 +151,7 @@ def test_ctrl_c_stops_a_search_and_the_module_works_on():
 
 def test_the_docstrings_are_the_help_texts():
     assert "--defect-density" in vantle.count.__doc__
-    assert "--step" in vantle.optimize.__doc__ and "--step" not in vantle.count.__doc__
+    assert "--ratio" in vantle.sweep.__doc__ and "--ratio" not in vantle.count.__doc__
 
 
 def test_the_stub_names_every_function_and_its_keywords():
