@@ -6,13 +6,16 @@ import numpy
 Length = Union[int, float, str]
 Pair = Union[Length, tuple[Length, Length]]
 Model = Literal["poisson", "murphy", "seeds", "moore", "negative-binomial"]
+# Or a pair X,Y of them; count also searches: "best", "robust".
 Align = Literal["corner", "die", "street"]
 
 def count(*, settings: str | bool | None = ..., wafer: Length | None = ..., item: int | None = ...,
           edge: Length | None = ..., yield_: Length | None = ..., chip: Pair | None = ...,
-          offset: Pair | None = ..., align: Align | None = ..., scribe: Pair | None = ...,
-          flat: Length | None = ..., notch_keepout: Length | None = ..., defect_density: Length | None = ...,
+          offset: Pair | None = ..., align: Align | str | None = ..., step: Pair | None = ...,
+          jobs: int | None = ..., scribe: Pair | None = ..., flat: Length | None = ...,
+          notch_keepout: Length | None = ..., defect_density: Length | None = ...,
           yield_model: Model | None = ..., cluster: Length | None = ..., wafer_cost: Length | None = ...,
+          field: Pair | None = ..., field_offset: Pair | None = ..., max_field: Pair | None = ..., full_shots_only: bool = ...,
           **options: Any) -> dict[str, Any]: ...
 
 def optimize(*, settings: str | bool | None = ..., wafer: Length | None = ..., item: int | None = ...,
@@ -34,6 +37,7 @@ def dies(as_dicts: bool = ..., *, settings: str | bool | None = ..., wafer: Leng
          item: int | None = ..., edge: Length | None = ..., yield_: Length | None = ...,
          chip: Pair | None = ..., offset: Pair | None = ..., align: Align | None = ...,
          scribe: Pair | None = ..., flat: Length | None = ..., notch_keepout: Length | None = ...,
+         field: Pair | None = ..., field_offset: Pair | None = ..., max_field: Pair | None = ...,
          **options: Any) -> numpy.ndarray | list[dict[str, Any]]: ...
 
 class Picture:
@@ -46,4 +50,5 @@ def map(*, settings: str | bool | None = ..., wafer: Length | None = ..., item: 
         offset: Pair | None = ..., size: int | None = ..., caption: bool = ..., window_picture: bool = ...,
         align: Align | None = ..., scribe: Pair | None = ..., flat: Length | None = ...,
         notch_keepout: Length | None = ..., defect_density: Length | None = ..., yield_model: Model | None = ...,
-        cluster: Length | None = ..., wafer_cost: Length | None = ..., **options: Any) -> Picture: ...
+        cluster: Length | None = ..., wafer_cost: Length | None = ...,
+        field: Pair | None = ..., field_offset: Pair | None = ..., max_field: Pair | None = ..., **options: Any) -> Picture: ...
