@@ -53,7 +53,8 @@ def ctrl_c_latency():
     timer = threading.Timer(0.5, interrupt)
     timer.start()
     try:
-        vantle.sweep(wafer=300, chips=[(200 + k, 200) for k in range(40)], scribe=(10, 10), flat=50000, step=1)
+        vantle.sweep(wafer=300, chips=[(200 + k % 400, 200 + k // 400) for k in range(10000)], scribe=(10, 10),
+                     flat=50000, step=1)
         print("Ctrl+C: the search ended before it")
         return
     except KeyboardInterrupt:

@@ -137,8 +137,8 @@ def test_the_dies_array_has_the_jsons_fields_and_types():
 
 def test_ctrl_c_stops_a_search_and_the_module_works_on():
     # Minutes of counting on one thread, unless stopped.
-    long_search = dict(wafer=300, chips=[(200 + k, 200) for k in range(40)], scribe=(10, 10), flat=50000, step=1,
-                       jobs=1)
+    long_search = dict(wafer=300, chips=[(200 + k % 400, 200 + k // 400) for k in range(10000)], scribe=(10, 10),
+                       flat=50000, step=1, jobs=1)
     timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
     timer.start()
     try:
