@@ -262,10 +262,8 @@ QString PlannerWindow::hoverText() const { return hover_->text(); }
 
 void PlannerWindow::closeEvent(QCloseEvent* event)
 {
-    guarded([&] {
-        if (const auto outcome = model_.outcome(); outcome && editError_.isEmpty())
-            savePlannerInputs(settingsFileToWrite(), model_.inputs());
-    });
+    // The last inputs that gave numbers, counted or not.
+    guarded([&] { savePlannerInputs(settingsFileToWrite(), model_.inputs()); });
     event->accept();
 }
 
