@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -274,7 +275,9 @@ PlannerWindow* PlannerWindow::open(const TCalcState& state)
         const PlannerInputs saved = loadPlannerInputs(startingSettingsPath());
         window = new PlannerWindow(withWindowInputs(saved, state));
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(window->sizeHint());
+        // A window larger than the screen would hide its own edges.
+        const QSize screen = window->screen()->availableGeometry().size() * 9 / 10;
+        window->resize(window->sizeHint().boundedTo(screen));
     }
     window->show();
     window->raise();
