@@ -51,12 +51,10 @@ void TVantleForm::BitBtnSavePlotClick()
     // and PlotFileName; this save goes on with its own object and name.
     const std::shared_ptr<TGifFile> gif = PlotGif;
 
-    const std::string settings = settingsFileToWrite();
-    IniFile ini(settings);
     // A settings file that cannot be read was reported at start-up and is left as it is.
     std::optional<std::string> lastDirectory;
     try {
-        lastDirectory = ini.readString(kSettingsSection, kLastDirectoryKey, "");
+        lastDirectory = settingsToWrite(&IniFile::read).content.readString(kSettingsSection, kLastDirectoryKey, "");
     } catch (const EIniReadError&) {
     }
     SaveDialog->InitialDir = lastDirectory.value_or("");
@@ -66,7 +64,10 @@ void TVantleForm::BitBtnSavePlotClick()
     if (!fileExists(fileName) || ConfirmYesNo("Confirm", "File " + fileName + " already exists, overwrite?"))
         gif->SaveToFile(fileName);
     if (!lastDirectory) return;
-    ini.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
+    // Read again: the settings may have been saved while the plot was.
+    SettingsToWrite settings = settingsToWrite();
+    settings.content.writeString(kSettingsSection, kLastDirectoryKey, extractFilePath(fileName));
+    settings.file.write(settings.content);
 }
 
 } // namespace vantle

@@ -18,9 +18,9 @@
 #include "app/tlabel.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
 #include "engine/optimize.h"
 #include "engine/settings.h"
+#include "engine/waferoutline.h"
 #include "engine/wafersizes.h"
 #include "gif/gifmodel.h"
 #include "planner/plannerwindow.h"
@@ -257,9 +257,9 @@ void TVantleForm::showWaferDerived()
     FirstFailure failure;
     // Stored before a text can fail: the counts and the enabling go on the wafer the inputs give.
     const bool sized = failure.attempt([&] {
-        const EffectiveWafer wafer = effectiveWafer(s.WaferSize, s.Edgeloss);
-        s.EffectiveWaferSize = wafer.size;
-        s.EffectiveWaferRadius = wafer.radius;
+        const WaferOutline wafer = windowWaferOutline(s.WaferSize, s.Edgeloss);
+        s.EffectiveWaferSize = wafer.usableSize;
+        s.EffectiveWaferRadius = wafer.usableRadius;
     });
     const auto ofTheWafer = [&](std::string (*text)(Real48), Real48 value) {
         return sized ? failure.textOrEmpty([&] { return text(value); }) : std::string();

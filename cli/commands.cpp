@@ -15,7 +15,9 @@
 #include "cli/mapsvg.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
+#include "cli/probermap.h"
 #include "cli/progressbar.h"
+#include "cli/resultfields.h"
 #include "planning/reports.h"
 #include "cli/usageerror.h"
 
@@ -104,17 +106,49 @@ void runCount(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+namespace {
+
+// --format sinf or ascii: the die matrix instead of the list.
+std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
+{
+    const auto format = args.value("--format");
+    for (const char* option : {"--device", "--lot", "--wafer-id"}) {
+        if (args.has(option) && format != "sinf") throw EUsage(std::string(option) + " goes with --format sinf");
+        // A line break would end the header line early.
+        if (args.value(option).value_or("").find_first_of("\r\n") != std::string::npos)
+            throw EUsage(std::string(option) + ": a name on one line");
+    }
+    if (!format) return std::nullopt;
+    if (*format != "sinf" && *format != "ascii") throw EUsage("--format: " + inQuotes(*format) + " is not sinf or ascii");
+    for (const char* option : {"--text", "--csv", "--json", "--json-lines", "--header", "--crlf"})
+        if (args.has(option)) throw EUsage("--format and " + std::string(option) + " exclude each other");
+    return format;
+}
+
+} // namespace
+
 void runDies(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(argv,
                                       inputOptions() +
-                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"},       {"--align"},
-                                                                  {"--scribe"}, {"--flat"},         {"--notch-keepout"}} +
+                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
+                                                                  {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                                  {"--format"}, {"--device"}, {"--lot"},
+                                                                  {"--wafer-id"}} +
                                           outputOptions(),
                                       "dies");
+    const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
     OutputFile out(args.value("--output"), args.has("--append"));
+    if (matrixFormat) {
+        const DieMatrix matrix = dieMatrix(layout);
+        const ProberLabels labels{args.value("--device").value_or(""), args.value("--lot").value_or(""),
+                                  args.value("--wafer-id").value_or("")};
+        out.write(*matrixFormat == "sinf" ? sinfMap(layout, matrix, labels) : asciiMap(matrix));
+        out.commit();
+        return;
+    }
     ResultStream stream(out, style, true, dieHead());
     stream.batch();
     forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
@@ -141,6 +175,46 @@ void runOptimize(const std::vector<std::string>& argv)
     stream.finish();
 }
 
+namespace {
+
+// The values a sweep runs through for one option: its list, or the one value
+// (or none) given. X,Y alone is the one scribe lane it is everywhere else.
+std::vector<std::optional<std::string>> sweepValues(const ParsedArgs& args, const std::string& option)
+{
+    const auto text = args.value(option);
+    if (!text) return {std::nullopt};
+    const bool pair = option == "--scribe" && std::count(text->begin(), text->end(), ',') == 1 &&
+                      text->find_first_of(":xX") == std::string::npos;
+    if (pair) return {*text};
+    std::vector<std::optional<std::string>> values;
+    for (const std::string& v : parseValueList(*text, option)) values.emplace_back(v);
+    return values;
+}
+
+// Every wafer, edge loss and scribe lane of the sweep, in this order, each
+// with the options as one count would read them.
+std::vector<ParsedArgs> sweepWafers(const ParsedArgs& args, SweepTable& table)
+{
+    const auto wafers = sweepValues(args, "--wafer"), edges = sweepValues(args, "--edge");
+    const auto scribes = sweepValues(args, "--scribe");
+    table.wafers = wafers.size() > 1;
+    table.edges = edges.size() > 1;
+    table.scribes = scribes.size() > 1;
+    std::vector<ParsedArgs> each;
+    for (const auto& wafer : wafers)
+        for (const auto& edge : edges)
+            for (const auto& scribe : scribes) {
+                ParsedArgs one = args;
+                if (wafer) one.setValue("--wafer", *wafer);
+                if (edge) one.setValue("--edge", *edge);
+                if (scribe) one.setValue("--scribe", *scribe);
+                each.push_back(one);
+            }
+    return each;
+}
+
+} // namespace
+
 void runSweep(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
@@ -150,23 +224,33 @@ void runSweep(const std::vector<std::string>& argv)
         "sweep");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const int jobs = readJobs(args);
-    const Inputs base = readInputs(args);
+    SweepTable table;
     std::vector<Layout> layouts;
     std::vector<std::string> ratios;
-    for (const SweepChip& chip : sweepChips(args, base.waferUm)) {
-        Inputs inputs = base;
-        inputs.chipXUm = chip.x;
-        inputs.chipYUm = chip.y;
-        const Layout layout = checkedLayout(inputs, kUsesSteps);
-        layouts.push_back(layout);
-        ratios.push_back(chip.ratio);
+    constexpr size_t kMaxRows = 1000000;
+    for (const ParsedArgs& wafer : sweepWafers(args, table)) {
+        const Inputs base = readInputs(wafer);
+        for (const SweepChip& chip : sweepChips(wafer, base.waferUm)) {
+            Inputs inputs = base;
+            inputs.chipXUm = chip.x;
+            inputs.chipYUm = chip.y;
+            layouts.push_back(checkedLayout(inputs, kUsesSteps));
+            ratios.push_back(chip.ratio);
+            if (layouts.size() > kMaxRows) throw EUsage("sweep: more than " + std::to_string(kMaxRows) + " rows");
+        }
     }
+    // One set of columns for all rows: the planning ones if any row has them.
+    const auto planning = std::find_if(layouts.begin(), layouts.end(), planningColumns);
+    table.columns = planning == layouts.end() ? layouts.front() : *planning;
     OutputFile out(args.value("--output"), args.has("--append"));
-    ResultStream stream(out, style, true, sweepHead(layouts.front()));
+    ResultStream stream(out, style, true, sweepHead(table));
+    std::optional<OptimizeReport> best;
     search(layouts, jobs, "sweep", [&](size_t k, OptimizeReport row) {
         row.ratio = ratios[k];
-        stream.add(sweepItem(row));
+        stream.add(sweepItem(row, table));
+        if (!best || row.best > best->best) best = row;
     });
+    if (style.format == Format::Text && best) stream.add(sweepSummary(*best));
     stream.finish();
 }
 
@@ -242,7 +326,8 @@ void runMap(const std::vector<std::string>& argv)
         target.write(mapSvg(layout, size.value, caption));
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
-        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend();
+        const bool keepout = layout.keepout != Keepout::None;
+        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(keepout);
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }

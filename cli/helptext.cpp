@@ -34,7 +34,9 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     pitch grid
   --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
                     um (1 to the wafer diameter less 1 um); the edge loss
-                    applies along it as along the rim
+                    applies along it as along the rim. semi: the standard
+                    length of the wafer (50.8 mm: 15.88 mm, 76.2: 22.22,
+                    100: 32.5, 125: 42.5, 150: 57.5 mm)
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um (1 to
                     the wafer radius), measured inward along -Y from the
@@ -72,7 +74,8 @@ constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
                     centre on the wafer centre; street: a crossing of the
                     streets on the wafer centre (to the micrometre below).
-                    die and street exclude --offset
+                    X,Y for each axis its own, e.g. die,street. Any but
+                    corner excludes --offset
 )";
 
 constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to the wafer diameter); one
@@ -181,6 +184,13 @@ Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
 as a 48-bit real) and Round taking halves to even. Every size must lie within
 the window's chip-size limits. The planning inputs apply to every row.
 
+--wafer, --edge and --scribe take lists and ranges too, e.g. --wafer
+100,150,200 --edge 0:5:2.5 --scribe 0,50x50 (a unit after a range goes with
+each value; X,Y alone is one scribe lane, write XxY in a list): every wafer,
+edge loss and scribe lane with every size, in this order, the sizes
+innermost. The text then shows what varies in columns of its own. Text ends
+with the best row: the most whole chips, the first of equals.
+
 )") + kInputs + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
 
@@ -193,7 +203,9 @@ in its true shape, one scale for X and Y, into a map of N x N pixels: the
 whole wafer, the grid, every whole die in blue and every partial die in
 orange (255,153,0) on the window's colour 240,240,240, and over them the
 usable circle, closed by a flat's or notch's keep-out line, and the wafer's
-rim, cut by its flat. A legend of the colours goes under the map. Where the
+rim, cut by its flat. With a flat or notch keep-out, a die it excludes (one
+whole on the wafer without it) is grey (153,153,153). A legend of the colours
+goes under the map. Where the
 cells are too small for grid lines (under 2 pixels) the lines are left out
 and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.
@@ -222,6 +234,23 @@ each die in its cell.
 )") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
 }
 
+constexpr const char* kProberMap = R"(Prober maps:
+  --format sinf|ascii
+                    sinf: the simplified INF map a prober reads: DEVICE,
+                    LOT, WAFER, FNLOC (the flat's or notch's angle: 0 top,
+                    90 right, 180 bottom, 270 left), ROWCT, COLCT, BCEQU,
+                    REFPX and REFPY (column and row, as the list numbers
+                    them, of the die whose centre lies nearest the wafer
+                    centre; the first in the list's order of equals), DUTMS,
+                    XDIES and YDIES (the pitch, mm), DIECT (whole dies), then
+                    a RowData line per row from the top, a die as 01 whole,
+                    FD partial or __ none. ascii: the same matrix, a
+                    character a die: # whole, + partial, . none
+  --device NAME     the sinf map's DEVICE (empty by default)
+  --lot NAME        its LOT
+  --wafer-id NAME   its WAFER
+)";
+
 std::string diesHelp()
 {
     return std::string(R"(Usage: vantle-cli dies [options]
@@ -235,7 +264,7 @@ status is "whole" for exactly the dies count counts, "partial" for a die whose
 cell (the die and its scribe lane) reaches the usable wafer without a whole
 die in it. The default output is CSV.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 #include "engine/wafersizes.h"
+#include "planning/standardflats.h"
 #include "platform/numformat.h"
 
 namespace vantle::cli {
@@ -80,6 +81,22 @@ std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string&
     return Extended(d.units) / std::pow(10.0L, d.decimals);
 }
 
+Alignment alignmentNamed(const std::string& name)
+{
+    if (name == "corner") return Alignment::Corner;
+    if (name == "die") return Alignment::Die;
+    if (name == "street") return Alignment::Street;
+    throw EUsage("--align: " + inQuotes(name) + " is not corner, die or street");
+}
+
+int32_t semiFlatUm(int32_t waferUm)
+{
+    const std::string wafer = "a " + millimetreText(waferUm) + " mm wafer";
+    if (notchedWafer(waferUm)) throw EUsage("--flat semi: " + wafer + " has a notch, not a flat (see --notch-keepout)");
+    if (const auto flat = standardFlatUm(waferUm)) return *flat;
+    throw EUsage("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
+}
+
 void setPlanning(const ParsedArgs& args, Inputs& in)
 {
     setPair(args, "--scribe", in.scribeXUm, in.scribeYUm);
@@ -88,19 +105,19 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
     if (flat && notch) throw EUsage("--flat and --notch-keepout exclude each other");
     if (flat) {
         in.keepout = Keepout::Flat;
-        setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
+        if (*flat == "semi") in.keepoutUm = {semiFlatUm(in.waferUm.value), {"--flat", "", ""}};
+        else setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
     }
     if (notch) {
         in.keepout = Keepout::Notch;
         setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);
     }
     if (const auto align = args.value("--align")) {
-        if (*align == "corner") in.alignment = Alignment::Corner;
-        else if (*align == "die") in.alignment = Alignment::Die;
-        else if (*align == "street") in.alignment = Alignment::Street;
-        else throw EUsage("--align: " + inQuotes(*align) + " is not corner, die or street");
+        const auto comma = align->find(',');
+        in.alignment = alignmentNamed(align->substr(0, comma));
+        in.alignmentY = comma == std::string::npos ? in.alignment : alignmentNamed(align->substr(comma + 1));
         // Corner is the offsets as given.
-        if (in.alignment != Alignment::Corner && args.has("--offset"))
+        if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && args.has("--offset"))
             throw EUsage("--align " + *align + " and --offset exclude each other");
     }
 

@@ -16,7 +16,15 @@ inline const QColor kMapWindowColor{240, 240, 240};
 // Orange from the halftone palette, so that the GIF keeps it as it is.
 inline const QColor kMapPartialColor{255, 153, 0};
 inline const QColor kMapWholeColor = kPlotChipBlue;
+// Dies a flat's or notch's keep-out takes: grey from the same palette.
+inline const QColor kMapExcludedColor{153, 153, 153};
 
-inline std::vector<LegendEntry> mapLegend() { return {{kMapWholeColor, "whole die"}, {kMapPartialColor, "partial die"}}; }
+// The excluded dies' entry where a keep-out can exclude any.
+inline std::vector<LegendEntry> mapLegend(bool keepout = false)
+{
+    std::vector<LegendEntry> legend{{kMapWholeColor, "whole die"}, {kMapPartialColor, "partial die"}};
+    if (keepout) legend.push_back({kMapExcludedColor, "excluded die"});
+    return legend;
+}
 
 } // namespace vantle::cli

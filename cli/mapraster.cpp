@@ -37,11 +37,13 @@ void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const st
     uint8_t runKind = 0;
     PixelSpan run;
     const auto flush = [&] {
-        const QColor& colour = runKind == kWholeDie ? kMapWholeColor : kMapPartialColor;
+        const QColor& colour = runKind == kWholeDie     ? kMapWholeColor
+                               : runKind == kPartialDie ? kMapPartialColor
+                                                        : kMapExcludedColor;
         if (runKind != 0) px.fill(columns.lo, run.lo, columns.hi, run.hi, colour.rgb());
     };
     for (size_t j = 0; j < rows.size(); ++j) {
-        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie ? kinds[j] : 0;
+        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie || kinds[j] == kExcludedDie ? kinds[j] : 0;
         // Higher rows lie above: a die that reaches the run extends it.
         if (kind == runKind && kind != 0 && rows[j].hi >= run.lo) {
             run.lo = std::min(run.lo, rows[j].lo);
@@ -54,11 +56,11 @@ void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const st
     flush();
 }
 
-// Every die of the planning count, whole or partial, from each axis's table
-// of pixel spans.
+// Every die of the planning count, whole, partial or excluded, from each
+// axis's table of pixel spans.
 void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
 {
-    const DieCells cells = countedCells(l);
+    const DieCells cells = statusCells(l);
     if (cells.kinds.empty()) return;
     const DiePlaces places(l);
     std::vector<PixelSpan> rows(cells.stride());

@@ -25,18 +25,19 @@ std::string colour(const QColor& c) { return c.name().toStdString(); }
 
 std::string dieRuns(const Layout& l)
 {
-    std::string whole, partial;
+    std::string whole, partial, excluded;
     forEachRun(l, [&](const DieRun& r) {
-        (r.first.whole ? whole : partial) +=
+        (r.first.whole ? whole : r.first.excluded ? excluded : partial) +=
             "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
             std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
             mm(r.first.left) + "\" y=\"" + mm(-r.last.top) + "\" width=\"" + mm(r.first.right - r.first.left) +
             "\" height=\"" + mm(r.last.top - r.first.bottom) + "\"/>\n";
-    });
+    }, true);
     // Crisp, as antialiased neighbours would let the background show along every shared edge.
     const std::string crisp = "\" shape-rendering=\"crispEdges\">\n";
     std::string svg = "<g class=\"dies\" fill=\"" + colour(kMapWholeColor) + crisp + whole + "</g>\n";
     if (!partial.empty()) svg += "<g class=\"partial\" fill=\"" + colour(kMapPartialColor) + crisp + partial + "</g>\n";
+    if (!excluded.empty()) svg += "<g class=\"excluded\" fill=\"" + colour(kMapExcludedColor) + crisp + excluded + "</g>\n";
     return svg;
 }
 
@@ -72,7 +73,7 @@ std::string outlines(const MapScene& s)
 std::string mapSvg(const Layout& l, int size, const std::string& caption)
 {
     const MapScene s = mapScene(l, size);
-    const TextBand band = layoutTextBand(size, mapLegend(), caption);
+    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None), caption);
     const int width = band.width, height = size + band.height;
     // The picture's one scale: its side in millimetres, about the centre.
     const double side = size / s.frame.pixelsPerMm();

@@ -99,7 +99,7 @@ Decimal signedDecimal(std::string_view text, const std::string& option)
 
 } // namespace
 
-std::vector<Decimal> parseRange(std::string_view text, const std::string& option)
+std::vector<Decimal> parseRange(std::string_view text, const std::string& option, bool fromZero)
 {
     const size_t a = text.find(':');
     const size_t b = a == std::string_view::npos ? a : text.find(':', a + 1);
@@ -110,7 +110,8 @@ std::vector<Decimal> parseRange(std::string_view text, const std::string& option
     const Decimal step0 = signedDecimal(text.substr(b + 1), option);
     const int decimals = std::max({from0.decimals, to0.decimals, step0.decimals});
     const Decimal from = from0.rescaled(decimals), to = to0.rescaled(decimals), step = step0.rescaled(decimals);
-    if (from.units <= 0) throw EUsage(option + ": the range must start above 0");
+    if (fromZero ? from.units < 0 : from.units <= 0)
+        throw EUsage(option + (fromZero ? ": the range must start at 0 or above" : ": the range must start above 0"));
     if (step.units <= 0) throw EUsage(option + ": the step must be above 0");
     if (to.units < from.units) throw EUsage(option + ": the range ends before it starts");
     constexpr int64_t kMaxValues = 100000;
@@ -118,6 +119,29 @@ std::vector<Decimal> parseRange(std::string_view text, const std::string& option
         throw EUsage(option + ": more than " + std::to_string(kMaxValues) + " values");
     std::vector<Decimal> values;
     for (int64_t u = from.units; u <= to.units; u += step.units) values.push_back({u, decimals});
+    return values;
+}
+
+std::vector<std::string> parseValueList(std::string_view text, const std::string& option)
+{
+    std::vector<std::string> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (item.find(':') == std::string_view::npos) {
+            values.emplace_back(item);
+        } else {
+            std::string unit;
+            if (item.ends_with("mm") || item.ends_with("um")) {
+                unit = item.substr(item.size() - 2);
+                item.remove_suffix(2);
+            }
+            for (const Decimal& d : parseRange(item, option, true)) values.push_back(d.text() + unit);
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
     return values;
 }
 

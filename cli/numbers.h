@@ -25,8 +25,13 @@ struct Decimal {
 };
 Decimal parseDecimal(std::string_view text, const std::string& option);
 
-// FROM:TO:STEP, both ends included when the steps meet them.
-std::vector<Decimal> parseRange(std::string_view text, const std::string& option);
+// FROM:TO:STEP, both ends included when the steps meet them; FROM above 0,
+// or at 0 or above with `fromZero`.
+std::vector<Decimal> parseRange(std::string_view text, const std::string& option, bool fromZero = false);
+
+// A,B,FROM:TO:STEP,...: the items as given and each range's values, a unit
+// after a range ("0:5:1mm") going with each of them.
+std::vector<std::string> parseValueList(std::string_view text, const std::string& option);
 
 // XxY[,XxY...], lengths in micrometres unless they say mm
 std::vector<std::pair<int32_t, int32_t>> parseSizeList(std::string_view text, const std::string& option);

@@ -150,24 +150,67 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
     return item;
 }
 
-ResultHead sweepHead(const Layout& l)
+namespace {
+
+// The wafer, edge loss and scribe lane columns in front, where they vary.
+std::string sweepWaferCells(const SweepTable& t, const std::string& wafer, const std::string& edge, const std::string& scribe)
+{
+    char line[100];
+    std::string text;
+    const auto cell = [&](bool shown, const char* format, const std::string& value) {
+        if (!shown) return;
+        std::snprintf(line, sizeof line, format, value.c_str());
+        text += line;
+    };
+    cell(t.wafers, "%8s ", wafer);
+    cell(t.edges, "%8s ", edge);
+    cell(t.scribes, "%11s ", scribe);
+    return text;
+}
+
+} // namespace
+
+ResultHead sweepHead(const SweepTable& t)
 {
     const SearchForms& forms = searchForms();
+    const Layout& l = t.columns;
     ResultHead head;
     head.csv = csvHeader(forms.sweepCsv, l);
-    head.text = aligned(textLines(forms.sweepHeadText, l)) + "\n";
-    head.text += tableHead(forms.sweepRow, l);
+    Lines lines = textLines(forms.sweepHeadText, l);
+    // What varies from row to row has a column instead.
+    std::erase_if(lines, [&](const auto& line) {
+        return (t.wafers && line.first == "Wafer size") || (t.edges && line.first == "Edge loss") ||
+               (t.scribes && line.first == "Scribe lane");
+    });
+    head.text = aligned(lines) + "\n";
+    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe") + tableHead(forms.sweepRow, l);
     return head;
 }
 
-ResultItem sweepItem(const OptimizeReport& r)
+ResultItem sweepItem(const OptimizeReport& r, const SweepTable& t)
 {
     const Layout& l = r.layout;
     const SearchForms& forms = searchForms();
     ResultItem item;
-    item.csv = csvCells(forms.sweepCsv, r, l);
+    item.csv = csvCells(forms.sweepCsv, r, t.columns);
     item.json = jsonObject(forms.json, r);
-    item.text = tableRow(forms.sweepRow, r, l);
+    item.text = sweepWaferCells(t, millimetreText(l.waferUm), millimetreText(l.edgeUm),
+                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm)) +
+                tableRow(forms.sweepRow, r, t.columns);
+    return item;
+}
+
+ResultItem sweepSummary(const OptimizeReport& r)
+{
+    const Layout& l = r.layout;
+    std::string text = "\nBest: " + std::to_string(r.best) + " whole chips, wafer " + millimetreText(l.waferUm) +
+                       " mm, edge loss " + millimetreText(l.edgeUm) + " mm";
+    if (l.scribeXUm || l.scribeYUm) text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
+    text += ", chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
+    if (!r.ratio.empty()) text += " (ratio " + r.ratio + ")";
+    text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um\n";
+    ResultItem item;
+    item.text = text;
     return item;
 }
 

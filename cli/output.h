@@ -63,8 +63,16 @@ ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLi
 // The window's log header, for count; planning inputs in use add their columns.
 ResultHead logHead(const Layout& layout);
 ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
-ResultItem sweepItem(const OptimizeReport& report);
-ResultHead sweepHead(const Layout& first);
+// The columns of a sweep's rows: those of one layout's planning inputs, and
+// in the text the wafer, edge loss and scribe lane where they vary.
+struct SweepTable {
+    Layout columns;
+    bool wafers = false, edges = false, scribes = false;
+};
+ResultItem sweepItem(const OptimizeReport& report, const SweepTable& table);
+ResultHead sweepHead(const SweepTable& table);
+// The text's closing line: the row with the most whole chips, the first of equals.
+ResultItem sweepSummary(const OptimizeReport& best);
 // Only the form of `format` is filled in.
 ResultItem dieItem(const Die& die, Format format);
 ResultHead dieHead();

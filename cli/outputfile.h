@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/errors.h"
+
 namespace vantle {
+class FileAppend;
 class FileReplacement;
 }
 
@@ -35,12 +38,13 @@ public:
 
 private:
     [[noreturn]] void failed(const std::string& reason) const;
+    [[noreturn]] void failed(const EStreamError& e) const;
 
     std::string shown_;  // the target, for messages
     std::unique_ptr<FileReplacement> replacement_;
-    int fd_ = 1;  // standard output or the file appended to
+    std::unique_ptr<FileAppend> appended_;  // neither: standard output
+    bool appending_ = false;
     bool endsInCrLf_ = false;
-    bool unterminated_ = false;  // the file appended to
     bool committed_ = false;
 };
 

@@ -43,13 +43,6 @@ bool cheaperAlongX(const OffsetSearchInput& in, const OffsetRaster& r)
            lineWork(r.nX, r.nY, in.chipSizeXUm, in.effectiveWaferSize);
 }
 
-// Folds candidate (count n, index c) into the first best so far; c only grows.
-void take(OffsetSearchResult& r, int32_t n, int32_t c)
-{
-    if (r.best < n) r = {n, c, 1};
-    else if (r.best == n) ++r.reaching;
-}
-
 } // namespace
 
 OffsetSearchResult searchOffsets(const OffsetSearchInput& in, int32_t first, int32_t last)
@@ -61,7 +54,7 @@ OffsetSearchResult searchOffsets(const OffsetSearchInput& in, int32_t first, int
     for (int32_t c = first; c < last;) {
         const std::vector<int32_t>& counts = counter.count(raster.offsetXUm(c));
         const int32_t lineEnd = std::min(last, (c / raster.nY + 1) * raster.nY);
-        for (; c < lineEnd; ++c) take(result, counts[size_t(c % raster.nY)], c);
+        for (; c < lineEnd; ++c) takeCandidate(result, counts[size_t(c % raster.nY)], c);
     }
     return result;
 }
@@ -94,7 +87,7 @@ OffsetSearchResult OffsetLineSearch::search(int32_t firstLine, int32_t lastLine)
         const int32_t first = alongX_ ? line : line * nY;
         const int32_t stride = alongX_ ? nY : 1;
         OffsetSearchResult r{0, first, 0};
-        for (size_t k = 0; k < counts.size(); ++k) take(r, counts[k], first + int32_t(k) * stride);
+        for (size_t k = 0; k < counts.size(); ++k) takeCandidate(r, counts[k], first + int32_t(k) * stride);
         result = any ? firstBestOf(result, r) : r;
         any = true;
     }

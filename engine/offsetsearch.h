@@ -46,6 +46,13 @@ OffsetSearchResult searchOffsets(const OffsetSearchInput& input, int32_t first, 
 // tie goes to the earlier candidate, as in one search through both pieces.
 OffsetSearchResult firstBestOf(const OffsetSearchResult& a, const OffsetSearchResult& b);
 
+// Folds candidate c with count n into the first best so far; c only grows.
+inline void takeCandidate(OffsetSearchResult& r, int32_t n, int32_t c)
+{
+    if (r.best < n) r = {n, c, 1};
+    else if (r.best == n) ++r.reaching;
+}
+
 // The raster as lines, each counted at once: lines of one X offset, or of one
 // Y offset, whichever costs less. Every candidate lies on exactly one line.
 class OffsetLineSearch {

@@ -25,20 +25,20 @@ std::string startingSettingsPath(const std::string& program)
     return own;
 }
 
-std::string settingsFileToWrite(const std::string& program)
+SettingsToWrite settingsToWrite(IniContent (IniFile::*readOwn)() const, const std::string& program)
 {
     const std::string own = settingsFilePath(program);
     const std::string start = startingSettingsPath(program);
     makeParentFolders(own);
-    if (start == own) return own;
+    IniFile file(own);
+    if (start == own) return {file, (file.*readOwn)()};
     // The user's file starts as a copy of the shipped one, so that what the
     // program writes only now and then (the plot folder) carries over too.
     try {
-        IniFile(own).write(IniFile(start).read());
-    } catch (const Exception&) {
-        // An unreadable shipped file is not copied; a failed copy shows in the write that follows.
+        return {file, IniFile(start).read()};
+    } catch (const EIniReadError&) {
+        return {file, {}};
     }
-    return own;
 }
 
 namespace {
@@ -107,11 +107,11 @@ void LoadSettings(const std::string& fileName)
 
 void SaveSettings()
 {
-    const std::string path = settingsFileToWrite();
-    if (path == unreadableFile) return;
-    IniFile ini(path);
-    IniContent content = ini.readForWriting();
-    const auto write = [&](const char* key, int32_t value) { content.writeInteger(kSettingsSection, key, value); };
+    if (settingsFilePath() == unreadableFile) return;
+    SettingsToWrite settings = settingsToWrite();
+    const auto write = [&](const char* key, int32_t value) {
+        settings.content.writeInteger(kSettingsSection, key, value);
+    };
     const TCalcState& s = CalcState;
     write("ChipSizeX", s.ChipSizeX);
     write("ChipSizeY", s.ChipSizeY);
@@ -124,7 +124,7 @@ void SaveSettings()
     write("StepY", s.StepY);
     write("Yield", s.Yield);
     write("LogIncludeHeader", s.LogIncludeHeader);
-    ini.write(content);
+    settings.file.write(settings.content);
 }
 
 } // namespace vantle

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/apppath.h"
+#include "platform/inifile.h"
 
 namespace vantle {
 
@@ -14,9 +15,16 @@ std::string settingsFilePath(const std::string& program = executablePath());
 // The file the program starts from: its own, or on the first start of an
 // installed program the one shipped beside it, if there is one.
 std::string startingSettingsPath(const std::string& program = executablePath());
-// settingsFilePath, its folders made; on the first write of an installed
-// program it starts with the shipped file's contents.
-std::string settingsFileToWrite(const std::string& program = executablePath());
+// The file to write (settingsFilePath, its folders made) and the content to
+// change and write over it, read once: on the first write of an installed
+// program, the shipped file's (none where it cannot be read); else the
+// file's own, read by readOwn.
+struct SettingsToWrite {
+    IniFile file;
+    IniContent content;
+};
+SettingsToWrite settingsToWrite(IniContent (IniFile::*readOwn)() const = &IniFile::readForWriting,
+                                const std::string& program = executablePath());
 
 // Reads the eleven input fields of CalcState and applies the corrections; a
 // stored diameter too large to be held counts as malformed. A file that is

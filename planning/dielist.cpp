@@ -43,34 +43,49 @@ DieCells countedCells(const Layout& l)
     return c;
 }
 
-void forEachDie(const Layout& l, const std::function<void(const Die&)>& visit)
+DieCells statusCells(const Layout& l)
 {
-    const DieCells cells = countedCells(l);
+    DieCells cells = countedCells(l);
+    if (l.keepout == Keepout::None || cells.kinds.empty()) return cells;
+    Layout open = l;
+    open.keepout = Keepout::None;
+    open.keepoutUm = 0;
+    const DieCells free = countedCells(open);
+    for (size_t k = 0; k < cells.kinds.size(); ++k)
+        if (free.kinds[k] == kWholeDie && cells.kinds[k] != kWholeDie) cells.kinds[k] = kExcludedDie;
+    return cells;
+}
+
+void forEachDie(const Layout& l, const std::function<void(const Die&)>& visit, bool excluded)
+{
+    const DieCells cells = excluded ? statusCells(l) : countedCells(l);
     const DiePlaces places(l);
     for (int32_t k = 0; k <= cells.cols + 1 && !cells.kinds.empty(); ++k) {
         const uint8_t* column = cells.column(k);
         for (int32_t j = 0; j <= cells.rows + 1; ++j) {
-            if (column[j] != kWholeDie && column[j] != kPartialDie) continue;
+            if (column[j] != kWholeDie && column[j] != kPartialDie && column[j] != kExcludedDie) continue;
             Die d = places.at(k, j);
             d.whole = column[j] == kWholeDie;
+            d.excluded = column[j] == kExcludedDie;
             visit(d);
         }
     }
 }
 
-void forEachRun(const Layout& l, const std::function<void(const DieRun&)>& visit)
+void forEachRun(const Layout& l, const std::function<void(const DieRun&)>& visit, bool excluded)
 {
     // Dies touch only without a scribe lane between the rows.
     const bool touching = l.scribeYUm == 0;
     std::optional<DieRun> run;
     forEachDie(l, [&](const Die& d) {
-        if (run && touching && d.whole == run->last.whole && d.column == run->last.column && d.row == run->last.row + 1) {
+        if (run && touching && d.whole == run->last.whole && d.excluded == run->last.excluded &&
+            d.column == run->last.column && d.row == run->last.row + 1) {
             run->last = d;
             return;
         }
         if (run) visit(*run);
         run = DieRun{d, d};
-    });
+    }, excluded);
     if (run) visit(*run);
 }
 

@@ -14,6 +14,7 @@ namespace vantle::planning {
 struct Die {
     int32_t column = 0, row = 0;  // the chip map's indices, from 1 (0 for a die left of or below it)
     bool whole = true;            // else partial: on the usable wafer only in part
+    bool excluded = false;        // not whole for a keep-out alone: whole on the wafer without it
     int64_t left = 0, bottom = 0, right = 0, top = 0;
     int64_t centreX() const { return (left + right) / 2; }
     int64_t centreY() const { return (bottom + top) / 2; }
@@ -43,6 +44,11 @@ struct DieCells {
 
 DieCells countedCells(const Layout& layout);
 
+// The counted cells, and kExcludedDie where a die is whole only without the
+// layout's flat or notch keep-out.
+inline constexpr uint8_t kExcludedDie = 3;
+DieCells statusCells(const Layout& layout);
+
 // Dies of one column, rows first..last, all whole or all partial, that touch
 // (no scribe lane between the rows): the dies at both ends.
 struct DieRun {
@@ -53,8 +59,8 @@ struct DieRun {
 // is the window's count): the whole dies, exactly the cells count counts,
 // and the partial dies (cells that reach the usable wafer without a whole
 // die), column by column and upwards within a column; up to 25 million
-// dies, so one at a time.
-void forEachDie(const Layout& layout, const std::function<void(const Die&)>& visit);
-void forEachRun(const Layout& layout, const std::function<void(const DieRun&)>& visit);
+// dies, so one at a time. With `excluded` the dies a keep-out excludes as well.
+void forEachDie(const Layout& layout, const std::function<void(const Die&)>& visit, bool excluded = false);
+void forEachRun(const Layout& layout, const std::function<void(const DieRun&)>& visit, bool excluded = false);
 
 } // namespace vantle::planning

@@ -48,10 +48,8 @@ Layout Inputs::layout() const
     l.keepoutUm = keepout == Keepout::None ? 0 : keepoutUm.value;
     l.defects = defects;
     l.waferCost = waferCost;
-    if (alignment != Alignment::Corner) {
-        l.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
-        l.offsetYUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchYUm());
-    }
+    if (alignment != Alignment::Corner) l.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
+    if (alignmentY != Alignment::Corner) l.offsetYUm = alignedOffset(alignmentY, l.waferUm, l.edgeUm, l.pitchYUm());
     return l;
 }
 
@@ -90,7 +88,7 @@ void checkInputs(const Inputs& in, unsigned uses)
     const int32_t pitchX = in.chipXUm.value + in.scribeXUm.value, pitchY = in.chipYUm.value + in.scribeYUm.value;
     if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
     if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
-    if (in.alignment != Alignment::Corner && !(uses & kUsesOffsets))
+    if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && !(uses & kUsesOffsets))
         throw EInvalidInput("--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments");
     if (uses & kUsesOffsets) {
         checkRange(in.offsetXUm, 0, pitchX, "um");

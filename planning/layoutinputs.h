@@ -34,7 +34,8 @@ struct Inputs {
     Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
     Keepout keepout = Keepout::None;
     Tracked keepoutUm;
-    Alignment alignment = Alignment::Corner;
+    Alignment alignment = Alignment::Corner;  // along X
+    Alignment alignmentY = Alignment::Corner;
     std::optional<DefectYield> defects;
     std::optional<Extended> waferCost;
     Layout layout() const;  // the offsets set by the alignment

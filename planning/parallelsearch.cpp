@@ -21,17 +21,16 @@ struct Piece {
 
 class Pieces {
 public:
-    Pieces(const std::vector<OffsetSearchInput>& inputs, int jobs)
+    Pieces(const std::vector<LineShape>& shapes, int jobs)
     {
         int64_t pieces = 0;
-        for (const OffsetSearchInput& in : inputs) {
-            const OffsetLineSearch search(in);
-            const int32_t lines = search.lines();
+        for (const LineShape& shape : shapes) {
+            const int32_t lines = shape.lines;
             const auto perPiece = int32_t(std::max<int64_t>(1, (lines + kPiecesPerJob * jobs - 1) / (kPiecesPerJob * jobs)));
             lines_.push_back(lines);
             linesPerPiece_.push_back(perPiece);
-            candidatesPerLine_.push_back(search.candidatesPerLine());
-            total_ += int64_t(lines) * search.candidatesPerLine();
+            candidatesPerLine_.push_back(shape.candidatesPerLine);
+            total_ += int64_t(lines) * shape.candidatesPerLine;
             pieces += (lines + perPiece - 1) / perPiece;
             firstPieceAfter_.push_back(pieces);
         }
@@ -63,21 +62,26 @@ int defaultJobs() { return int(std::max(1u, std::thread::hardware_concurrency())
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
                                           const SearchProgress& progress, const SearchDone& done, std::stop_token stop)
 {
-    const Pieces pieces(inputs, std::max(1, jobs));
+    std::vector<LineShape> shapes;
+    for (const OffsetSearchInput& in : inputs) {
+        const OffsetLineSearch search(in);
+        shapes.push_back({search.lines(), search.candidatesPerLine()});
+    }
+    return searchLines(shapes, lineSearcher<OffsetLineSearch>(inputs), jobs, progress, done, std::move(stop));
+}
+
+std::vector<OffsetSearchResult> searchLines(const std::vector<LineShape>& shapes, const LinesSearcher& searcher, int jobs,
+                                            const SearchProgress& progress, const SearchDone& done, std::stop_token stop)
+{
+    const Pieces pieces(shapes, std::max(1, jobs));
     std::vector<OffsetSearchResult> pieceBest(size_t(pieces.count()));
     PieceWork work;
-    for (size_t k = 0; k < inputs.size(); ++k) work.piecesOf.push_back(pieces.piecesOf(k));
+    for (size_t k = 0; k < shapes.size(); ++k) work.piecesOf.push_back(pieces.piecesOf(k));
     work.total = pieces.totalCandidates();
-
     work.worker = [&] {
-        // Lines of one input share what the search prepares for them.
-        return [&, search = std::optional<OffsetLineSearch>(), searching = size_t(0)](int64_t p) mutable -> int64_t {
+        return [&, search = searcher()](int64_t p) -> int64_t {
             const Piece piece = pieces[p];
-            if (!search || searching != piece.input) {
-                search.emplace(inputs[piece.input]);
-                searching = piece.input;
-            }
-            pieceBest[size_t(p)] = search->search(piece.firstLine, piece.lastLine);
+            pieceBest[size_t(p)] = search(piece.input, piece.firstLine, piece.lastLine);
             return pieces.candidates(piece);
         };
     };

@@ -4,6 +4,7 @@
 // of the whole raster, so the results never depend on the number of threads.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "planning/piecerunner.h"
@@ -23,6 +24,36 @@ using SearchDone = std::function<void(size_t input, const OffsetSearchResult& re
 std::vector<OffsetSearchResult> searchAll(const std::vector<OffsetSearchInput>& inputs, int jobs,
                                           const SearchProgress& progress = {}, const SearchDone& done = {},
                                           std::stop_token stop = {});
+
+// A raster searched in whole lines: how many, and the candidates on each.
+struct LineShape {
+    int32_t lines = 0, candidatesPerLine = 0;
+};
+// Made once on each thread: the first best among lines first..last - 1 of an input.
+using LinesSearcher =
+    std::function<std::function<OffsetSearchResult(size_t input, int32_t firstLine, int32_t lastLine)>()>;
+
+// A searcher over a line search (OffsetLineSearch, DieLineSearch) of each
+// input; lines of one input share what its search prepares for them.
+template <typename Search, typename Input>
+LinesSearcher lineSearcher(const std::vector<Input>& inputs)
+{
+    return [&inputs] {
+        return [&inputs, search = std::optional<Search>(), searching = size_t(0)](
+                   size_t input, int32_t firstLine, int32_t lastLine) mutable {
+            if (!search || searching != input) {
+                search.emplace(inputs[input]);
+                searching = input;
+            }
+            return search->search(firstLine, lastLine);
+        };
+    };
+}
+
+// The inputs' rasters cut into runs of lines, which the threads take in turn.
+std::vector<OffsetSearchResult> searchLines(const std::vector<LineShape>& shapes, const LinesSearcher& searcher, int jobs,
+                                            const SearchProgress& progress = {}, const SearchDone& done = {},
+                                            std::stop_token stop = {});
 
 // The common end of the searches: runs `work`, whose piece p leaves its first
 // best in pieceBest[p], and joins each input's pieces into its first best,

@@ -1,5 +1,6 @@
 #include "planning/reports.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "calc/derivedvalues.h"
@@ -112,7 +113,8 @@ std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, 
             done(k, *made[k]);
         };
     std::vector<OffsetSearchResult> found;
-    if (!layouts.empty() && !layouts.front().windowsGrid()) {
+    // A sweep may mix window grids with scribe lanes: the planning search counts both.
+    if (!std::all_of(layouts.begin(), layouts.end(), [](const Layout& l) { return l.windowsGrid(); })) {
         found = searchPlanning(layouts, jobs, progress, onResult, stop);
     } else {
         std::vector<OffsetSearchInput> inputs;

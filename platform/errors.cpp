@@ -16,13 +16,15 @@ std::string withReason(const std::string& message, const std::string& reason)
     return reason.empty() ? message : message + ": " + reason;
 }
 
+std::string reasonOf(int err) { return err ? systemReason(err) : std::string(); }
+
 } // namespace
 
-EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : EStreamError(withReason("Cannot create file " + fileName, reason), reason) {}
+EFCreateError::EFCreateError(const std::string& fileName, int err)
+    : EStreamError(withReason("Cannot create file " + fileName, reasonOf(err)), reasonOf(err), fileName, err) {}
 
-EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
-    : EStreamError(withReason("Cannot write file " + fileName, reason), reason) {}
+EWriteError::EWriteError(const std::string& fileName, int err)
+    : EStreamError(withReason("Cannot write file " + fileName, reasonOf(err)), reasonOf(err), fileName, err) {}
 
 EFOpenError::EFOpenError(const std::string& fileName)
     : EStreamError("Cannot open file " + fileName) {}

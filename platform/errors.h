@@ -24,17 +24,21 @@ struct EListError : Exception {
 };
 
 struct EStreamError : Exception {
-    explicit EStreamError(const std::string& message, const std::string& reason = {})
-        : Exception(message), reason(reason) {}
+    explicit EStreamError(const std::string& message, const std::string& reason = {}, const std::string& fileName = {},
+                          int errorNumber = 0)
+        : Exception(message), reason(reason), fileName(fileName), errorNumber(errorNumber) {}
     std::string reason;  // the system's, where it gave one
+    std::string fileName;
+    int errorNumber;  // errno, or 0
 };
+// err: the errno of the failure, 0 for none.
 struct EFCreateError : EStreamError {
-    explicit EFCreateError(const std::string& fileName, const std::string& reason = {});
+    explicit EFCreateError(const std::string& fileName, int err = 0);
 };
 struct EFOpenError : EStreamError { explicit EFOpenError(const std::string& fileName); };
 struct EWriteError : EStreamError {
     EWriteError() : EStreamError("Stream write error") {}
-    EWriteError(const std::string& fileName, const std::string& reason);
+    EWriteError(const std::string& fileName, int err);
 };
 struct EReadError : EStreamError { EReadError() : EStreamError("Stream read error") {} };
 

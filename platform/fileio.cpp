@@ -54,17 +54,6 @@ ssize_t readSome(int fd, void* buffer, size_t size)
     }
 }
 
-bool appendWhole(int fd, const std::string& bytes)
-{
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (writeAll(fd, bytes.data(), int64_t(bytes.size()))) return true;
-    const int err = errno;
-    if (regular) (void)!::ftruncate(fd, st.st_size);
-    errno = err;
-    return false;
-}
-
 TextEnd textEndOf(int fd)
 {
     struct stat st {};

@@ -21,10 +21,6 @@ bool writeAll(int fd, const void* data, int64_t size);
 // kPipePatience).
 ssize_t readSome(int fd, void* buffer, size_t size);
 
-// Appends bytes in one piece: what went into a regular file only in part is
-// taken back. false with errno set.
-bool appendWhole(int fd, const std::string& bytes);
-
 // How a regular file's text ends, from its last line end.
 struct TextEnd {
     bool unterminated = false;  // its last line has no line end

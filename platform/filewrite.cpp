@@ -68,7 +68,7 @@ unsigned newFilePermissions()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return kNewFileMode & ~mask;
 }
 
 // Puts the file back to the old bytes it started with; the best that can be
@@ -82,21 +82,43 @@ void restore(int fd, const std::string& old, int64_t oldSize)
     errno = err;
 }
 
+// The line end of the first line of bytes: what a record ends its lines with.
+const char* lineEndOf(const std::string& bytes)
+{
+    const size_t newline = bytes.find('\n');
+    return newline != std::string::npos && newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Appends bytes in one piece: what went into a regular file only in part is
+// taken back. false with errno set.
+bool appendWhole(int fd, const std::string& bytes)
+{
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (writeAll(fd, bytes.data(), int64_t(bytes.size()))) return true;
+    const int err = errno;
+    if (regular) (void)!::ftruncate(fd, st.st_size);
+    errno = err;
+    return false;
+}
+
+int nonblockingFor(PipeWait wait) { return wait == PipeWait::Never ? O_NONBLOCK : 0; }
+
 } // namespace
 
 FileReplacement::FileReplacement(std::string fileName, PipeWait wait) : name_(std::move(fileName)), target_(name_)
 {
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) throw EFCreateError(name_, systemReason(errno));
-    if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(name_, systemReason(EISDIR));
+    if (!exists && errno != ENOENT) throw EFCreateError(name_, errno);
+    if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(name_, EISDIR);
     if (exists && (!S_ISREG(st.st_mode) || namesOpenDescriptor(target_))) {
         openDirect(S_ISREG(st.st_mode), wait);
         return;
     }
 
     // A file the user has made read-only stays as it is.
-    if (exists && ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(name_, systemReason(errno));
+    if (exists && ::access(target_.c_str(), W_OK) != 0) throw EFCreateError(name_, errno);
     target_ = linkTarget(target_);
     permissions_ = exists ? (st.st_mode & 07777) : newFilePermissions();
     // A replacement would leave the file's other names with the old content.
@@ -108,9 +130,9 @@ FileReplacement::FileReplacement(std::string fileName, PipeWait wait) : name_(st
         fd_ = ::open(target_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     } else {
         mode_ = Mode::NewInPlace;
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, kNewFileMode);
     }
-    if (fd_ < 0) throw EFCreateError(name_, systemReason(errno));
+    if (fd_ < 0) throw EFCreateError(name_, errno);
 }
 
 // A FIFO or device: what is written goes to it as it comes. A file behind an
@@ -120,9 +142,8 @@ void FileReplacement::openDirect(bool regular, PipeWait wait)
 {
     mode_ = Mode::Direct;
     const int append = regular ? O_APPEND : 0;
-    const int nowait = wait == PipeWait::Never ? O_NONBLOCK : 0;
-    fd_ = ::open(target_.c_str(), O_WRONLY | append | nowait | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) throw EFCreateError(name_, systemReason(errno));
+    fd_ = ::open(target_.c_str(), O_WRONLY | append | nonblockingFor(wait) | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) throw EFCreateError(name_, errno);
 }
 
 // A temporary file beside the target that can take its place with the old
@@ -162,7 +183,7 @@ void FileReplacement::failWrite()
 {
     const int err = errno;
     discard();
-    throw EWriteError(name_, systemReason(err));
+    throw EWriteError(name_, err);
 }
 
 void FileReplacement::write(const void* data, int64_t size)
@@ -190,7 +211,7 @@ void FileReplacement::commit()
     switch (mode_) {
     case Mode::Direct: {
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0 && errno != EINTR) throw EWriteError(name_, systemReason(errno));
+        if (::close(fd) != 0 && errno != EINTR) throw EWriteError(name_, errno);
         return;
     }
     case Mode::Temporary:
@@ -200,7 +221,7 @@ void FileReplacement::commit()
         if (!closed || (mode_ == Mode::Temporary && ::rename(temporary_.c_str(), target_.c_str()) != 0)) {
             const int err = errno;
             ::unlink(removedWhenDiscarded().c_str());
-            throw EWriteError(name_, systemReason(err));
+            throw EWriteError(name_, err);
         }
         return;
     }
@@ -234,7 +255,39 @@ void FileReplacement::commit()
         failWrite();
     }
     pending_.clear();
-    if (::close(std::exchange(fd_, -1)) != 0) throw EWriteError(name_, systemReason(errno));
+    if (::close(std::exchange(fd_, -1)) != 0) throw EWriteError(name_, errno);
+}
+
+FileAppend::FileAppend(std::string fileName, PipeWait wait) : name_(std::move(fileName))
+{
+    const int flags = O_APPEND | O_CREAT | nonblockingFor(wait) | O_NOCTTY | O_CLOEXEC;
+    struct stat st {};
+    const bool exists = ::stat(name_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) throw EFCreateError(name_, EISDIR);
+    // Read access only to see how a file ends its lines: a FIFO opened for
+    // reading as well would not wait for its reader, and lose the records.
+    if (!exists || S_ISREG(st.st_mode)) fd_ = ::open(name_.c_str(), O_RDWR | flags, kNewFileMode);
+    if (fd_ < 0) fd_ = ::open(name_.c_str(), O_WRONLY | flags, kNewFileMode);
+    if (fd_ < 0) throw EFCreateError(name_, errno);
+    end_ = textEndOf(fd_);
+}
+
+FileAppend::~FileAppend()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void FileAppend::append(const std::string& record)
+{
+    if (fd_ < 0) throw EWriteError();
+    const bool newLine = std::exchange(end_.unterminated, false);
+    if (!appendWhole(fd_, (newLine ? lineEndOf(record) : "") + record)) throw EWriteError(name_, errno);
+}
+
+void FileAppend::close()
+{
+    if (fd_ < 0) return;
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) throw EWriteError(name_, errno);
 }
 
 void writeWholeFile(const std::string& fileName, const void* data, int64_t size)

@@ -1,11 +1,17 @@
 #pragma once
-// Writing a named file so that a failure never costs its old content.
+// Writing a named file so that a failure never costs its old content:
+// replaced whole on success, or added to a record at a time.
 #include <cstdint>
 #include <string>
+
+#include "platform/fileio.h"
 
 #include <sys/stat.h>
 
 namespace vantle {
+
+// What a file the program creates may be, less the umask.
+inline constexpr mode_t kNewFileMode = 0666;
 
 // How a FIFO (or device) with nobody at the other end is met.
 enum class PipeWait {
@@ -56,6 +62,31 @@ private:
     Mode mode_ = Mode::Direct;
     int fd_ = -1;
     unsigned permissions_ = 0;  // of the file being replaced
+};
+
+// Adds records at the end of a file, creating it when missing. A FIFO or
+// device is written as it comes.
+class FileAppend {
+public:
+    // Raises EFCreateError when the file cannot be opened.
+    FileAppend(std::string fileName, PipeWait wait);
+    ~FileAppend();
+    FileAppend(const FileAppend&) = delete;
+    FileAppend& operator=(const FileAppend&) = delete;
+
+    // How the file ended when it was opened.
+    const TextEnd& textEnd() const { return end_; }
+    // One record in one piece, the first on a line of its own (ended as the
+    // record ends its first line). What went in only in part is taken back;
+    // EWriteError.
+    void append(const std::string& record);
+    // Closing can report a failed write of its own: EWriteError.
+    void close();
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    TextEnd end_;
 };
 
 // The whole block through a FileReplacement.

@@ -2,7 +2,8 @@
 // a 300 mm wafer with 3 mm edge loss and 100 um steps, with one job and with
 // every core, and checks that both give the same rows; then the same sweep
 // counted candidate by candidate, as the search did before it counted whole
-// lines, and the sweep at 10 um steps, a hundred times the offsets.
+// lines, the sweep at 10 um steps, a hundred times the offsets, and with an
+// 80 um scribe lane at 1 um steps, which takes the planning search.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -20,6 +21,7 @@
 #include "planning/parallelsearch.h"
 #include "planning/reports.h"
 #include "engine/count.h"
+#include "engine/diecount.h"
 #include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 
@@ -27,7 +29,7 @@ using namespace vantle::cli;
 
 namespace {
 
-std::vector<Layout> benchLayouts(int32_t step)
+std::vector<Layout> benchLayouts(int32_t step, int32_t scribe = 0)
 {
     std::vector<Layout> layouts;
     for (const Decimal& r : parseRange("0.5:2.0:0.01", "--ratio")) {
@@ -38,6 +40,7 @@ std::vector<Layout> benchLayouts(int32_t step)
         l.chipXUm = int32_t(size.x);
         l.chipYUm = int32_t(size.y);
         l.stepXUm = l.stepYUm = step;
+        l.scribeXUm = l.scribeYUm = scribe;
         layouts.push_back(l);
     }
     return layouts;
@@ -66,7 +69,7 @@ Timed sweep(const std::vector<Layout>& layouts, int jobs)
         const std::vector<OptimizeReport> reports = optimizeReports(layouts, jobs);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::string rows;
-        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r)) + "\n";
+        for (const OptimizeReport& r : reports) rows += compactRow(sweepItem(r, SweepTable{r.layout})) + "\n";
         if (run > 0 && rows != best.rows) return {took.count(), "RUNS DIFFER"};
         best = {std::min(best.seconds, took.count()), rows};
     }
@@ -181,6 +184,29 @@ int main()
     const Timed fineAll = sweep(fine, cores);
     std::printf("10 um steps, %lld offsets, %d jobs: %8.3f s   (target under the per-candidate 100 um sweep, %.3f s)\n",
                 static_cast<long long>(fineCandidates), cores, fineAll.seconds, old.seconds);
+
+    // With a scribe lane every layout takes the planning search; countDies
+    // for each candidate on a sample of the first layout's raster, scaled.
+    const std::vector<Layout> scribed = benchLayouts(1, 80);
+    int64_t scribedCandidates = 0;
+    for (const Layout& l : scribed)
+        scribedCandidates += vantle::offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm).candidates();
+    const Timed scribedAll = sweep(scribed, cores);
+    const Layout& first = scribed.front();
+    const vantle::OffsetRaster raster = vantle::offsetRaster(first.pitchXUm(), first.pitchYUm(), 1, 1);
+    const int32_t samples = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t k = 0; k < samples; ++k) {
+        const int32_t c = int32_t(int64_t(raster.candidates()) * (2 * k + 1) / (2 * samples));
+        vantle::countDies({first.chipXUm, first.chipYUm, 80, 80, raster.offsetXUm(c), raster.offsetYUm(c), first.outline()},
+                          nullptr, vantle::DieTally::WholeOnly);
+    }
+    const std::chrono::duration<double> sampled = std::chrono::steady_clock::now() - start;
+    const double scaled = sampled.count() / samples * double(scribedCandidates) / cores;
+    std::printf("80 um scribe, 1 um steps, %lld offsets, %d jobs: %8.3f s   (each candidate on its own: %.0f s scaled, "
+                "ratio %.0fx)\n",
+                static_cast<long long>(scribedCandidates), cores, scribedAll.seconds, scaled,
+                scaled / scribedAll.seconds);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Times the engine's count against the cell-by-cell count it must equal and
 // against the bare memory work of clearing and filling the map block; the
-// offset searches against counting each candidate; the planning count against
-// the window's; and the longest stretch between the window search's pumps.
+// offset searches, the window's and the planning one, against counting each
+// candidate; the planning count against the window's; and the longest
+// stretch between the window search's pumps.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
+#include "engine/dieline.h"
 #include "engine/effectivewafer.h"
 #include "engine/waferoutline.h"
 #include "engine/host.h"
@@ -268,10 +270,43 @@ void benchPlanningCount(int32_t edgeUm)
     std::printf("Planning count, 300 mm, %d mm edge loss, 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n",
                 edgeUm / 1000, grid.cols, grid.rows);
     std::printf("  window's count             %8.3f ms   %d chips\n", windowMs, whole);
-    std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f\n", wholeMs,
+    std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f (target under 2)\n", wholeMs,
                 wholeDies.whole, wholeMs / windowMs);
-    std::printf("  planning count, all        %8.3f ms   %d whole, %d partial, %d across the edge   ratio %.2f\n",
+    std::printf("  planning count, all        %8.3f ms   %d whole, %d partial, %d across the edge   ratio %.2f (target under 2)\n",
                 allMs, dies.whole, dies.partial, dies.edge, allMs / windowMs);
+}
+
+// The planning search over every offset of a 1 um raster over the pitch cell,
+// on one core, against countDies for each candidate on an even sample.
+void benchPlanningSearch(const char* what, Keepout keepout, int32_t keepoutUm, double target)
+{
+    const int32_t die = 10000, scribe = 80, step = 1;
+    const DieSearchInput in{die, die, scribe, scribe, step, step, waferOutline(300000, 3000, keepout, keepoutUm)};
+    const OffsetRaster raster = offsetRaster(die + scribe, die + scribe, step, step);
+    std::printf("Planning search: 300 mm wafer, 3 mm edge loss, 10 mm dies, 80 um scribe, %s, 1 um steps: %lld candidates\n",
+                what, static_cast<long long>(raster.candidates()));
+    OffsetSearchResult found;
+    const double ms = bestOf(3, [&] {
+        DieLineSearch search(in);
+        found = search.search(0, search.lines());
+    });
+    const int32_t samples = 20000;
+    const int64_t n = raster.candidates();
+    std::vector<int32_t> picked, counted;
+    for (int32_t k = 0; k < samples; ++k) picked.push_back(int32_t(n * (2 * k + 1) / (2 * int64_t(samples))));
+    const double sampleMs = millisecondsOf([&] {
+        for (const int32_t c : picked)
+            counted.push_back(countDies({die, die, scribe, scribe, raster.offsetXUm(c), raster.offsetYUm(c), in.wafer},
+                                        nullptr, DieTally::WholeOnly)
+                                  .whole);
+    });
+    DieLineCounter lines({die, die, scribe, scribe, step, raster.nX, in.wafer});
+    bool same = true;
+    for (size_t k = 0; k < picked.size(); ++k)
+        same = same && lines.count(raster.offsetYUm(picked[k]))[size_t(picked[k] / raster.nY)] == counted[k];
+    printRatio("  line search", ms, {sampleMs * double(n) / samples, same}, target);
+    std::printf("  %s 1 s; best %d whole dies at (%d, %d) um, reached by %d candidates\n", ms < 1000 ? "under" : "OVER",
+                found.best, raster.offsetXUm(found.candidate), raster.offsetYUm(found.candidate), found.reaching);
 }
 
 // The window's search through a host that times the stretches between its
@@ -356,6 +391,10 @@ int main()
     benchPureSearch(300000, 3, 10000, 10, 300);
     benchPureSearch(300000, 3, 10000, 1, 300);
     benchWindowSearch(300000, 3, 100, 1, 100);
+    std::printf("\n");
+    benchPlanningSearch("no keep-out", Keepout::None, 0, 300);
+    benchPlanningSearch("57.5 mm flat", Keepout::Flat, 57500, 300);
+    benchPlanningSearch("3 mm notch keep-out", Keepout::Notch, 3000, 300);
     std::printf("\n");
     std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
     benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);

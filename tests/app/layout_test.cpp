@@ -10,7 +10,7 @@
 #include <QStyleOptionFrame>
 
 #include "calc/derivedvalues.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "platform/numformat.h"
 #include "ui/desktopservices.h"
 #include "ui/urllabel.h"
@@ -121,9 +121,9 @@ protected:
     void showWidestResults()
     {
         const int32_t wafer = form->SEWaferSize->MaxValue() * 1000;
-        const EffectiveWafer widestWafer = effectiveWafer(wafer, 0);
-        form->EWS->setCaption(usableSizeText(widestWafer.size));
-        form->EWA->setCaption(usableAreaText(widestWafer.radius));
+        const WaferOutline widestWafer = windowWaferOutline(wafer, 0);
+        form->EWS->setCaption(usableSizeText(widestWafer.usableSize));
+        form->EWA->setCaption(usableAreaText(widestWafer.usableRadius));
         form->LabelOptPoints->setCaption(intToStr(std::numeric_limits<int32_t>::max() - 1));
         form->OffsetCenterXY->setCaption("(" + intToStr(wafer - 1) + "," + intToStr(wafer - 1) + ")");
         const std::string chips = kChipsCaption + intToStr(int64_t(kChipMapSize) * kChipMapSize);

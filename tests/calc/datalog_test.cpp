@@ -73,6 +73,16 @@ TEST_F(DataLog, MissingFileIsCreatedAndGrowsByCrLfLines)
     EXPECT_EQ(readFile(logFile()), kDefaults + "\r\n" + kDefaults + "\r\n");
 }
 
+TEST_F(DataLog, ANewLogMayBeWrittenByAllTheUmaskAllows)
+{
+    const mode_t mask = ::umask(002);
+    writeDataLog(CalcState);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(logFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+}
+
 TEST_F(DataLog, HeaderBeforeEveryRecordWhileOn)
 {
     CalcState.LogIncludeHeader = 1;

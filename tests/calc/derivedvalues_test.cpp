@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/derivedvalues.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 #include "platform/errors.h"
 
 using namespace vantle;
@@ -59,14 +59,14 @@ TEST(DerivedValues, UsableWaferSizeAndArea)
                           {76800, 3, "71", "3937", 71000}, {100000, 60, "-20", "314", -20000}};
     for (const auto& c : cases) {
         // As the window derives them.
-        const EffectiveWafer w = effectiveWafer(c.um, c.edgeloss);
-        EXPECT_EQ(usableSizeText(w.size), c.size) << c.um << " " << c.edgeloss;
-        EXPECT_EQ(usableAreaText(w.radius), c.area) << c.um << " " << c.edgeloss;
+        const WaferOutline w = windowWaferOutline(c.um, c.edgeloss);
+        EXPECT_EQ(usableSizeText(w.usableSize), c.size) << c.um << " " << c.edgeloss;
+        EXPECT_EQ(usableAreaText(w.usableRadius), c.area) << c.um << " " << c.edgeloss;
         const WaferOutline inUm = waferOutline(c.um, c.edgeloss * 1000);
         EXPECT_EQ(shownUsableSizeUm(inUm, c.edgeloss * 1000), c.shownUm) << c.um << " " << c.edgeloss;
         EXPECT_EQ(usableAreaText(inUm.usableRadius), c.area) << c.um << " " << c.edgeloss;
     }
-    EXPECT_THROW(effectiveWafer(100000, INT32_MAX), EIntOverflow);
+    EXPECT_THROW(windowWaferOutline(100000, INT32_MAX), EIntOverflow);
     EXPECT_THROW(windowWaferOutline(100000, INT32_MAX / 2 + 1), EIntOverflow);
     EXPECT_NO_THROW(windowWaferOutline(100000, INT32_MAX / 2));
 

@@ -202,3 +202,33 @@ TEST(TrueShapeMap, OutlinesLieOverTheDies)
             EXPECT_TRUE(std::count(lines.begin(), lines.end(), y)) << y;
         }
 }
+
+TEST(TrueShapeMap, DiesAKeepOutTakesAreGrey)
+{
+    // Grey exactly where the same wafer without its keep-out has whole dies
+    // that the keep-out leaves unwhole; black lines may cross either.
+    for (const Keepout keepout : {Keepout::Flat, Keepout::Notch}) {
+        SCOPED_TRACE(int(keepout));
+        Layout l = squareDies(150000, 6000, 100);
+        l.keepout = keepout;
+        l.keepoutUm = keepout == Keepout::Flat ? 90000 : 12000;
+        Layout open = l;
+        open.keepout = Keepout::None;
+        const int n = 500;
+        const QImage map = cli::drawMap(l, n), without = cli::drawMap(open, n);
+        const QRgb grey = cli::kMapExcludedColor.rgb(), blue = cli::kMapWholeColor.rgb();
+        int greys = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const QRgb got = map.pixel(x, y), free = without.pixel(x, y);
+                greys += got == grey;
+                if (got == grey) {
+                    ASSERT_EQ(free, blue) << x << "," << y;
+                }
+                if (free == blue && got != blue && got != qRgb(0, 0, 0)) {
+                    ASSERT_EQ(got, grey) << x << "," << y;
+                }
+            }
+        EXPECT_GT(greys, 0);
+    }
+}

@@ -59,4 +59,9 @@ TEST(MapText, ANarrowMapGetsABandAsWideAsItsWidestValue)
         EXPECT_EQ(picture.pixelColor(s.rect.center() + QPoint(0, 40)), s.colour) << s.colour.name().toStdString();
     EXPECT_EQ(band.swatches[0].colour, vantle::cli::kMapWholeColor);
     EXPECT_EQ(band.swatches[1].colour, vantle::cli::kMapPartialColor);
+    // A keep-out adds the dies it excludes.
+    const std::vector<vantle::cli::LegendEntry> withKeepout = vantle::cli::mapLegend(true);
+    ASSERT_EQ(withKeepout.size(), 3u);
+    EXPECT_EQ(withKeepout[2].colour, vantle::cli::kMapExcludedColor);
+    EXPECT_EQ(withKeepout[2].label, "excluded die");
 }

@@ -74,8 +74,8 @@ TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
         EXPECT_EQ(logHead(l).csv.size(), countItem(countReport(l)).csv.size());
         EXPECT_EQ(optimizeHead(l).csv.size(), optimizeItem(r, 0).csv.size());
         EXPECT_EQ(optimizeHead(l, true).csv.size(), optimizeItem(r, 0, true).csv.size());
-        EXPECT_EQ(sweepHead(l).csv.size(), sweepItem(r).csv.size());
-        for (const auto& header : {logHead(l).csv, optimizeHead(l).csv, sweepHead(l).csv}) once(header, "a header");
+        EXPECT_EQ(sweepHead(SweepTable{l}).csv.size(), sweepItem(r, SweepTable{l}).csv.size());
+        for (const auto& header : {logHead(l).csv, optimizeHead(l).csv, sweepHead(SweepTable{l}).csv}) once(header, "a header");
     }
     once(names(countForms().json, &Field<CountReport>::key), "count's JSON");
     once(names(countForms().text, &Field<CountReport>::caption), "count's text");

@@ -105,6 +105,56 @@ class Csv(unittest.TestCase):
                     self.assertEqual(f.read(), before + b"100,1000,1000,0,100,0,0,100,7854,7644," + ends)
 
 
+class WaferSweep(unittest.TestCase):
+    WAFERS = [("100", 100), ("150mm", 150)]
+    EDGES = [(0, 0), (2.5, 2.5), (5, 5)]
+
+    def test_rows_are_the_product_of_wafers_edges_and_scribes_in_order(self):
+        args = ["sweep", "--wafer", "100,150mm", "--edge", "0:5:2.5", "--scribe", "0,30x60",
+                "--chips", "7071x7071,5000x9000", "--step", "1000"]
+        rows = json.loads(run(*args, "--json").stdout)
+        combos = [(w, e, s, c) for w in ["100", "150"] for e in ["0", "2.5", "5"]
+                  for s in ["0", "30,60"] for c in ["7071x7071", "5000x9000"]]
+        self.assertEqual(len(rows), len(combos))
+        for row, (wafer, edge, scribe, chip) in zip(rows, combos):
+            with self.subTest(combo=(wafer, edge, scribe, chip)):
+                alone = json.loads(run("optimize", "--wafer", wafer, "--edge", edge, "--scribe", scribe,
+                                       "--chip", chip, "--step", "1000", "--json").stdout)
+                alone.pop("seconds")
+                self.assertEqual(row, alone)
+        text = run(*args, "--text").stdout.decode().splitlines()
+        head = text.index(next(line for line in text if line.lstrip().startswith("Wafer")))
+        self.assertNotIn("Wafer size", "\n".join(text[:head]))
+        table = text[head + 1:head + 1 + len(combos)]
+        self.assertEqual([line.split()[:3] for line in table], [[w, e, s.replace("0", "0,0") if s == "0" else s]
+                                                                for w, e, s, _ in combos])
+        best = max(rows, key=lambda r: r["bestWholeChips"])
+        first = next(r for r in rows if r["bestWholeChips"] == best["bestWholeChips"])
+        self.assertEqual(text[-1], f"Best: {first['bestWholeChips']} whole chips, wafer {first['waferSizeMm']} mm, "
+                                   f"edge loss {first['edgeLossMm']:g} mm, chip {first['chipSizeXUm']} x "
+                                   f"{first['chipSizeYUm']} um, offset {first['bestOffsetXUm']},{first['bestOffsetYUm']} um")
+
+    def test_a_ratio_sweep_closes_with_its_best_row(self):
+        lines = run(*SWEEP, "--text").stdout.decode().splitlines()
+        rows = json.loads(run(*SWEEP, "--json").stdout)
+        best = max(rows, key=lambda r: r["bestWholeChips"])
+        self.assertEqual(lines[-2], "")
+        self.assertTrue(lines[-1].startswith(f"Best: {best['bestWholeChips']} whole chips, wafer 150 mm, edge loss 3 mm, "
+                                             f"chip {best['chipSizeXUm']} x {best['chipSizeYUm']} um (ratio {best['ratio']})"),
+                        lines[-1])
+        self.assertNotIn("Best:", run(*SWEEP).stdout.decode())
+
+    def test_bad_lists_name_the_option(self):
+        for args, message in [(["--wafer", "100,x"], '--wafer: "x" is not'),
+                              (["--edge", "5:1:1"], "--edge: the range ends before it starts"),
+                              (["--edge", "-1:2:1"], "--edge: the range must start at 0 or above"),
+                              (["--scribe", "0,10,20,40000"], "--scribe: X 40000 is too large")]:
+            with self.subTest(args=args):
+                p = run("sweep", "--chips", "5000x5000", "--step", "1000", *args, check=False)
+                self.assertEqual(p.returncode, 2)
+                self.assertIn(message, p.stderr.decode())
+
+
 class Json(unittest.TestCase):
     def test_one_document(self):
         self.assertIsInstance(json.loads(run("count", "--json").stdout), dict)
@@ -291,13 +341,30 @@ class Maps(unittest.TestCase):
                     self.assertEqual(wafer[0].tag, self.SVG + "circle")
                     self.assertEqual((wafer[0].get("cx"), wafer[0].get("cy")), ("0", "0"))
                     self.assertAlmostEqual(float(wafer[0].get("r")), rim, places=4)
-                # The legend names both colours of the dies.
+                # The legend names the colours of the dies, the excluded ones' with a keep-out.
                 legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
                 self.assertEqual(len(legend), 1)
-                self.assertEqual([r.get("fill") for r in legend[0].iter(self.SVG + "rect")], ["#0000ff", "#ff9900"])
-                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")], ["whole die", "partial die"])
+                self.assertEqual([r.get("fill") for r in legend[0].iter(self.SVG + "rect")],
+                                 ["#0000ff", "#ff9900"] + (["#999999"] if "--flat" in args else []))
+                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")],
+                                 ["whole die", "partial die"] + (["excluded die"] if "--flat" in args else []))
                 captions = [t for t in root.iter(self.SVG + "text") if t.get("class") == "caption"]
                 self.assertEqual(len(captions), 2 if "--caption" in args else 0)
+
+    def test_svg_greys_the_dies_a_keep_out_takes(self):
+        for keepout in [["--flat", "80mm"], ["--notch-keepout", "9mm"]]:
+            with self.subTest(keepout=keepout):
+                args = ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--offset", "1000,2500"]
+                root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args, *keepout).stdout)
+                grey = {(int(r.get("data-column")), row) for g in root.iter(self.SVG + "g") if g.get("class") == "excluded"
+                        for r in g for row in range(int(r.get("data-first-row")), int(r.get("data-last-row")) + 1)}
+                whole = lambda extra: {(d["column"], d["row"]) for d in json.loads(run("dies", "--json", *args, *extra).stdout)
+                                       if d["status"] == "whole"}
+                self.assertTrue(grey)
+                self.assertEqual(grey, whole([]) - whole(keepout))
+                legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
+                self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")],
+                                 ["whole die", "partial die", "excluded die"])
 
     def test_caption_names_the_inputs_that_set_the_count(self):
         common = ["--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]

@@ -123,6 +123,18 @@ TEST(Planning, AlignmentPutsADieCentreOrAStreetCrossingOnTheCentre)
     const QJsonObject street = json("count --chip 10000 --align street");
     EXPECT_EQ(street["offsetXUm"].toInt(), 0);
     EXPECT_EQ(street["wholeChips"].toInt(), 60);
+    // Each axis of a pair aligns on its own, as the offsets would place it.
+    const char* names[] = {"corner", "die", "street"};
+    const int32_t offsets[] = {0, 5000, 0};
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) {
+            const QString pair = QString(names[x]) + "," + names[y];
+            const QJsonObject aligned = json("count --chip 10000x8000 --scribe 0,2000 --align " + pair);
+            const QJsonObject placed = json(QString("count --chip 10000x8000 --scribe 0,2000 --offset %1,%2").arg(offsets[x]).arg(offsets[y]));
+            EXPECT_EQ(aligned["offsetXUm"].toInt(), offsets[x]) << pair.toStdString();
+            EXPECT_EQ(aligned["offsetYUm"].toInt(), offsets[y]) << pair.toStdString();
+            EXPECT_EQ(aligned["wholeChips"].toInt(), placed["wholeChips"].toInt()) << pair.toStdString();
+        }
     // optimize shows what both give beside its own best.
     for (const char* scribe : {"", " --scribe 150 --flat 60mm"}) {
         const QJsonObject opt = json("optimize --chip 9000 --step 1000" + QString(scribe));
@@ -239,10 +251,16 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --align die --offset 0,0", "--align die and --offset exclude each other"},
         {"map --out m.png --offset 0,0 --align street", "--align street and --offset exclude each other"},
         {"count --align centre", "--align: \"centre\" is not corner, die or street"},
+        {"count --align die,centre", "--align: \"centre\" is not corner, die or street"},
+        {"count --align corner,street --offset 0,0", "--align corner,street and --offset exclude each other"},
+        {"sweep --area 10 --ratio 1:1:1 --align street,corner", "--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments"},
         {"optimize --align die", "--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments"},
         {"count --flat 60mm --notch-keepout 1mm", "--flat and --notch-keepout exclude each other"},
         {"count --flat 100mm", "--flat: 100000 is too large (1..99999 um)"},
         {"count --flat 0", "--flat: 0 is too small (1..99999 um)"},
+        {"count --item 5 --flat semi", "--flat semi: a 200 mm wafer has a notch, not a flat (see --notch-keepout)"},
+        {"count --wafer 300 --flat semi", "--flat semi: a 300 mm wafer has a notch, not a flat (see --notch-keepout)"},
+        {"count --wafer 110 --flat semi", "--flat semi: a 110 mm wafer has no standard flat (50.8, 76.2, 100, 125 or 150 mm)"},
         {"count --notch-keepout 51mm", "--notch-keepout: 51000 is too large (1..50000 um)"},
         {"count --yield-model poisson", "--yield-model needs --defect-density"},
         {"count --cluster 2", "--cluster needs --defect-density"},
@@ -299,3 +317,16 @@ TEST(Planning, DiesOnALineAndCellsTouchingTheRim)
 }
 
 } // namespace
+
+TEST(Planning, TheStandardFlatIsTheWafersOwn)
+{
+    const std::pair<const char*, const char*> standard[] = {
+        {"50.8", "15880"}, {"76.2", "22220"}, {"100", "32500"}, {"125", "42500"}, {"150", "57500"}};
+    for (const auto& [wafer, flat] : standard) {
+        SCOPED_TRACE(wafer);
+        const QString inputs = QString("count --chip 1000 --edge 2 --wafer ") + wafer;
+        const QJsonObject semi = json(inputs + " --flat semi");
+        EXPECT_EQ(semi, json(inputs + " --flat " + flat));
+        EXPECT_LT(semi["wholeChips"].toInt(), json(inputs)["wholeChips"].toInt());
+    }
+}

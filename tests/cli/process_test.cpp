@@ -402,8 +402,9 @@ TEST(Program, SweepRowsDoNotDependOnTheNumberOfJobs)
         EXPECT_EQ(third[key], opt[key]) << key;
     // Area 8 at ratio 2: 2000 x 4000, as the window's area/ratio button gives it.
     const std::vector<std::string> table = lines(run(words(sweeps[2])).out);
-    ASSERT_EQ(table.size(), 8u);
+    ASSERT_EQ(table.size(), 10u);
     EXPECT_EQ(table[2], "Steps       200, 200 um");
+    EXPECT_EQ(table[9].substr(0, 6), "Best: ");
     EXPECT_EQ(QString::fromStdString(table[7]).split(' ', Qt::SkipEmptyParts).mid(0, 3),
               (QStringList{"2", "2000", "4000"}));
 }
@@ -533,7 +534,7 @@ TEST(Program, HelpSaysWhereTheGridLiesAndTheLimits)
          {"--offset X,Y grid offset in micrometres (0 to the chip size, or the pitch with a scribe lane): where the "
           "grid's first lines lie, measured from the bottom left corner of the usable circle's bounding square",
           "The offset from center is how far the wafer centre lies to the right of and above the nearest grid lines",
-          "--chip XxY chip size in micrometres (10 to the wafer diameter)", "die and street exclude --offset",
+          "--chip XxY chip size in micrometres (10 to the wafer diameter)", "X,Y for each axis its own, e.g. die,street. Any but corner excludes --offset",
           "um (1 to the wafer diameter less 1 um)", "um (1 to the wafer radius)",
           "or --settings and the keys of values read from a settings file"}},
         {"dies", {"usable circle's bounding square", "um (1 to the wafer diameter less 1 um)", "um (1 to the wafer radius)"}},

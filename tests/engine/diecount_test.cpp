@@ -12,6 +12,7 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/waferoutline.h"
+#include "tests/engine/contactmaker.h"
 #include "tests/engine/literaldiecount.h"
 
 using namespace vantle;
@@ -28,6 +29,7 @@ void PrintTo(const DieCounts& c, std::ostream* os)
 namespace {
 
 using Geometry = literal::Planning;
+using vantle::testing::ContactMaker;
 
 // Cells far enough past the rim on every side for the cells across it.
 std::pair<int32_t, int32_t> cellRange(const Geometry& g)
@@ -237,107 +239,6 @@ TEST(DieCount, RandomGeometries)
         if (HasFatalFailure()) return;
     }
 }
-
-// The offset (0 to the pitch) that puts a cell edge, or with `inset` a die's
-// lower edge, at x half micrometres from the centre; none when x falls
-// between the half micrometres the grid can reach.
-std::optional<int32_t> offsetPutting(int64_t x, const Geometry& g, int32_t pitchUm, int32_t insetHalfUm)
-{
-    const int64_t twice = x + (int64_t(g.waferUm) - 2 * int64_t(g.edgeUm)) - insetHalfUm;
-    if (twice % 2 != 0) return std::nullopt;
-    return int32_t(((twice / 2) % pitchUm + pitchUm) % pitchUm);
-}
-
-// Geometries whose grid meets a boundary exactly: a cell or die edge on a
-// notch's line or on a flat whose distance from the centre is whole (a
-// Pythagorean chord), a cell edge on the usable or the wafer's circle, a cell
-// corner on one of them or a die corner on the usable one.
-class ContactMaker {
-public:
-    explicit ContactMaker(uint64_t seed) : rng_(seed) {}
-
-    Geometry next()
-    {
-        Geometry g;
-        const int32_t kind = between(0, 3);
-        // Pythagorean numbers for the flat and the corners: a^2 + b^2 = c^2.
-        const int32_t m = between(2, 30), n = between(1, m - 1);
-        const int64_t aUnit = int64_t(m) * m - int64_t(n) * n, bUnit = 2 * int64_t(m) * n, cUnit = aUnit + 2 * int64_t(n) * n;
-        const int32_t scale = between(std::max<int32_t>(1, int32_t(20000 / cUnit)), std::max<int32_t>(2, int32_t(300000 / cUnit)));
-        g.waferUm = kind >= 1 ? int32_t(scale * cUnit) : between(100, 3000) * 100;
-        g.edgeUm = chance(0.4) ? 0 : between(0, g.waferUm / 8);
-        pitches(g);
-        const int64_t usable = int64_t(g.waferUm) - 2 * int64_t(g.edgeUm);
-        const auto putY = [&](int64_t y, bool die) {
-            if (const auto o = offsetPutting(y, g, g.dieY + g.scribeY, die ? g.scribeY : 0)) g.offY = *o;
-        };
-        const auto putX = [&](int64_t x, bool die) {
-            if (const auto o = offsetPutting(x, g, g.dieX + g.scribeX, die ? g.scribeX : 0)) g.offX = *o;
-        };
-        if (kind == 0) {  // a notch's line, y = 2 depth - wafer
-            g.keepout = Keepout::Notch;
-            g.keepoutUm = between(1, g.waferUm / 2);
-            putY(2 * int64_t(g.keepoutUm) - g.waferUm, chance(0.5));
-        } else if (kind == 1) {  // a flat at a whole distance a below the centre, its usable line a - 2 edge
-            g.keepout = Keepout::Flat;
-            g.keepoutUm = int32_t(scale * bUnit);
-            const int64_t a = scale * aUnit;
-            if (chance(0.3)) g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(a)));  // lines above the centre too
-            putY(chance(0.5) ? 2 * int64_t(g.edgeUm) - a : -a, chance(0.5));
-        } else if (kind == 2) {  // an edge on a circle
-            const int64_t r = chance(0.5) ? usable : g.waferUm;
-            putX(chance(0.5) ? r : -r, false);
-            if (chance(0.5)) putY(chance(0.5) ? r : -r, false);
-        } else {  // a corner on the wafer's circle, or on the usable one; even scales reach both coordinates
-            if (chance(0.5) && g.waferUm > 4 * cUnit) {
-                g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(g.waferUm / 2 - 2 * cUnit)));
-                const int32_t rScale = int32_t((int64_t(g.waferUm) - 2 * g.edgeUm) / cUnit) & ~1;
-                g.edgeUm = int32_t((int64_t(g.waferUm) - rScale * cUnit) / 2);
-                g.waferUm = int32_t(rScale * cUnit + 2 * int64_t(g.edgeUm));
-                pitches(g);
-                corner(rScale * aUnit, rScale * bUnit, chance(0.5), putX, putY);
-            } else {
-                const int32_t even = std::max(2, scale & ~1);
-                g.waferUm = int32_t(even * cUnit);
-                pitches(g);
-                corner(even * aUnit, even * bUnit, false, putX, putY);
-            }
-        }
-        if (kind != 1 && chance(0.2)) {  // a keep-out line besides
-            g.keepout = chance(0.5) ? Keepout::Flat : Keepout::Notch;
-            g.keepoutUm = between(1, g.keepout == Keepout::Flat ? g.waferUm - 1 : g.waferUm / 2);
-        }
-        return g;
-    }
-
-private:
-    int32_t between(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-
-    // Up to about 60 cells across, scribes often even, so that a die edge can meet a line.
-    void pitches(Geometry& g)
-    {
-        const auto pitch = [&] { return std::max(20, int32_t(g.waferUm / 60.0 * (1 + 6 * between(0, 1000) / 1000.0))); };
-        const int32_t pitchX = pitch(), pitchY = chance(0.3) ? pitchX : pitch();
-        const auto scribe = [&](int32_t p) { return chance(0.3) ? 0 : 2 * between(0, p / 8); };
-        g.scribeX = scribe(pitchX);
-        g.scribeY = chance(0.3) ? g.scribeX : scribe(pitchY);
-        g.dieX = std::max(10, pitchX - g.scribeX);
-        g.dieY = std::max(10, pitchY - g.scribeY);
-        g.offX = between(0, g.dieX + g.scribeX);
-        g.offY = between(0, g.dieY + g.scribeY);
-    }
-
-    template <typename PutX, typename PutY>
-    void corner(int64_t a, int64_t b, bool die, const PutX& putX, const PutY& putY)
-    {
-        if (chance(0.5)) std::swap(a, b);
-        putX(chance(0.5) ? a : -a, die);
-        putY(chance(0.5) ? b : -b, die);
-    }
-
-    std::mt19937_64 rng_;
-};
 
 TEST(DieCount, ExactContactsAgainstTheExactDefinition)
 {

@@ -320,3 +320,28 @@ TEST(FileReplacement, NothingChangesWithoutACommit)
     file.commit();
     EXPECT_EQ(contentOf(name), "new");
 }
+
+// Each caller words a failure its own way, from the errno and the name.
+TEST(FileOutput, ErrorsCarryTheErrnoAndTheFileName)
+{
+    QTemporaryDir dir;
+    const std::string regular = dir.filePath("file").toStdString();
+    writeWholeFile(regular, "x", 1);
+    const std::string underFile = regular + "/out";
+    struct Case { const char* what; std::function<void()> action; std::string fileName; int err; };
+    const Case cases[] = {
+        {"replace, create", [&] { writeWholeFile(underFile, "x", 1); }, underFile, ENOTDIR},
+        {"replace, write", [] { writeWholeFile("/dev/full", "x", 1); }, "/dev/full", ENOSPC},
+        {"append, create", [&] { FileAppend(underFile, PipeWait::Never); }, underFile, ENOTDIR},
+        {"append, write", [] { FileAppend("/dev/full", PipeWait::Never).append("x\n"); }, "/dev/full", ENOSPC},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EStreamError& e) {
+            EXPECT_EQ(e.fileName, c.fileName) << c.what;
+            EXPECT_EQ(e.errorNumber, c.err) << c.what;
+        }
+    }
+}

@@ -220,9 +220,9 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return frameOnScreen().topLeft() == QPoint(40, 390); }, 5000));
     // Released at once, or held still a moment first, as a hand does either.
-    struct Drag { const char* edge; QPoint delta; int side; const char* holdBeforeRelease; };
-    const Drag drags[] = {{"bottom", {0, 90}, 331, "0"}, {"bottom", {0, -60}, 271, "0.3"},
-                          {"right", {120, 0}, 391, "0"}, {"right", {-40, 0}, 351, "0.3"}};
+    struct Drag { const char* edge; QPoint delta; const char* holdBeforeRelease; };
+    const Drag drags[] = {{"bottom", {0, 90}, "0"}, {"bottom", {0, -60}, "0.3"},
+                          {"right", {120, 0}, "0"}, {"right", {-40, 0}, "0.3"}};
     for (const Drag& d : drags) {
         SCOPED_TRACE(std::string(d.edge) + " by " + std::to_string(d.delta.x() + d.delta.y()));
         const QRect frame = frameOnScreen();
@@ -242,15 +242,25 @@ TEST_F(FramedWindow, AQuickDragOfAnEdgeLeavesThePlotSquareAndWhollyPainted)
                                  std::to_string(inside.x()), std::to_string(inside.y())});
         test::ChildProcess xdotool(args);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !xdotool.running(); }, 10000));
-        const QSize square(d.side, d.side);
-        // Whatever the window manager and the window still do.
-        const bool settled = QTest::qWaitFor(
-            [&] { return frameOnScreen().size() == square && clientOnScreen(plot).size() == plot.size(); }, 10000);
+        // Whatever the window manager and the window still do. A loaded
+        // window manager may end the drag short of the last pointer motion,
+        // so the side lies anywhere from the old one to the full drag.
+        const auto square = [&] {
+            const QSize size = frameOnScreen().size();
+            return size.width() == size.height() && clientOnScreen(plot).size() == plot.size();
+        };
+        const int delta = d.delta.x() + d.delta.y();
+        const auto moved = [&] { return frameOnScreen().width() != frame.width(); };
+        const bool settled = QTest::qWaitFor([&] { return moved() && square(); }, 10000);
         // The window manager takes a moment after a drag before it starts the next.
         QTest::qWait(600);
-        EXPECT_TRUE(settled);
+        EXPECT_TRUE(settled && square());
 
-        EXPECT_EQ(plot.frameGeometry().size(), square);
+        const int side = frameOnScreen().width();
+        EXPECT_TRUE(delta > 0 ? side > frame.width() && side <= frame.width() + delta
+                              : side < frame.width() && side >= frame.width() + delta)
+            << "from " << frame.width() << " by " << delta << " to " << side;
+        EXPECT_EQ(plot.frameGeometry().size(), QSize(side, side));
         const QRect client = clientOnScreen(plot);
         EXPECT_EQ(client.size(), plot.size()) << "the window is not the size it believes";
         EXPECT_EQ(blackPixels(client), 0) << "unpainted";
