@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/settings.h"
 #include "planner/inputtexts.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -107,12 +108,11 @@ PlannerInputs loadPlannerInputs(const std::string& fileName, PlannerInputs defau
     }
 }
 
-void savePlannerInputs(const std::string& fileName, const PlannerInputs& inputs)
+void savePlannerInputs(const PlannerInputs& inputs)
 {
-    IniFile ini(fileName);
-    IniContent content = ini.readForWriting();
-    writePlannerInputs(content, inputs);
-    ini.write(content);
+    SettingsToWrite target = settingsToWrite();
+    writePlannerInputs(target.content, inputs);
+    target.file.write(target.content);
 }
 
 } // namespace vantle::planner

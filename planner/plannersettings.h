@@ -15,10 +15,10 @@ inline constexpr const char* kPlannerSection = "Planner";
 PlannerInputs readPlannerInputs(const IniContent& content, PlannerInputs defaults = {});
 void writePlannerInputs(IniContent& content, const PlannerInputs& inputs);
 
-// The same with the program's settings file; a file that cannot be read
-// gives the defaults, a failed write raises the file's error.
+// The same with a settings file; a file that cannot be read gives the defaults.
 PlannerInputs loadPlannerInputs(const std::string& fileName, PlannerInputs defaults = {});
-void savePlannerInputs(const std::string& fileName, const PlannerInputs& inputs);
+// Into the program's settings file, in one write; a failed write raises the file's error.
+void savePlannerInputs(const PlannerInputs& inputs);
 
 // Texts of the planner's choices, as the file and the window name them.
 const char* alignmentName(planning::Alignment a);

@@ -264,7 +264,7 @@ QString PlannerWindow::hoverText() const { return hover_->text(); }
 void PlannerWindow::closeEvent(QCloseEvent* event)
 {
     // The last inputs that gave numbers, counted or not.
-    guarded([&] { savePlannerInputs(settingsFileToWrite(), model_.inputs()); });
+    guarded([&] { savePlannerInputs(model_.inputs()); });
     event->accept();
 }
 

@@ -66,19 +66,19 @@ protected:
 
 TEST_F(PlannerSettings, EveryInputComesBackFromTheFile)
 {
-    savePlannerInputs(settingsFileToWrite(), everyInputSet());
+    savePlannerInputs(everyInputSet());
     EXPECT_EQ(loadPlannerInputs(settingsFilePath()), everyInputSet());
     // Without a die yield or a cost the file says so, and they stay off.
     PlannerInputs plain = everyInputSet();
     plain.defects.reset();
     plain.waferCost.reset();
-    savePlannerInputs(settingsFileToWrite(), plain);
+    savePlannerInputs(plain);
     EXPECT_EQ(loadPlannerInputs(settingsFilePath(), everyInputSet()), plain);
 }
 
 TEST_F(PlannerSettings, TheWindowsLoadAndSaveLeaveThePlannersSection)
 {
-    savePlannerInputs(settingsFileToWrite(), everyInputSet());
+    savePlannerInputs(everyInputSet());
     const std::string before = plannerSection();
     ASSERT_NE(before, "");
     LoadSettings();
