@@ -63,10 +63,9 @@ PlannerInputs inputsOf(const InputTexts& t)
     in.scribeXUm = micrometres(t.scribeXUm, "--scribe", 1);
     in.scribeYUm = micrometres(t.scribeYUm, "--scribe", 1);
     in.alignment = t.alignment;
-    if (t.alignment == planning::Alignment::Corner) {
-        in.offsetXUm = micrometres(t.offsetXUm, "--offset", 1);
-        in.offsetYUm = micrometres(t.offsetYUm, "--offset", 1);
-    }
+    in.alignmentY = t.alignmentY;
+    if (t.alignment == planning::Alignment::Corner) in.offsetXUm = micrometres(t.offsetXUm, "--offset", 1);
+    if (t.alignmentY == planning::Alignment::Corner) in.offsetYUm = micrometres(t.offsetYUm, "--offset", 1);
     in.keepout = t.keepout;
     if (t.keepout != Keepout::None)
         in.keepoutUm = micrometres(t.keepoutUm, t.keepout == Keepout::Flat ? "--flat" : "--notch-keepout", 1);
@@ -91,6 +90,7 @@ InputTexts textsOf(const PlannerInputs& in)
     t.scribeXUm = std::to_string(in.scribeXUm);
     t.scribeYUm = std::to_string(in.scribeYUm);
     t.alignment = in.alignment;
+    t.alignmentY = in.alignmentY;
     t.offsetXUm = std::to_string(in.offsetXUm);
     t.offsetYUm = std::to_string(in.offsetYUm);
     t.keepout = in.keepout;

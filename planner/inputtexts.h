@@ -10,7 +10,7 @@ namespace vantle::planner {
 
 struct InputTexts {
     std::string waferMm, edgeMm, dieXUm, dieYUm, scribeXUm, scribeYUm;
-    planning::Alignment alignment = planning::Alignment::Corner;
+    planning::Alignment alignment = planning::Alignment::Corner, alignmentY = planning::Alignment::Corner;
     std::string offsetXUm, offsetYUm;
     Keepout keepout = Keepout::None;
     std::string keepoutUm, yieldPercent;

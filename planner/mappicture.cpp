@@ -64,26 +64,34 @@ void paintOutline(QPainter& painter, const MapScene& s, const MapPlacement& p, c
         const CircleBox b = frame.circle(radius);
         return QRectF(QPointF(b.left(), b.top()) + corner, QPointF(b.right(), b.bottom()) + corner);
     };
+    const auto lineY = [&](const KeepoutLine& k) {
+        return frame.y((double(k.c) - std::sqrt(double(k.q))) / 2000) + corner.y();
+    };
+    // The disc above its keep-out line, so that a flat is part of the outline.
+    const auto shape = [&](int64_t radius, const std::optional<KeepoutLine>& k) {
+        QPainterPath path;
+        path.addEllipse(disc(radius));
+        if (!k) return path;
+        const QRectF d = disc(radius).adjusted(-2, -2, 2, 2);
+        QPainterPath above;
+        above.addRect(QRectF(d.topLeft(), QPointF(d.right(), std::min(d.bottom(), lineY(*k)))));
+        return path.intersected(above);
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(c.outline), 1.5));
-    painter.drawEllipse(disc(o.waferRadius));
+    painter.drawPath(shape(o.waferRadius, o.waferLine));
     painter.setPen(QPen(QColor(c.usable), 1, Qt::DashLine));
-    painter.drawEllipse(disc(o.usableRadius));
-    const auto line = [&](const std::optional<KeepoutLine>& k, int64_t radius) {
-        if (!k) return;
-        const double y = frame.y((double(k->c) - std::sqrt(double(k->q))) / 2000) + corner.y();
+    painter.drawPath(shape(o.usableRadius, o.usableLine));
+    if (o.usableLine) {
         QPainterPath clip;
-        clip.addEllipse(disc(radius));
+        clip.addEllipse(disc(o.usableRadius));
         painter.setClipPath(clip);
-        painter.drawLine(QPointF(disc(radius).left(), y), QPointF(disc(radius).right(), y));
-        painter.setClipping(false);
-    };
-    painter.setPen(QPen(QColor(c.keepout), 1.5));
-    line(o.waferLine, o.waferRadius);
-    painter.setPen(QPen(QColor(c.keepout), 1, Qt::DashLine));
-    line(o.usableLine, o.usableRadius);
+        const double y = lineY(*o.usableLine);
+        painter.setPen(QPen(QColor(c.keepout), 1.5));
+        painter.drawLine(QPointF(disc(o.usableRadius).left(), y), QPointF(disc(o.usableRadius).right(), y));
+    }
     painter.restore();
 }
 

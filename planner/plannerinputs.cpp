@@ -48,6 +48,7 @@ planning::Layout checkedLayout(const PlannerInputs& in)
     t.keepout = in.keepout;
     t.keepoutUm = tracked(in.keepoutUm, in.keepout == Keepout::Flat ? "--flat" : "--notch-keepout");
     t.alignment = in.alignment;
+    t.alignmentY = in.alignmentY;
     t.defects = in.defects;
     t.waferCost = in.waferCost;
     checkInputs(t, planning::kUsesOffsets);
@@ -66,7 +67,7 @@ PlannerInputs withWindowInputs(PlannerInputs in, const TCalcState& s)
     in.offsetXUm = s.OffsetX;
     in.offsetYUm = s.OffsetY;
     in.yieldPercent = s.Yield;
-    in.alignment = planning::Alignment::Corner;
+    in.alignment = in.alignmentY = planning::Alignment::Corner;
     return in;
 }
 

@@ -19,8 +19,9 @@ struct PlannerInputs {
     int32_t edgeUm = 3000;
     int32_t dieXUm = 10000, dieYUm = 10000;
     int32_t scribeXUm = 0, scribeYUm = 0;
-    planning::Alignment alignment = planning::Alignment::Corner;
-    int32_t offsetXUm = 0, offsetYUm = 0;  // with the corner alignment
+    planning::Alignment alignment = planning::Alignment::Corner;  // along X
+    planning::Alignment alignmentY = planning::Alignment::Corner;
+    int32_t offsetXUm = 0, offsetYUm = 0;  // along an axis of the corner alignment
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;
     int32_t yieldPercent = 100;

@@ -70,7 +70,8 @@ PlannerInputs readPlannerInputs(const IniContent& c, PlannerInputs in)
 {
     const auto read = [&](const char* key) { return c.readString(kPlannerSection, key, ""); };
     for (const IntKey& k : kIntKeys) in.*k.value = c.readInteger(kPlannerSection, k.key, in.*k.value);
-    in.alignment = named(read("Alignment"), kAlignments, alignmentName, in.alignment);
+    in.alignment = named(read("AlignmentX"), kAlignments, alignmentName, in.alignment);
+    in.alignmentY = named(read("AlignmentY"), kAlignments, alignmentName, in.alignmentY);
     in.keepout = named(read("Keepout"), kKeepouts, keepoutName, in.keepout);
     const std::string density = read("DefectDensity");
     if (density == "none") in.defects.reset();
@@ -89,7 +90,8 @@ void writePlannerInputs(IniContent& c, const PlannerInputs& in)
 {
     const auto write = [&](const char* key, const std::string& value) { c.writeString(kPlannerSection, key, value); };
     for (const IntKey& k : kIntKeys) c.writeInteger(kPlannerSection, k.key, in.*k.value);
-    write("Alignment", alignmentName(in.alignment));
+    write("AlignmentX", alignmentName(in.alignment));
+    write("AlignmentY", alignmentName(in.alignmentY));
     write("Keepout", keepoutName(in.keepout));
     write("DefectDensity", in.defects ? decimalText(in.defects->defectsPerCm2) : "none");
     if (in.defects) {

@@ -132,9 +132,11 @@ QWidget* PlannerWindow::makeInputs()
     addField(form, tr("Die &height"), "dieY", tr("um"), tr("Die size in Y, 10 um to the wafer diameter"));
     addField(form, tr("&Scribe X"), "scribeX", tr("um"), tr("Scribe lane between columns, 0 to 32670 um"));
     addField(form, tr("Scri&be Y"), "scribeY", tr("um"), tr("Scribe lane between rows, 0 to 32670 um"));
-    addChoice(form, tr("&Alignment"), "alignment", {tr("corner"), tr("die"), tr("street")},
-              tr("corner: the grid at the offsets; die: a die centred on the wafer; street: a street crossing on it"));
+    const QStringList alignments{tr("corner"), tr("die"), tr("street")};
+    const QString aligned = tr("corner: the grid at the offset; die: a die centred on the wafer; street: a street on it");
+    addChoice(form, tr("&Alignment X"), "alignment", alignments, aligned);
     addField(form, tr("Offset &X"), "offsetX", tr("um"), tr("Grid offset in X with the corner alignment, 0 to the pitch"));
+    addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
     addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
     addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch")},
               tr("A flat, or a notch's keep-out zone, at the bottom of the wafer"));
@@ -176,6 +178,7 @@ InputTexts PlannerWindow::texts() const
     t.scribeXUm = text("scribeX");
     t.scribeYUm = text("scribeY");
     t.alignment = planning::Alignment(choice("alignment")->currentIndex());
+    t.alignmentY = planning::Alignment(choice("alignmentY")->currentIndex());
     t.offsetXUm = text("offsetX");
     t.offsetYUm = text("offsetY");
     t.keepout = Keepout(choice("keepout")->currentIndex());
@@ -200,6 +203,7 @@ void PlannerWindow::putTexts(const InputTexts& t)
     put("scribeX", t.scribeXUm);
     put("scribeY", t.scribeYUm);
     choice("alignment")->setCurrentIndex(int(t.alignment));
+    choice("alignmentY")->setCurrentIndex(int(t.alignmentY));
     put("offsetX", t.offsetXUm);
     put("offsetY", t.offsetYUm);
     choice("keepout")->setCurrentIndex(int(t.keepout));
@@ -232,9 +236,9 @@ void PlannerWindow::inputsEdited()
 
 void PlannerWindow::updateEnabling()
 {
-    const bool corner = choice("alignment")->currentIndex() == int(planning::Alignment::Corner);
-    field("offsetX")->setEnabled(corner);
-    field("offsetY")->setEnabled(corner);
+    const auto corner = [&](const char* name) { return choice(name)->currentIndex() == int(planning::Alignment::Corner); };
+    field("offsetX")->setEnabled(corner("alignment"));
+    field("offsetY")->setEnabled(corner("alignmentY"));
     field("keepoutLength")->setEnabled(choice("keepout")->currentIndex() != int(Keepout::None));
     const bool density = !field("density")->text().trimmed().isEmpty();
     choice("model")->setEnabled(density);

@@ -39,10 +39,10 @@ planning::Layout layoutOf(const PlannerInputs& in)
     l.keepoutUm = in.keepoutUm;
     l.defects = in.defects;
     l.waferCost = in.waferCost;
-    if (in.alignment != planning::Alignment::Corner) {
+    if (in.alignment != planning::Alignment::Corner)
         l.offsetXUm = planning::alignedOffset(in.alignment, l.waferUm, l.edgeUm, l.pitchXUm());
-        l.offsetYUm = planning::alignedOffset(in.alignment, l.waferUm, l.edgeUm, l.pitchYUm());
-    }
+    if (in.alignmentY != planning::Alignment::Corner)
+        l.offsetYUm = planning::alignedOffset(in.alignmentY, l.waferUm, l.edgeUm, l.pitchYUm());
     return l;
 }
 
@@ -52,10 +52,10 @@ TEST(PlannerReport, EveryFigureIsTheLibrarysForTheSameLayout)
 {
     std::vector<PlannerInputs> cases(6, withScribe());
     cases[1].keepout = Keepout::Flat, cases[1].keepoutUm = 57500;
-    cases[2].keepout = Keepout::Notch, cases[2].keepoutUm = 3000, cases[2].alignment = planning::Alignment::Street;
+    cases[2].keepout = Keepout::Notch, cases[2].keepoutUm = 3000, cases[2].alignment = cases[2].alignmentY = planning::Alignment::Street;
     cases[3].defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.4L, 2}, cases[3].waferCost = 1800;
     cases[3].targetGoodDies = 10000, cases[3].yieldPercent = 90;
-    cases[4].alignment = planning::Alignment::Die, cases[4].edgeUm = 2500;
+    cases[4].alignment = planning::Alignment::Die, cases[4].alignmentY = planning::Alignment::Street, cases[4].edgeUm = 2500;
     cases[5].offsetXUm = 1234, cases[5].offsetYUm = 17, cases[5].defects = planning::DefectYield{planning::YieldModel::Murphy, 1, 1};
     for (const PlannerInputs& in : cases) {
         const PlannerOutcome out = plan(in);

@@ -28,6 +28,7 @@ PlannerInputs everyInputSet()
     in.scribeXUm = 80;
     in.scribeYUm = 120;
     in.alignment = planning::Alignment::Street;
+    in.alignmentY = planning::Alignment::Die;
     in.offsetXUm = 11;
     in.offsetYUm = 22;
     in.keepout = Keepout::Flat;

@@ -100,6 +100,7 @@ TEST_F(PlannerWindowTest, ChoicesEnableTheirFieldsAndCount)
     type("keepoutLength", "30000");
     window.choice("alignment")->setCurrentIndex(int(planning::Alignment::Die));
     EXPECT_FALSE(window.field("offsetX")->isEnabled());
+    EXPECT_TRUE(window.field("offsetY")->isEnabled());
     settle();
     EXPECT_EQ(window.model().inputs().keepout, Keepout::Flat);
     EXPECT_EQ(window.model().inputs().keepoutUm, 30000);
