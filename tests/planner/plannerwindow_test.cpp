@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "planner/mapwidget.h"
@@ -137,4 +138,22 @@ TEST_F(PlannerWindowTest, ZoomKeepsTheDieUnderThePointerAndFitBringsTheWaferBack
     QTest::keyClick(window.map(), Qt::Key_0);
     EXPECT_EQ(window.map()->placement().size, fitted.size);
     EXPECT_EQ(window.map()->placement().corner, fitted.corner);
+}
+
+TEST(PlannerModelTest, ChangesInOneTurnLeadToOneRecountOfTheLast)
+{
+    PlannerModel model;
+    QSignalSpy recounts(&model, &PlannerModel::recounted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.current(); }, 5000));
+    recounts.clear();
+    PlannerInputs in = smallWafer();
+    for (int32_t die = 1000; die <= 5000; die += 1000) {
+        in.dieXUm = die;
+        model.setInputs(in);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.current(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(recounts.count(), 1);
+    EXPECT_EQ(model.outcome()->inputs.dieXUm, 5000);
+    EXPECT_EQ(model.outcome()->report->count.wholeChips, plan(in).report->count.wholeChips);
 }
