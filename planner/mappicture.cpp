@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -47,11 +48,24 @@ void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const 
     const planning::Layout& l = *s.layout;
     const bool lines = frame.cellsSpan(l.pitchXUm(), l.pitchYUm(), 4);
     const int32_t dx = p.corner.x(), dy = p.corner.y();
+    // Dies come column by column: a column's pixels are found once, and of
+    // small dies that fall on the same pixels only the first is filled.
+    int64_t columnLeft = INT64_MIN;
+    PixelSpan x, lastY{-1, -1};
+    QRgb lastColour = 0;
     for (const planning::Die& d : *s.dies) {
-        const PixelSpan x = frame.dieColumns(edges(d.left, d.right, l.scribeXUm), lines);
+        if (d.left != columnLeft) {
+            columnLeft = d.left;
+            x = frame.dieColumns(edges(d.left, d.right, l.scribeXUm), lines);
+            lastY = {-1, -1};
+        }
+        if (x.hi + dx <= 0 || x.lo + dx >= picture.width()) continue;
         const PixelSpan y = frame.dieRows(edges(d.bottom, d.top, l.scribeYUm), lines);
-        if (x.hi + dx <= 0 || x.lo + dx >= picture.width() || y.hi + dy <= 0 || y.lo + dy >= picture.height()) continue;
-        fill(picture, x.lo + dx, y.lo + dy, x.hi + dx, y.hi + dy, d.whole ? c.whole : c.partial);
+        const QRgb colour = d.whole ? c.whole : c.partial;
+        if ((y == lastY && colour == lastColour) || y.hi + dy <= 0 || y.lo + dy >= picture.height()) continue;
+        fill(picture, x.lo + dx, y.lo + dy, x.hi + dx, y.hi + dy, colour);
+        lastY = y;
+        lastColour = colour;
     }
 }
 

@@ -64,5 +64,12 @@ int main(int argc, char** argv)
         paintOutline(painter, scene, place, mapColours());
     });
     std::printf("paint, 300 mm, 0.5 mm dies (%zu) at 1000 x 1000: %8.2f ms\n", many.report->dies.size(), paint);
+    // The far end: 100 um dies on 300 mm, millions of them.
+    PlannerInputs tiny = wafer300(100);
+    PlannerOutcome most;
+    const double tinyRecount = bestOf(2, [&] { most = plan(tiny); });
+    const MapScene all{&most.report->count.layout, &most.report->dies};
+    const double tinyPaint = bestOf(3, [&] { paintDies(picture, all, place, mapColours()); });
+    std::printf("100 um dies (%zu): recount %8.2f ms, paint %8.2f ms\n", most.report->dies.size(), tinyRecount, tinyPaint);
     return 0;
 }
