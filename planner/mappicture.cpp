@@ -69,6 +69,14 @@ void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const 
     }
 }
 
+QImage dieLayer(QSize size, QRgb background, const MapScene& scene, const MapPlacement& place, const MapColours& colours)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(background);
+    if (scene.layout) paintDies(picture, scene, place, colours);
+    return picture;
+}
+
 void paintOutline(QPainter& painter, const MapScene& s, const MapPlacement& p, const MapColours& c)
 {
     const MapFrame frame = frameOf(s, p);

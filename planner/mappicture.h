@@ -39,6 +39,8 @@ struct MapScene {
 
 // Dies into the picture's pixels, clipped to it; the picture is RGB32.
 void paintDies(QImage& picture, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
+// A picture of `size` filled with `background`, the dies painted into it.
+QImage dieLayer(QSize size, QRgb background, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
 // The wafer's rim, the usable circle and the keep-out line.
 void paintOutline(QPainter& painter, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
 

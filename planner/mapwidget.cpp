@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QKeyEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr double kZoomStep = 1.25;
 constexpr double kZoomMax = 4096;
+// Up to this many dies the picture is painted at once; more are painted on a
+// worker thread while the last picture stays shown.
+constexpr size_t kDiesPaintedAtOnce = 1000000;
 
 } // namespace
 
@@ -26,6 +30,40 @@ MapWidget::MapWidget(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setMinimumSize(200, 200);
     setToolTip(tr("Wheel or + and -: zoom; drag or arrow keys: pan; 0: fit to the window"));
+    connect(&renderer_, &QFutureWatcher<QImage>::finished, this, &MapWidget::layerRendered);
+}
+
+MapWidget::~MapWidget() { renderer_.waitForFinished(); }
+
+MapWidget::LayerKey MapWidget::layerKey() const
+{
+    const MapPlacement p = placement();
+    return {outcome_.get(), size(), p.size, p.corner, palette().color(QPalette::Base).rgb()};
+}
+
+void MapWidget::updateLayer()
+{
+    const LayerKey key = layerKey();
+    if (key == layerKey_ || (renderer_.isRunning() && key == rendering_)) return;
+    const MapScene s = scene();
+    if (!s.dies || s.dies->size() <= kDiesPaintedAtOnce) {
+        layer_ = dieLayer(key.size, key.background, s, placement(), mapColours());
+        layerKey_ = key;
+        return;
+    }
+    if (renderer_.isRunning()) return;  // its end asks again
+    rendering_ = key;
+    renderer_.setFuture(QtConcurrent::run([outcome = outcome_, key, place = placement()] {
+        return dieLayer(key.size, key.background, {&outcome->report->count.layout, &outcome->report->dies}, place,
+                        mapColours());
+    }));
+}
+
+void MapWidget::layerRendered()
+{
+    layer_ = renderer_.result();
+    layerKey_ = rendering_;
+    update();
 }
 
 MapScene MapWidget::scene() const
@@ -69,19 +107,14 @@ void MapWidget::panBy(QPoint by)
 void MapWidget::paintEvent(QPaintEvent*)
 {
     guarded([&] {
-        if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
-        picture_.fill(palette().color(QPalette::Base));
+        updateLayer();
         const MapScene s = scene();
         QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        painter.drawImage(0, 0, layer_);
         if (s.layout) {
-            const MapPlacement place = placement();
-            const MapColours colours = mapColours();
-            paintDies(picture_, s, place, colours);
-            painter.drawImage(0, 0, picture_);
-            paintOutline(painter, s, place, colours);
+            paintOutline(painter, s, placement(), mapColours());
             paintLegend(painter);
-        } else {
-            painter.drawImage(0, 0, picture_);
         }
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

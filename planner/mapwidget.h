@@ -4,6 +4,7 @@
 // the die under the pointer named by the hovered signal.
 #include <memory>
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class MapWidget : public QWidget {
     Q_OBJECT
 public:
     explicit MapWidget(QWidget* parent = nullptr);
+    ~MapWidget() override;
 
     void show(std::shared_ptr<const PlannerOutcome> outcome);
     void fit();
@@ -37,6 +39,18 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // What the dies' picture was painted for.
+    struct LayerKey {
+        const PlannerOutcome* outcome = nullptr;
+        QSize size;
+        int32_t mapSize = 0;
+        QPoint corner;
+        QRgb background = 0;
+        bool operator==(const LayerKey&) const = default;
+    };
+    LayerKey layerKey() const;
+    void updateLayer();
+    void layerRendered();
     void paintLegend(QPainter& painter);
     MapScene scene() const;
 
@@ -44,7 +58,9 @@ private:
     double zoom_ = 1;
     QPoint pan_;
     QPoint dragFrom_;
-    QImage picture_;
+    QImage layer_;
+    LayerKey layerKey_, rendering_;
+    QFutureWatcher<QImage> renderer_;
 };
 
 } // namespace vantle::planner

@@ -157,3 +157,21 @@ TEST(PlannerModelTest, ChangesInOneTurnLeadToOneRecountOfTheLast)
     EXPECT_EQ(model.outcome()->inputs.dieXUm, 5000);
     EXPECT_EQ(model.outcome()->report->count.wholeChips, plan(in).report->count.wholeChips);
 }
+
+TEST(PlannerMapTest, MillionsOfDiesArePaintedOffTheWindowsThreadAndThenShown)
+{
+    PlannerInputs in;
+    in.waferUm = 150000;
+    in.dieXUm = in.dieYUm = 100;
+    const auto outcome = std::make_shared<const PlannerOutcome>(plan(in));
+    ASSERT_GT(outcome->report->dies.size(), 1000000u);
+    MapWidget map;
+    map.resize(600, 600);
+    map.show(outcome);
+    map.QWidget::show();
+    const planning::Die& middle = outcome->report->dies[outcome->report->dies.size() / 2];
+    const MapPlacement p = map.placement();
+    const MapFrame frame(in.waferUm, p.size);
+    const QPoint at = p.corner + QPoint(frame.column(middle.centreX()), frame.row(middle.centreY()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map.grab().toImage().pixel(at) == mapColours().whole; }, 10000));
+}
