@@ -8,6 +8,7 @@
 #include "calc/storedinputs.h"
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
+#include "cli/fieldoptions.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
 #include "cli/mapimage.h"
@@ -92,14 +93,40 @@ std::vector<SweepChip> sweepChips(const ParsedArgs& args, const Tracked& wafer)
     return sizes;
 }
 
+// The inputs of a command other than count, which alone takes a searched placement.
+Inputs inputsUnsearched(const ParsedArgs& args)
+{
+    const Inputs inputs = readInputs(args);
+    if (inputs.searched) throw EUsage("--align best and robust go with count only");
+    return inputs;
+}
+
+// Count's layout: at the offsets given or aligned, or where a search at the steps puts the grid.
+Layout countedLayout(const ParsedArgs& args)
+{
+    const Inputs inputs = readInputs(args);
+    if (!inputs.searched) {
+        if (args.has("--step") || args.has("--jobs")) throw EUsage("--step and --jobs go with --align best or robust");
+        return checkedLayout(inputs, kUsesOffsets);
+    }
+    Layout layout = checkedLayout(inputs, kUsesSteps);
+    const OptimizeReport found = search({layout}, readJobs(args), "count").front();
+    const bool best = *inputs.searched == Placement::Best;
+    layout.offsetXUm = best ? found.layout.offsetXUm : found.robustOffsetXUm;
+    layout.offsetYUm = best ? found.layout.offsetYUm : found.robustOffsetYUm;
+    return layout;
+}
+
 } // namespace
 
 void runCount(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}} +
-                                                planningOptions() + outputOptions(), "count");
+    const ParsedArgs args =
+        parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}} +
+                            planningOptions() + fieldOptions(true) + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = countedLayout(args);
+    readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
@@ -135,11 +162,12 @@ void runDies(const std::vector<std::string>& argv)
                                                                   {"--scribe"}, {"--flat"},   {"--notch-keepout"},
                                                                   {"--format"}, {"--device"}, {"--lot"},
                                                                   {"--wafer-id"}} +
-                                          outputOptions(),
+                                          fieldOptions() + outputOptions(),
                                       "dies");
     const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
+    readField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (matrixFormat) {
         const DieMatrix matrix = dieMatrix(layout);
@@ -149,9 +177,9 @@ void runDies(const std::vector<std::string>& argv)
         out.commit();
         return;
     }
-    ResultStream stream(out, style, true, dieHead());
+    ResultStream stream(out, style, true, dieHead(layout.field.has_value()));
     stream.batch();
-    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format)); });
+    forEachDie(layout, [&](const Die& d) { stream.add(dieItem(d, style.format, layout.field)); });
     stream.finish();
 }
 
@@ -159,12 +187,23 @@ void runOptimize(const std::vector<std::string>& argv)
 {
     const ParsedArgs args = parseArgs(
         argv,
-        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--step"}, {"--jobs"}} + planningOptions() + outputOptions(),
+        inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}, {"--placements", false}} +
+            planningOptions() + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
+    const bool placements = args.has("--placements");
+    if (placements && style.format != Format::Csv) throw EUsage("--placements goes with --csv only");
     const int jobs = readJobs(args);
-    const Layout layout = checkedLayout(readInputs(args), kUsesSteps);
+    const Inputs inputs = inputsUnsearched(args);
+    const Layout layout = checkedLayout(inputs, kUsesSteps);
+    checkInputs(inputs, kUsesOffsets);  // the offsets given are the corner placement
     OutputFile out(args.value("--output"), args.has("--append"));
+    if (placements) {
+        ResultStream stream(out, style, true, placementHead());
+        for (const ResultItem& row : placementItems(search({layout}, jobs, "optimize").front())) stream.add(row);
+        stream.finish();
+        return;
+    }
     // CR LF records are lines of the window's log, which has no plateau columns.
     const bool logLine = style.crlf || out.endsInCrLf();
     ResultStream stream(out, style, false, optimizeHead(layout, logLine));
@@ -229,7 +268,7 @@ void runSweep(const std::vector<std::string>& argv)
     std::vector<std::string> ratios;
     constexpr size_t kMaxRows = 1000000;
     for (const ParsedArgs& wafer : sweepWafers(args, table)) {
-        const Inputs base = readInputs(wafer);
+        const Inputs base = inputsUnsearched(wafer);
         for (const SweepChip& chip : sweepChips(wafer, base.waferUm)) {
             Inputs inputs = base;
             inputs.chipXUm = chip.x;
@@ -294,6 +333,11 @@ std::string mapCaption(const Layout& l)
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
+    if (const auto& f = l.field)
+        text += "\nField " + std::to_string(f->columns) + " x " + std::to_string(f->rows) + " dies (" +
+                millimetreText(fieldWidthUm(l)) + " x " + millimetreText(fieldHeightUm(l)) + " mm), " +
+                std::to_string(r.shots->shots) + " shots, " + std::to_string(r.shots->fullShots) + " full, " +
+                std::to_string(r.shots->partialShots) + " partial";
     return text;
 }
 
@@ -306,7 +350,7 @@ void runMap(const std::vector<std::string>& argv)
                   inputOptions() + std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--out"},
                                                            {"--gif"},    {"--format"}, {"--size"},
                                                            {"--caption", false}, {"--window-picture", false}} +
-                      planningOptions(),
+                      planningOptions() + fieldOptions(),
                   "map");
     const auto out = args.value("--out"), gif = args.value("--gif");
     if (out && gif) throw EUsage("--out and --gif exclude each other");
@@ -315,7 +359,8 @@ void runMap(const std::vector<std::string>& argv)
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
-    const Layout layout = checkedLayout(readInputs(args), kUsesOffsets);
+    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
+    readField(args, layout);
     Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};
     if (const auto text = args.value("--size")) size = {parseWhole(*text, "--size"), {"--size", "", ""}};
     checkRange(size, kMinimumMapSize, kMaximumMapSize, "pixels");
@@ -327,7 +372,8 @@ void runMap(const std::vector<std::string>& argv)
     } else {
         const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
         const bool keepout = layout.keepout != Keepout::None;
-        const std::vector<LegendEntry> legend = window ? std::vector<LegendEntry>{} : mapLegend(keepout);
+        const std::vector<LegendEntry> legend =
+            window ? std::vector<LegendEntry>{} : mapLegend(keepout, layout.field.has_value());
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     }

@@ -70,12 +70,50 @@ window truncates its number of chips; the --yield percentage multiplies (other
 losses). Inputs beyond the window's add their columns to the CSV records.
 )";
 
+constexpr const char* kFieldOptions = R"(Exposure fields (a scanner exposes a field of several dies per shot):
+  --field CxR       a field of C x R pitch cells of the die grid (1 to 10000
+                    each); the text shows its size in mm
+  --field-offset I,J
+                    shift the field boundaries I columns and J rows along the
+                    die grid (0 <= I < C, 0 <= J < R; the default 0,0 puts a
+                    boundary at the grid's first column and row)
+  --max-field WxH   the largest field, mm (the default 26x33); a larger field
+                    is an error
+)";
+
+constexpr const char* kFullShotsOnly = R"(  --full-shots-only count only the dies of full shots in the good dies and
+                    the cost, for a process that exposes no partial field
+)";
+
+constexpr const char* kFieldDefinitions = R"(
+The die at column c, row r (from 1) lies in field column (c - 1 + I) div C + 1
+and field row (r - 1 + J) div R + 1 (0 for a field left of or below the
+first), at place (c - 1 + I) mod C + 1, (r - 1 + J) mod R + 1 within it. A
+field is always C x R cells, even at the grid's edge. Shots are the fields
+holding at least one whole die; a full shot holds C x R whole dies, a partial
+shot fewer; coverage shots are the fields that reach the usable circle at all,
+as a fab exposing the whole wafer needs. The whole chips stay the grid's.
+)";
+
+const std::string kField = std::string(kFieldOptions) + kFieldDefinitions;
+const std::string kCountField = std::string(kFieldOptions) + kFullShotsOnly + kFieldDefinitions;
+
 constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
                     centre on the wafer centre; street: a crossing of the
                     streets on the wafer centre (to the micrometre below).
                     X,Y for each axis its own, e.g. die,street. Any but
                     corner excludes --offset
+)";
+
+constexpr const char* kCountAlign = R"(  --align best|robust
+                    count also takes the offsets of optimize's search at the
+                    steps: best, its first best offset; robust, its robust
+                    offset (see vantle-cli help optimize). Both exclude
+                    --offset
+  --step X,Y        offset steps of that search in micrometres (1 to the
+                    pitch); one number for both
+  --jobs N          threads for the search (default: every core)
 )";
 
 constexpr const char* kChip = R"(  --chip XxY        chip size in micrometres (10 to the wafer diameter); one
@@ -133,7 +171,7 @@ above the nearest grid lines at or below and left of it, in um (0 up to the
 pitch): 0,0 with a crossing of the streets on the centre, half a pitch with
 a die centre there, at any edge loss.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + kCountAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kCountField + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string optimizeHelp()
@@ -159,6 +197,30 @@ the planning figures of count at the best offset; with planning inputs CSV
 ends in these two counts (DieCentred, StreetCentred), as sweep's does. With a
 scribe lane, a flat or a notch, every offset of the raster is counted with
 the planning count.
+
+The robust offset: among the offsets that reach the best, the one farthest
+from any offset of the raster that does not, a placement that holds when the
+grid lands a little off. Its margins, in um, are the distances to the
+nearest offset of the raster in -X, +X (same Y), -Y and +Y (same X) that
+misses the best; it has the largest of the smallest margins, the first in
+the search's order among equals. Offsets repeat with the pitch, so the raster
+wraps around: going -X from offset 0, the raster's last offsets follow a
+pitch lower (the offset of a whole pitch, where the step divides the pitch,
+lies at 0 from offset 0). With no such offset on its line a margin is the
+whole pitch. CSV gives RobustOffsetX, RobustOffsetY and the four
+RobustMargin columns after the plateau's (not in CR LF records).
+
+Then the placements side by side: corner (the offsets given, --offset or
+the settings' offsets), die (die-centred), street (street-centred), best and
+robust, each with its offset, whole dies, partial dies, good dies and, with
+a wafer cost, the cost per good die; in JSON the array "placements". The
+names are those of count --align.
+
+  --offset X,Y      the offsets of the corner placement (0 to the pitch)
+  --placements      with --csv: the placements instead of the record, one row
+                    each: Placement,OffsetX,OffsetY,WholeDies,PartialDies,
+                    GoodDies,CostPerGoodDie (the cost empty without a wafer
+                    cost or good dies)
 
 )") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }
@@ -209,6 +271,9 @@ goes under the map. Where the
 cells are too small for grid lines (under 2 pixels) the lines are left out
 and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.
+With --field each field that reaches the usable circle is framed in a line
+two pixels wide, partial shots are tinted pale yellow (255,255,153) under
+their dies, and the legend and caption name them.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's
@@ -231,7 +296,7 @@ never comes out blank.
 The grid is the pitch grid. A scribe lane of a pixel or more shows around
 each die in its cell.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanning + "\n" + kField + "\n" + kExit;
 }
 
 constexpr const char* kProberMap = R"(Prober maps:
@@ -262,9 +327,11 @@ row 1), its status, its centre and its corners as Left, Bottom, Right and
 Top, in millimetres from the wafer centre, x to the right and y up. The
 status is "whole" for exactly the dies count counts, "partial" for a die whose
 cell (the die and its scribe lane) reaches the usable wafer without a whole
-die in it. The default output is CSV.
+die in it. With --field each die's field and its place in the field follow
+(FieldColumn, FieldRow, InFieldColumn, InFieldRow; in JSON fieldColumn,
+fieldRow, inFieldColumn, inFieldRow). The default output is CSV.
 
-)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kOffset + kAlign + "\n" + kUnits + "\n" + kPlanningGeometry + "\n" + kField + "\n" + kProberMap + "\n" + kOutput + "\n" + kExit;
 }
 
 } // namespace

@@ -81,12 +81,13 @@ std::optional<Extended> decimalOption(const ParsedArgs& args, const std::string&
     return Extended(d.units) / std::pow(10.0L, d.decimals);
 }
 
-Alignment alignmentNamed(const std::string& name)
+// `whole`: the value names both axes, which a search may place too.
+Alignment alignmentNamed(const std::string& name, bool whole)
 {
     if (name == "corner") return Alignment::Corner;
     if (name == "die") return Alignment::Die;
     if (name == "street") return Alignment::Street;
-    throw EUsage("--align: " + inQuotes(name) + " is not corner, die or street");
+    throw EUsage("--align: " + inQuotes(name) + (whole ? " is not corner, die, street, best or robust" : " is not corner, die or street"));
 }
 
 int32_t semiFlatUm(int32_t waferUm)
@@ -114,10 +115,14 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
     }
     if (const auto align = args.value("--align")) {
         const auto comma = align->find(',');
-        in.alignment = alignmentNamed(align->substr(0, comma));
-        in.alignmentY = comma == std::string::npos ? in.alignment : alignmentNamed(align->substr(comma + 1));
+        if (*align == "best") in.searched = Placement::Best;
+        else if (*align == "robust") in.searched = Placement::Robust;
+        else {
+            in.alignment = alignmentNamed(align->substr(0, comma), comma == std::string::npos);
+            in.alignmentY = comma == std::string::npos ? in.alignment : alignmentNamed(align->substr(comma + 1), false);
+        }
         // Corner is the offsets as given.
-        if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && args.has("--offset"))
+        if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner || in.searched) && args.has("--offset"))
             throw EUsage("--align " + *align + " and --offset exclude each other");
     }
 

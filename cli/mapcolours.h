@@ -19,11 +19,16 @@ inline const QColor kMapWholeColor = kPlotChipBlue;
 // Dies a flat's or notch's keep-out takes: grey from the same palette.
 inline const QColor kMapExcludedColor{153, 153, 153};
 
-// The excluded dies' entry where a keep-out can exclude any.
-inline std::vector<LegendEntry> mapLegend(bool keepout = false)
+// Under the dies of a partial shot: pale yellow from the same palette.
+inline const QColor kMapPartialShotColor{255, 255, 153};
+
+// The excluded dies' entry where a keep-out can exclude any, the partial
+// shots' with an exposure field.
+inline std::vector<LegendEntry> mapLegend(bool keepout = false, bool fields = false)
 {
     std::vector<LegendEntry> legend{{kMapWholeColor, "whole die"}, {kMapPartialColor, "partial die"}};
     if (keepout) legend.push_back({kMapExcludedColor, "excluded die"});
+    if (fields) legend.push_back({kMapPartialShotColor, "partial shot"});
     return legend;
 }
 

@@ -70,6 +70,28 @@ void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
         fillColumn(px, s.frame.dieColumns(s.columnEdges(places.at(k, 0)), s.gridLines), cells.column(k), rows);
 }
 
+// Partial shots tinted under their dies.
+void tintPartialShots(PixelFill& px, const MapScene& s)
+{
+    for (const FieldBox& b : s.fields)
+        if (b.shot == ShotKind::Partial)
+            px.fill(s.frame.column(b.left), s.frame.row(b.top), s.frame.column(b.right), s.frame.row(b.bottom),
+                    kMapPartialShotColor.rgb());
+}
+
+// Field boundaries two pixels wide, over the grid's one.
+void drawFieldLines(PixelFill& px, const MapScene& s)
+{
+    for (const FieldBox& b : s.fields) {
+        const int32_t left = s.frame.lineColumn(b.left), right = s.frame.lineColumn(b.right);
+        const int32_t top = s.frame.lineRow(b.top), bottom = s.frame.lineRow(b.bottom);
+        px.fill(left, top, right + 2, top + 2, kBlack);
+        px.fill(left, bottom, right + 2, bottom + 2, kBlack);
+        px.fill(left, top, left + 2, bottom + 2, kBlack);
+        px.fill(right, top, right + 2, bottom + 2, kBlack);
+    }
+}
+
 // A chord's pixels, along the row its line runs through.
 void drawChord(PixelFill& px, const MapFrame& f, const Chord& c)
 {
@@ -116,8 +138,10 @@ QImage drawMap(const Layout& l, int size)
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
     PixelFill px(image);
+    tintPartialShots(px, s);
     if (s.gridLines) drawGridLines(px, s);
     drawDies(px, s, l);
+    drawFieldLines(px, s);
     drawOutlines(image, s);
     return image;
 }

@@ -41,6 +41,7 @@ MapScene mapScene(const Layout& l, int32_t size)
         s.flat = Chord{halfMicrometres(*outline.waferLine), l.keepoutUm};
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;
+    if (l.field) s.fields = fieldBoxes(l);
     if (!s.gridLines) return s;
     const Die first = DiePlaces(l).at(1, 1);
     // Half the picture's side, plus a pixel, in half micrometres.

@@ -9,6 +9,7 @@
 
 #include "cli/dielist.h"
 #include "cli/layout.h"
+#include "planning/fields.h"
 #include "plotdraw/mapframe.h"
 
 namespace vantle::cli {
@@ -33,6 +34,7 @@ struct MapScene {
     CellEdges columnEdges(const Die& d) const { return {d.left - laneX, d.left, d.right, d.right + laneX}; }
     CellEdges rowEdges(const Die& d) const { return {d.bottom - laneY, d.bottom, d.top, d.top + laneY}; }
     int64_t laneX = 0, laneY = 0;  // half the scribe lane, each side of a die
+    std::vector<FieldBox> fields;  // with an exposure field: those that reach the usable circle
 };
 
 MapScene mapScene(const Layout& layout, int32_t size);

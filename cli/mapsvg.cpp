@@ -49,6 +49,29 @@ std::string gridPath(const MapScene& s, int64_t reach)
     return d.empty() ? std::string() : "<path class=\"grid\" shape-rendering=\"crispEdges\" d=\"" + d + "\"/>\n";
 }
 
+// The partial shots' tint, under the dies.
+std::string partialShots(const MapScene& s)
+{
+    std::string rects;
+    for (const FieldBox& b : s.fields)
+        if (b.shot == ShotKind::Partial)
+            rects += "<rect x=\"" + mm(b.left) + "\" y=\"" + mm(-b.top) + "\" width=\"" + mm(b.right - b.left) +
+                     "\" height=\"" + mm(b.top - b.bottom) + "\"/>\n";
+    if (rects.empty()) return rects;
+    return "<g class=\"partial-shots\" fill=\"" + colour(kMapPartialShotColor) + "\" shape-rendering=\"crispEdges\">\n" +
+           rects + "</g>\n";
+}
+
+// The field boundaries, twice as wide as the grid's lines.
+std::string fieldPath(const MapScene& s, const std::string& stroke)
+{
+    std::string d;
+    for (const FieldBox& b : s.fields)
+        d += "M" + mm(b.left) + " " + mm(-b.bottom) + "V" + mm(-b.top) + "H" + mm(b.right) + "V" + mm(-b.bottom) + "Z";
+    if (d.empty()) return d;
+    return "<path class=\"fields\" stroke-width=\"" + stroke + "\" d=\"" + d + "\"/>\n";
+}
+
 // A circle about the centre, or its part above a chord, closed by the chord.
 std::string circleAbove(const char* name, int64_t radius, const std::optional<Chord>& chord)
 {
@@ -73,7 +96,7 @@ std::string outlines(const MapScene& s)
 std::string mapSvg(const Layout& l, int size, const std::string& caption)
 {
     const MapScene s = mapScene(l, size);
-    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None), caption);
+    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None, l.field.has_value()), caption);
     const int width = band.width, height = size + band.height;
     // The picture's one scale: its side in millimetres, about the centre.
     const double side = size / s.frame.pixelsPerMm();
@@ -88,9 +111,9 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
     svg += "<svg x=\"" + std::to_string((width - size) / 2) + "\" y=\"0\" width=\"" + std::to_string(size) +
            "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(-side / 2, 7) + " " + mm(-side / 2, 7) + " " +
            mm(side, 7) + " " + mm(side, 7) + "\">\n";
-    svg += dieRuns(l);
-    svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) + outlines(s) +
-           "</g>\n</svg>\n";
+    svg += partialShots(s) + dieRuns(l);
+    svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) +
+           fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s) + "</g>\n</svg>\n";
     svg += svgTextBand(band, size);
     svg += "</svg>\n";
     return svg;

@@ -134,6 +134,34 @@ ResultItem countItem(const CountReport& r)
     return item;
 }
 
+namespace {
+
+// The placements as a table under the results, the cost only with a wafer cost.
+std::string placementTable(const OptimizeReport& r)
+{
+    Fields<PlacementCount> columns;
+    for (const Field<PlacementCount>& f : placementFields())
+        if (f.key != "costPerGoodDie" || r.layout.waferCost) columns.push_back(f);
+    std::string text = tableHead(columns, r.layout);
+    for (const PlacementCount& p : r.placements) text += tableRow(columns, p, r.layout);
+    return text;
+}
+
+} // namespace
+
+ResultHead placementHead() { return {csvHeader(placementFields(), Layout{}), ""}; }
+
+std::vector<ResultItem> placementItems(const OptimizeReport& r)
+{
+    std::vector<ResultItem> items;
+    for (const PlacementCount& p : r.placements) {
+        ResultItem item;
+        item.csv = csvCells(placementFields(), p, r.layout);
+        items.push_back(item);
+    }
+    return items;
+}
+
 ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 {
     // The window's log after an Optimize: the offsets are the best one, and
@@ -146,7 +174,7 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
     item.json["seconds"] = s;
     Lines lines = textLines(forms.text, r);
     lines.emplace_back("Time", seconds(s));
-    item.text = aligned(lines);
+    item.text = aligned(lines) + "\n" + placementTable(r);
     return item;
 }
 
@@ -214,7 +242,22 @@ ResultItem sweepSummary(const OptimizeReport& r)
     return item;
 }
 
-ResultHead dieHead()
+namespace {
+
+constexpr const char* kFieldCellsFormat = " %8s %8s %8s %8s\n";
+
+// The text line's field columns, in place of its line end.
+std::string withFieldCells(std::string line, const std::vector<std::string>& cells)
+{
+    char tail[80];
+    std::snprintf(tail, sizeof tail, kFieldCellsFormat, cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str());
+    line.pop_back();
+    return line + tail;
+}
+
+} // namespace
+
+ResultHead dieHead(bool fields)
 {
     ResultHead head;
     head.csv = {"Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom", "Right", "Top"};
@@ -222,16 +265,28 @@ ResultHead dieHead()
     std::snprintf(line, sizeof line, kDieRowFormat, "Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom",
                   "Right", "Top");
     head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" + std::string(line);
+    if (fields) {
+        const std::vector<std::string> names = {"FieldColumn", "FieldRow", "InFieldColumn", "InFieldRow"};
+        head.csv.insert(head.csv.end(), names.begin(), names.end());
+        head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" +
+                    withFieldCells(line, {"FieldCol", "FieldRow", "InCol", "InRow"});
+    }
     return head;
 }
 
-ResultItem dieItem(const Die& d, Format format)
+ResultItem dieItem(const Die& d, Format format, const std::optional<ExposureField>& field)
 {
     const char* status = d.whole ? "whole" : "partial";
     const std::string column = std::to_string(d.column), row = std::to_string(d.row);
     const std::string cx = millimetresOfHalves(d.centreX()), cy = millimetresOfHalves(d.centreY()),
                       left = millimetresOfHalves(d.left), bottom = millimetresOfHalves(d.bottom),
                       right = millimetresOfHalves(d.right), top = millimetresOfHalves(d.top);
+    std::vector<std::string> place;
+    if (field) {
+        const FieldPlace p = fieldPlace(*field, d.column, d.row);
+        place = {std::to_string(p.fieldColumn), std::to_string(p.fieldRow), std::to_string(p.inFieldColumn),
+                 std::to_string(p.inFieldRow)};
+    }
     ResultItem item;
     switch (format) {
     case Format::Json:
@@ -239,11 +294,16 @@ ResultItem dieItem(const Die& d, Format format)
         // Written by hand: millions of dies, and every value a plain number.
         item.jsonObject = "{\"column\":" + column + ",\"row\":" + row + ",\"status\":\"" + status +
                           "\",\"centerXMm\":" + cx + ",\"centerYMm\":" + cy + ",\"leftMm\":" + left +
-                          ",\"bottomMm\":" + bottom + ",\"rightMm\":" + right + ",\"topMm\":" + top + "}";
+                          ",\"bottomMm\":" + bottom + ",\"rightMm\":" + right + ",\"topMm\":" + top;
+        if (field)
+            item.jsonObject += ",\"fieldColumn\":" + place[0] + ",\"fieldRow\":" + place[1] + ",\"inFieldColumn\":" +
+                               place[2] + ",\"inFieldRow\":" + place[3];
+        item.jsonObject += "}";
         return item;
     case Format::Csv:
         item.csvRecord = column + "," + row + "," + status + "," + cx + "," + cy + "," + left + "," + bottom + "," +
                          right + "," + top;
+        if (field) item.csvRecord += "," + place[0] + "," + place[1] + "," + place[2] + "," + place[3];
         return item;
     case Format::Text:
         break;
@@ -251,7 +311,7 @@ ResultItem dieItem(const Die& d, Format format)
     char line[200];
     std::snprintf(line, sizeof line, kDieRowFormat, column.c_str(), row.c_str(), status, cx.c_str(), cy.c_str(),
                   left.c_str(), bottom.c_str(), right.c_str(), top.c_str());
-    item.text = line;
+    item.text = field ? withFieldCells(line, place) : line;
     return item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The results as aligned text, CSV, one JSON document or JSON lines, written
 // as they arrive: each result goes out as soon as it is known.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLi
 // The window's log header, for count; planning inputs in use add their columns.
 ResultHead logHead(const Layout& layout);
 ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
+// The placements of a search as CSV rows, one a placement.
+ResultHead placementHead();
+std::vector<ResultItem> placementItems(const OptimizeReport& report);
 // The columns of a sweep's rows: those of one layout's planning inputs, and
 // in the text the wafer, edge loss and scribe lane where they vary.
 struct SweepTable {
@@ -74,7 +78,8 @@ ResultHead sweepHead(const SweepTable& table);
 // The text's closing line: the row with the most whole chips, the first of equals.
 ResultItem sweepSummary(const OptimizeReport& best);
 // Only the form of `format` is filled in.
-ResultItem dieItem(const Die& die, Format format);
-ResultHead dieHead();
+// With a field, each die's field and its place in it follow.
+ResultItem dieItem(const Die& die, Format format, const std::optional<ExposureField>& field = std::nullopt);
+ResultHead dieHead(bool fields = false);
 
 } // namespace vantle::cli

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <QJsonArray>
+
 #include "calc/datalog.h"
 #include "cli/lengths.h"
 #include "cli/logrecord.h"
@@ -10,7 +12,7 @@
 
 namespace vantle::cli {
 
-bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost; }
+bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
 namespace {
 
@@ -299,6 +301,80 @@ Fields<R> allOf(const std::vector<Fields<R>>& groups)
     return all;
 }
 
+bool hasField(const Layout& l) { return l.field.has_value(); }
+
+// The exposure field and its shots, where the layout has one.
+Fields<CountReport> shotFields()
+{
+    using R = CountReport;
+    const auto count = [](const char* caption, const char* header, const char* key, int32_t ShotCounts::*of) {
+        return Field<R>{caption, header, key,
+                        [of](const R& r) -> std::optional<std::string> {
+                            if (!r.shots) return std::nullopt;
+                            return std::to_string(*r.shots.*of);
+                        },
+                        [of](const R& r) { return r.shots ? std::to_string(*r.shots.*of) : std::string(); },
+                        [of](const R& r) -> std::optional<QJsonValue> {
+                            if (!r.shots) return std::nullopt;
+                            return *r.shots.*of;
+                        },
+                        hasField};
+    };
+    const auto dies = [](const char* key, int32_t ExposureField::*of) {
+        return jsonOnly<R>(key, [of](const R& r) -> std::optional<QJsonValue> {
+            if (!r.layout.field) return std::nullopt;
+            return *r.layout.field.*of;
+        });
+    };
+    const auto size = [](const char* key, int64_t (*of)(const Layout&)) {
+        return jsonOnly<R>(key, [of](const R& r) -> std::optional<QJsonValue> {
+            if (!r.layout.field) return std::nullopt;
+            return double(of(r.layout)) / 1000.0;
+        });
+    };
+    return {lineOnly<R>("Exposure field",
+                        [](const R& r) -> std::optional<std::string> {
+                            const auto& f = r.layout.field;
+                            if (!f) return std::nullopt;
+                            return pair(f->columns, f->rows, " x ") + " dies, " + millimetreText(fieldWidthUm(r.layout)) +
+                                   " x " + millimetreText(fieldHeightUm(r.layout)) + " mm, offset " +
+                                   pair(f->offsetColumns, f->offsetRows, ", ") + (f->fullShotsOnly ? ", full shots only" : "");
+                        }),
+            dies("fieldColumns", &ExposureField::columns), dies("fieldRows", &ExposureField::rows),
+            dies("fieldOffsetColumns", &ExposureField::offsetColumns), dies("fieldOffsetRows", &ExposureField::offsetRows),
+            size("fieldSizeXMm", fieldWidthUm), size("fieldSizeYMm", fieldHeightUm),
+            jsonOnly<R>("fullShotsOnly", [](const R& r) -> std::optional<QJsonValue> {
+                if (!r.layout.field) return std::nullopt;
+                return r.layout.field->fullShotsOnly;
+            }),
+            count("Shots", "Shots", "shots", &ShotCounts::shots),
+            count("Full shots", "FullShots", "fullShots", &ShotCounts::fullShots),
+            count("Partial shots", "PartialShots", "partialShots", &ShotCounts::partialShots),
+            count("Dies in full shots", "DiesInFullShots", "diesInFullShots", &ShotCounts::diesInFullShots),
+            count("Coverage shots", "CoverageShots", "coverageShots", &ShotCounts::coverageShots)};
+}
+
+Fields<PlacementCount> makePlacementFields()
+{
+    using P = PlacementCount;
+    const auto number = [](const char* column, const char* header, const char* key, int32_t (*of)(const P&)) {
+        return inColumn(whole<P>("", header, key, of), column, 8);
+    };
+    const auto cost = [](const P& p) { return p.planning.costPerGoodDie; };
+    const Field<P> placement{"", "Placement", "placement", {}, [](const P& p) { return std::string(placementName(p.placement)); },
+                             [](const P& p) { return std::optional<QJsonValue>(placementName(p.placement)); }};
+    const Field<P> costPerGoodDie{"", "CostPerGoodDie", "costPerGoodDie", {},
+                                  [cost](const P& p) { return cost(p) ? decimalText(*cost(p), 6) : std::string(); },
+                                  [cost](const P& p) { return std::optional(cost(p) ? QJsonValue(double(*cost(p))) : QJsonValue()); }};
+    return {inColumn(placement, "Placement", 9),
+            number("OffsetX", "OffsetX", "offsetXUm", [](const P& p) { return p.offsetXUm; }),
+            number("OffsetY", "OffsetY", "offsetYUm", [](const P& p) { return p.offsetYUm; }),
+            number("Whole", "WholeDies", "wholeDies", [](const P& p) { return p.wholeDies; }),
+            number("Partial", "PartialDies", "partialDies", [](const P& p) { return p.planning.partialDies; }),
+            number("Good", "GoodDies", "goodDies", [](const P& p) { return p.planning.goodDies; }),
+            inColumn(costPerGoodDie, "CostPerGoodDie", 14)};
+}
+
 CountForms makeCountForms()
 {
     using R = CountReport;
@@ -321,10 +397,10 @@ CountForms makeCountForms()
         whole<R>("", "", "rows", [](const R& r) { return r.rows; })};
     CountForms forms;
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), offset, yield<R>()} + planningInputLines<R>() +
-                 counts + usableWafer<R>() + grid + planningFigures<R>();
-    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>();
+                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields();
+    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>()}, chipColumns<R>(), offsets, planningInputLines<R>(),
-                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>()});
+                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields()});
     return forms;
 }
 
@@ -362,36 +438,55 @@ SearchForms makeSearchForms()
     const Fields<R> bestOffsets = {
         whole<R>("", "BestOffsetX", "bestOffsetXUm", [](const R& r) { return r.layout.offsetXUm; }),
         whole<R>("", "BestOffsetY", "bestOffsetYUm", [](const R& r) { return r.layout.offsetYUm; })};
+    const Field<R> robustOffset = lineOnly<R>("Robust offset", [](const R& r) {
+        return std::optional(pair(r.robustOffsetXUm, r.robustOffsetYUm, ", ") + " um");
+    });
+    const Fields<R> robustOffsets = {
+        whole<R>("", "RobustOffsetX", "robustOffsetXUm", [](const R& r) { return r.robustOffsetXUm; }),
+        whole<R>("", "RobustOffsetY", "robustOffsetYUm", [](const R& r) { return r.robustOffsetYUm; })};
     const Field<R> best = whole<R>("Best whole chips", "WholeChips", "bestWholeChips", [](const R& r) { return r.best; });
     const Field<R> numberOfChips =
         whole<R>("Number of chips", "Numberofchips", "numberOfChips", [](const R& r) { return r.numberOfChips; });
     const Field<R> atBest =
         whole<R>("Candidates at best", "CandidatesAtBest", "candidatesAtBest", [](const R& r) { return r.candidatesAtBest; });
-    const Field<R> margin = lineOnly<R>("Margin", [](const R& r) {
-        const OffsetMargins& m = r.margins;
-        return std::optional("-X " + std::to_string(m.minusXUm) + ", +X " + std::to_string(m.plusXUm) + ", -Y " +
-                             std::to_string(m.minusYUm) + ", +Y " + std::to_string(m.plusYUm) + " um");
+    const auto marginLine = [](const char* caption, OffsetMargins R::*which) {
+        return lineOnly<R>(caption, [which](const R& r) {
+            const OffsetMargins& m = r.*which;
+            return std::optional("-X " + std::to_string(m.minusXUm) + ", +X " + std::to_string(m.plusXUm) + ", -Y " +
+                                 std::to_string(m.minusYUm) + ", +Y " + std::to_string(m.plusYUm) + " um");
+        });
+    };
+    const auto marginColumns = [](const std::string& header, const std::string& key, OffsetMargins R::*which) {
+        const auto column = [&](const char* side, int32_t OffsetMargins::*of) {
+            return whole<R>("", header + side, key + side + "Um", [which, of](const R& r) { return (r.*which).*of; });
+        };
+        return Fields<R>{column("MinusX", &OffsetMargins::minusXUm), column("PlusX", &OffsetMargins::plusXUm),
+                         column("MinusY", &OffsetMargins::minusYUm), column("PlusY", &OffsetMargins::plusYUm)};
+    };
+    const Field<R> margin = marginLine("Margin", &R::margins);
+    const Fields<R> margins = marginColumns("Margin", "margin", &R::margins);
+    const Field<R> robustMargin = marginLine("Robust margin", &R::robustMargins);
+    const Fields<R> robustMargins = marginColumns("RobustMargin", "robustMargin", &R::robustMargins);
+    const Field<R> placements = jsonOnly<R>("placements", [](const R& r) -> std::optional<QJsonValue> {
+        QJsonArray rows;
+        for (const PlacementCount& p : r.placements) rows.append(jsonObject(placementFields(), p));
+        return rows;
     });
-    const Fields<R> margins = {
-        whole<R>("", "MarginMinusX", "marginMinusXUm", [](const R& r) { return r.margins.minusXUm; }),
-        whole<R>("", "MarginPlusX", "marginPlusXUm", [](const R& r) { return r.margins.plusXUm; }),
-        whole<R>("", "MarginMinusY", "marginMinusYUm", [](const R& r) { return r.margins.minusYUm; }),
-        whole<R>("", "MarginPlusY", "marginPlusYUm", [](const R& r) { return r.margins.plusYUm; })};
     const Fields<R> planningColumnsOnly = planningInputColumns<R>() + planningFigures<R>();
     SearchForms forms;
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), steps<R>(), yield<R>()} +
                  planningInputLines<R>() +
-                 Fields<R>{best, numberOfChips, bestOffset, candidates, atBest, margin} + usableWafer<R>() +
-                 planningFigures<R>() + alignments();
-    forms.csv = Fields<R>{logRecordField, atBest} + margins + planningColumnsOnly + alignments();
+                 Fields<R>{best, numberOfChips, bestOffset, candidates, atBest, margin, robustOffset, robustMargin} +
+                 usableWafer<R>() + planningFigures<R>() + alignments();
+    forms.csv = Fields<R>{logRecordField, atBest} + margins + robustOffsets + robustMargins + planningColumnsOnly + alignments();
     forms.logCsv = Fields<R>{logRecordField} + planningColumnsOnly;
     forms.sweepCsv = Fields<R>{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio} + chipColumns<R>() + stepColumns<R>() +
-                     Fields<R>{candidates} + bestOffsets + Fields<R>{best, numberOfChips, atBest} + margins +
-                     planningColumnsOnly + alignments();
+                     Fields<R>{candidates} + bestOffsets + robustOffsets + Fields<R>{best, numberOfChips, atBest} + margins +
+                     robustMargins + planningColumnsOnly + alignments();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio}, chipColumns<R>(), stepColumns<R>(),
                            planningInputLines<R>(), planningInputColumns<R>(),
-                           {best, numberOfChips, candidates, atBest}, bestOffsets, margins, usableWafer<R>(),
-                           planningFigures<R>(), alignments()});
+                           {best, numberOfChips, candidates, atBest}, bestOffsets, robustOffsets, margins,
+                           robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), {placements}});
     const Fields<R> chips = chipColumns<R>(), figures = planningFigures<R>(), aligned = alignments();
     // The window's columns, then the dies at the rim, the good dies and the two alignments.
     forms.sweepRow = {inColumn(ratio, "Ratio", 8),           inColumn(chips[0], "ChipX", 9),
@@ -407,6 +502,12 @@ SearchForms makeSearchForms()
 }
 
 } // namespace
+
+const Fields<PlacementCount>& placementFields()
+{
+    static const Fields<PlacementCount> fields = makePlacementFields();
+    return fields;
+}
 
 const CountForms& countForms()
 {

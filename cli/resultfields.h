@@ -121,4 +121,8 @@ struct SearchForms {
 };
 const SearchForms& searchForms();
 
+// The columns of the placements table: the text's column heads, the CSV
+// header, the JSON keys of each object of "placements".
+const Fields<PlacementCount>& placementFields();
+
 } // namespace vantle::cli

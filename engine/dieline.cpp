@@ -179,9 +179,11 @@ OffsetSearchResult DieLineSearch::search(int32_t firstLine, int32_t lastLine)
     for (int32_t line = firstLine; line < lastLine; ++line) {
         const std::vector<int32_t>& counts = counter_.count(checkedMul(line, raster_.stepYUm));
         // The candidates of a line lie nY apart, still in the search's order.
-        OffsetSearchResult r{0, line, 0};
-        for (size_t i = 0; i < counts.size(); ++i) takeCandidate(r, counts[i], int32_t(i) * raster_.nY + line);
-        result = any ? firstBestOf(result, r) : r;
+        OffsetSearchResult r{0, line, 0, {}};
+        for (size_t i = 0; i < counts.size(); ++i)
+            takeCandidate(r, counts[i], int32_t(i) * raster_.nY + line, raster_.nY);
+        if (any) foldBest(result, r);
+        else result = std::move(r);
         any = true;
     }
     return result;

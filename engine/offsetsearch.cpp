@@ -45,10 +45,24 @@ bool cheaperAlongX(const OffsetSearchInput& in, const OffsetRaster& r)
 
 } // namespace
 
+void takeCandidate(OffsetSearchResult& r, int32_t n, int32_t c, int32_t stride)
+{
+    if (r.best < n) {
+        r.best = n;
+        r.candidate = c;
+        r.reaching = 0;
+        r.atBest.clear();
+    }
+    if (r.best == n) {
+        ++r.reaching;
+        r.atBest.add(c, stride);
+    }
+}
+
 OffsetSearchResult searchOffsets(const OffsetSearchInput& in, int32_t first, int32_t last)
 {
     const OffsetRaster raster = offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
-    OffsetSearchResult result{0, first, 0};
+    OffsetSearchResult result{0, first, 0, {}};
     if (first >= last) return result;
     OffsetLineCounter counter(linesOfX(in, raster));
     for (int32_t c = first; c < last;) {
@@ -64,7 +78,20 @@ OffsetSearchResult firstBestOf(const OffsetSearchResult& a, const OffsetSearchRe
     if (a.best != b.best) return a.best > b.best ? a : b;
     OffsetSearchResult r = a.candidate <= b.candidate ? a : b;
     r.reaching = checkedAdd(a.reaching, b.reaching);
+    r.atBest = a.atBest;
+    r.atBest.append(b.atBest);
     return r;
+}
+
+void foldBest(OffsetSearchResult& into, const OffsetSearchResult& later)
+{
+    if (later.best > into.best) {
+        into = later;
+    } else if (later.best == into.best) {
+        into.candidate = std::min(into.candidate, later.candidate);
+        into.reaching = checkedAdd(into.reaching, later.reaching);
+        into.atBest.append(later.atBest);
+    }
 }
 
 OffsetLineSearch::OffsetLineSearch(const OffsetSearchInput& in)
@@ -86,9 +113,10 @@ OffsetSearchResult OffsetLineSearch::search(int32_t firstLine, int32_t lastLine)
         // Along X the candidates of a line lie nY apart, still in the search's order.
         const int32_t first = alongX_ ? line : line * nY;
         const int32_t stride = alongX_ ? nY : 1;
-        OffsetSearchResult r{0, first, 0};
-        for (size_t k = 0; k < counts.size(); ++k) takeCandidate(r, counts[k], first + int32_t(k) * stride);
-        result = any ? firstBestOf(result, r) : r;
+        OffsetSearchResult r{0, first, 0, {}};
+        for (size_t k = 0; k < counts.size(); ++k) takeCandidate(r, counts[k], first + int32_t(k) * stride, stride);
+        if (any) foldBest(result, r);
+        else result = std::move(r);
         any = true;
     }
     return result;

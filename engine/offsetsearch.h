@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/offsetline.h"
+#include "engine/offsetruns.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -37,6 +38,7 @@ struct OffsetSearchResult {
     int32_t best = 0;       // whole chips at the best candidate
     int32_t candidate = 0;  // the first candidate that reaches it (0 when nothing counts)
     int32_t reaching = 0;   // how many of the candidates searched reach it
+    OffsetRuns atBest;      // those candidates
 };
 
 // The first best among candidates first..last - 1 (the first of them when all count 0).
@@ -45,13 +47,10 @@ OffsetSearchResult searchOffsets(const OffsetSearchInput& input, int32_t first, 
 // Joins the results of two pieces of one raster: the larger count wins and a
 // tie goes to the earlier candidate, as in one search through both pieces.
 OffsetSearchResult firstBestOf(const OffsetSearchResult& a, const OffsetSearchResult& b);
-
-// Folds candidate c with count n into the first best so far; c only grows.
-inline void takeCandidate(OffsetSearchResult& r, int32_t n, int32_t c)
-{
-    if (r.best < n) r = {n, c, 1};
-    else if (r.best == n) ++r.reaching;
-}
+// The same in place, for a piece `later` that follows every candidate of `into`.
+void foldBest(OffsetSearchResult& into, const OffsetSearchResult& later);
+// Folds candidate c, counting n, into the first best so far; c only grows.
+void takeCandidate(OffsetSearchResult& r, int32_t n, int32_t c, int32_t stride = 1);
 
 // The raster as lines, each counted at once: lines of one X offset, or of one
 // Y offset, whichever costs less. Every candidate lies on exactly one line.

@@ -14,4 +14,16 @@ int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int3
     return int32_t(twice / 2);
 }
 
+const char* placementName(Placement p)
+{
+    switch (p) {
+    case Placement::Corner: return "corner";
+    case Placement::Die: return "die";
+    case Placement::Street: return "street";
+    case Placement::Best: return "best";
+    case Placement::Robust: return "robust";
+    }
+    return "";
+}
+
 } // namespace vantle::planning

@@ -12,4 +12,10 @@ enum class Alignment { Corner, Die, Street };
 // place lies half-way between two.
 int32_t alignedOffset(Alignment alignment, int32_t waferUm, int32_t edgeUm, int32_t pitchUm);
 
+// The placements a search's report compares: the offsets given (corner), a
+// die centre or a street crossing on the wafer centre, the search's first
+// best and its robust offset.
+enum class Placement { Corner, Die, Street, Best, Robust };
+const char* placementName(Placement placement);  // as --align names it
+
 } // namespace vantle::planning

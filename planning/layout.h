@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "planning/dieyield.h"
+#include "planning/exposurefield.h"
 #include "engine/waferoutline.h"
 
 namespace vantle::planning {
@@ -27,6 +28,7 @@ struct Layout {
     int32_t keepoutUm = 0;  // the flat's length or the notch keep-out's depth
     std::optional<DefectYield> defects = std::nullopt;
     std::optional<Extended> waferCost = std::nullopt;
+    std::optional<ExposureField> field = std::nullopt;
 
     int32_t pitchXUm() const { return chipXUm + scribeXUm; }
     int32_t pitchYUm() const { return chipYUm + scribeYUm; }

@@ -36,6 +36,7 @@ struct Inputs {
     Tracked keepoutUm;
     Alignment alignment = Alignment::Corner;  // along X
     Alignment alignmentY = Alignment::Corner;
+    std::optional<Placement> searched;  // best or robust: the offsets a search finds
     std::optional<DefectYield> defects;
     std::optional<Extended> waferCost;
     Layout layout() const;  // the offsets set by the alignment

@@ -95,7 +95,7 @@ std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<
     for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
     const auto joined = [&](size_t k) {
         OffsetSearchResult r = pieceBest[firstPiece[k]];
-        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) r = firstBestOf(r, pieceBest[p]);
+        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) foldBest(r, pieceBest[p]);
         return r;
     };
     if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };

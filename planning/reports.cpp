@@ -7,6 +7,7 @@
 #include "planning/alignment.h"
 #include "planning/dieyield.h"
 #include "planning/planningsearch.h"
+#include "planning/robustoffset.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/waferoutline.h"
@@ -19,15 +20,6 @@ DieCounts diesAt(const Layout& l, int32_t offsetX, int32_t offsetY, DieTally tal
 {
     const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, offsetX, offsetY, l.outline()};
     return countDies(in, nullptr, tally);
-}
-
-AlignedCount alignedCount(const Layout& l, Alignment alignment)
-{
-    AlignedCount a;
-    a.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
-    a.offsetYUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchYUm());
-    a.wholeDies = diesAt(l, a.offsetXUm, a.offsetYUm, DieTally::WholeOnly).whole;
-    return a;
 }
 
 } // namespace
@@ -66,7 +58,13 @@ CountReport countReport(const Layout& l)
     r.centerY = centreOffset(l.waferUm, l.edgeUm, l.pitchYUm(), l.offsetYUm).value();
     r.columns = grid.cols;
     r.rows = grid.rows;
-    r.planning = planningFigures(l, dies);
+    DieCounts counted = dies;
+    if (l.field) {
+        r.shots = shotCounts(l);
+        // A process that exposes no partial field gets only the dies of full shots.
+        if (l.field->fullShotsOnly) counted.whole = r.shots->diesInFullShots;
+    }
+    r.planning = planningFigures(l, counted);
     return r;
 }
 
@@ -76,6 +74,31 @@ OffsetSearchInput searchInput(const Layout& l)
 {
     const WaferOutline w = waferOutline(l.waferUm, l.edgeUm);
     return {l.chipXUm, l.chipYUm, l.stepXUm, l.stepYUm, w.usableSize, w.usableRadius};
+}
+
+} // namespace
+
+namespace {
+
+PlacementCount placementCount(const Layout& l, Placement placement, int32_t offsetX, int32_t offsetY)
+{
+    const DieCounts dies = diesAt(l, offsetX, offsetY, DieTally::All);
+    return {placement, offsetX, offsetY, dies.whole, planningFigures(l, dies)};
+}
+
+AlignedCount aligned(const PlacementCount& p) { return {p.offsetXUm, p.offsetYUm, p.wholeDies}; }
+
+// The corner is the layout's offsets as given, before the search moved them.
+std::vector<PlacementCount> placementCounts(const Layout& l, const OptimizeReport& r)
+{
+    const auto centred = [&](Placement p, Alignment a) {
+        return placementCount(l, p, alignedOffset(a, l.waferUm, l.edgeUm, l.pitchXUm()),
+                              alignedOffset(a, l.waferUm, l.edgeUm, l.pitchYUm()));
+    };
+    return {placementCount(l, Placement::Corner, l.offsetXUm, l.offsetYUm), centred(Placement::Die, Alignment::Die),
+            centred(Placement::Street, Alignment::Street),
+            {Placement::Best, r.layout.offsetXUm, r.layout.offsetYUm, r.best, r.planning},
+            placementCount(l, Placement::Robust, r.robustOffsetXUm, r.robustOffsetYUm)};
 }
 
 } // namespace
@@ -92,12 +115,17 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
     r.margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
+    const RobustOffset robust = robustOffset(raster, l.pitchXUm(), l.pitchYUm(), found.atBest);
+    r.robustOffsetXUm = raster.offsetXUm(robust.candidate);
+    r.robustOffsetYUm = raster.offsetYUm(robust.candidate);
+    r.robustMargins = robust.margins;
     r.usable = usableFigures(l);
     DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
     dies.whole = r.best;
     r.planning = planningFigures(l, dies);
-    r.dieAligned = alignedCount(l, Alignment::Die);
-    r.streetAligned = alignedCount(l, Alignment::Street);
+    r.placements = placementCounts(l, r);
+    r.dieAligned = aligned(r.placements[size_t(Placement::Die)]);
+    r.streetAligned = aligned(r.placements[size_t(Placement::Street)]);
     return r;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "planning/fields.h"
+#include "planning/alignment.h"
 #include "planning/layout.h"
 #include "planning/parallelsearch.h"
 #include "engine/diecount.h"
@@ -28,6 +30,14 @@ struct AlignedCount {
     int32_t wholeDies = 0;
 };
 
+// One placement of the grid and what it gives.
+struct PlacementCount {
+    Placement placement = Placement::Corner;
+    int32_t offsetXUm = 0, offsetYUm = 0;
+    int32_t wholeDies = 0;
+    PlanningFigures planning;
+};
+
 // The usable wafer as the results show it.
 struct UsableFigures {
     int64_t sizeUm = 0;   // the diameter, shownUsableSizeUm
@@ -42,6 +52,7 @@ struct CountReport {
     UsableFigures usable;
     int32_t centerX = 0, centerY = 0;  // the grid's offset from the wafer centre, um
     int32_t columns = 0, rows = 0;
+    std::optional<ShotCounts> shots;  // with an exposure field
 };
 
 CountReport countReport(const Layout& layout);
@@ -58,9 +69,13 @@ struct OptimizeReport {
     // the best offset moves along the raster each way while the count stays.
     int32_t candidatesAtBest = 0;
     OffsetMargins margins;
+    // Among the offsets at the best, the one farthest from any that misses it.
+    int32_t robustOffsetXUm = 0, robustOffsetYUm = 0;
+    OffsetMargins robustMargins;
     UsableFigures usable;
     PlanningFigures planning;  // at the best offset
     AlignedCount dieAligned, streetAligned;
+    std::vector<PlacementCount> placements;  // in the order of Placement
 };
 
 // Each report in layout order, as soon as it and every one before it is known.

@@ -3,7 +3,8 @@
 // every core, and checks that both give the same rows; then the same sweep
 // counted candidate by candidate, as the search did before it counted whole
 // lines, the sweep at 10 um steps, a hundred times the offsets, and with an
-// 80 um scribe lane at 1 um steps, which takes the planning search.
+// 80 um scribe lane at 1 um steps, which takes the planning search; last the
+// robust offset over a plateau of millions of offsets against the search.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -19,6 +20,8 @@
 #include "cli/numbers.h"
 #include "cli/output.h"
 #include "planning/parallelsearch.h"
+#include "planning/planningsearch.h"
+#include "planning/robustoffset.h"
 #include "planning/reports.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
@@ -109,12 +112,12 @@ Timed perCandidate(const std::vector<Layout>& layouts, int jobs)
                         const vantle::OffsetSearchInput& in = inputs[piece.layout];
                         const vantle::OffsetRaster raster =
                             vantle::offsetRaster(in.chipSizeXUm, in.chipSizeYUm, in.stepXUm, in.stepYUm);
-                        vantle::OffsetSearchResult r{0, piece.first, 0};
+                        vantle::OffsetSearchResult r{0, piece.first, 0, {}};
                         for (int32_t c = piece.first; c < piece.last; ++c) {
                             const int32_t n = vantle::countWholeChips({in.chipSizeXUm, in.chipSizeYUm,
                                                                        raster.offsetXUm(c), raster.offsetYUm(c),
                                                                        in.effectiveWaferSize, in.effectiveWaferRadius});
-                            if (r.best < n) r = {n, c, 0};
+                            if (r.best < n) r = {n, c, 0, {}};
                         }
                         const std::lock_guard lock(locks[piece.layout]);
                         vantle::OffsetSearchResult& joined = results[piece.layout];
@@ -207,6 +210,33 @@ int main()
                 "ratio %.0fx)\n",
                 static_cast<long long>(scribedCandidates), cores, scribedAll.seconds, scaled,
                 scaled / scribedAll.seconds);
+
+    // A plateau of millions of offsets at the best: the search, the robust
+    // offset over that plateau, and the whole report (with the first best's
+    // margins, counted offset by offset, and the placements).
+    Layout plateau;
+    plateau.chipXUm = plateau.chipYUm = 60000;
+    plateau.scribeXUm = plateau.scribeYUm = 30;
+    plateau.stepXUm = plateau.stepYUm = 5;
+    const vantle::OffsetRaster plateauRaster = vantle::offsetRaster(plateau.pitchXUm(), plateau.pitchYUm(), 5, 5);
+    double searchOnly = 1e9, robust = 1e9, report = 1e9;
+    int32_t atBest = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const vantle::OffsetSearchResult found = vantle::planning::searchPlanning({plateau}, cores).front();
+        const auto t1 = std::chrono::steady_clock::now();
+        vantle::planning::robustOffset(plateauRaster, plateau.pitchXUm(), plateau.pitchYUm(), found.atBest);
+        const auto t2 = std::chrono::steady_clock::now();
+        optimizeReports({plateau}, cores);
+        const auto t3 = std::chrono::steady_clock::now();
+        atBest = found.reaching;
+        searchOnly = std::min(searchOnly, std::chrono::duration<double>(t1 - t0).count());
+        robust = std::min(robust, std::chrono::duration<double>(t2 - t1).count());
+        report = std::min(report, std::chrono::duration<double>(t3 - t2).count());
+    }
+    std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under half "
+                "the search), whole report %.3f s\n",
+                atBest, plateauRaster.candidates(), cores, searchOnly, robust, report);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }

@@ -25,10 +25,12 @@ done
 [[ $(complete_words vantle-cli d) == dies ]] || { echo "no command completion"; status=1; }
 [[ $(complete_words vantle-cli map --format s) == svg ]] || { echo "no format completion"; status=1; }
 [[ $(complete_words vantle-cli dies --format s) == sinf ]] || { echo "no prober map format completion"; status=1; }
-# A die or street alignment leaves no offset to give; corner is the offsets as given.
-for aligned in "--align die" "--align street" "--align = die" "--align=street" "--align corner,die"; do
+# A die or street alignment or a search leaves no offset to give; corner is the offsets as given.
+for aligned in "--align die" "--align street" "--align = die" "--align=street" "--align corner,die" "--align robust" "--align=best"; do
     complete_words vantle-cli count $aligned --o | grep -qx -- --offset && { echo "--offset after $aligned"; status=1; }
 done
+[[ $(complete_words vantle-cli count --align r) == robust ]] || { echo "no robust alignment for count"; status=1; }
+[[ -z $(complete_words vantle-cli map --align r) ]] || { echo "a searched alignment offered to map"; status=1; }
 complete_words vantle-cli count --align corner --o | grep -qx -- --offset || { echo "no --offset after --align corner"; status=1; }
 [[ $(complete_words vantle-cli count --align die,s) == die,street ]] || { echo "no alignment pair completion"; status=1; }
 # The picture's name, also written as --out=FILE.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli/logrecord.h"
 #include <set>
 
@@ -28,11 +30,15 @@ TEST(Output, OptimizeShowsThePlateauOfTheBest)
     const OptimizeReport r = optimizeReports({l}, 2).front();
     const OffsetMargins m = r.margins;
     const ResultItem item = optimizeItem(r, 0.5);
-    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 6u);
-    ASSERT_EQ(item.csv.size(), 6u);
+    const OffsetMargins rm = r.robustMargins;
+    EXPECT_EQ(optimizeHead(r.layout).csv.size(), 12u);
+    ASSERT_EQ(item.csv.size(), 12u);
     EXPECT_EQ(item.csv[0], logRecord(r.layout, "", std::to_string(r.numberOfChips)));
+    const auto text = [](int32_t v) { return std::to_string(v); };
     EXPECT_EQ(std::vector<std::string>(item.csv.begin() + 1, item.csv.end()),
-              (std::vector<std::string>{"88", "0", "250", "0", std::to_string(m.plusYUm)}));
+              (std::vector<std::string>{"88", "0", "250", "0", text(m.plusYUm), text(r.robustOffsetXUm),
+                                        text(r.robustOffsetYUm), text(rm.minusXUm), text(rm.plusXUm), text(rm.minusYUm),
+                                        text(rm.plusYUm)}));
     EXPECT_EQ(item.json["candidatesAtBest"].toInt(), 88);
     EXPECT_EQ(item.json["marginPlusXUm"].toInt(), 250);
     EXPECT_EQ(item.json["marginMinusXUm"].toInt(), 0);
@@ -84,3 +90,36 @@ TEST(Output, EveryFormNamesEachFieldOnceAndEveryRecordFitsItsHeader)
 }
 
 } // namespace
+
+TEST(Output, OptimizeTextTabulatesThePlacementsWithTheirCostOnlyWithAWaferCost)
+{
+    Layout l{100000, 0, 5000, 5000, 1200, 300, 100, 100, 100};
+    for (const bool cost : {false, true}) {
+        if (cost) l.waferCost = 1000;
+        const OptimizeReport r = optimizeReports({l}, 2).front();
+        const std::string text = optimizeItem(r, 0.5).text;
+        EXPECT_NE(text.find("Robust offset         " + std::to_string(r.robustOffsetXUm) + ", " +
+                            std::to_string(r.robustOffsetYUm) + " um\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("CostPerGoodDie") != std::string::npos, cost) << text;
+        // Each placement a row of its own, in order, with its offsets and counts.
+        size_t at = text.find("Placement  OffsetX");
+        ASSERT_NE(at, std::string::npos) << text;
+        for (const PlacementCount& p : r.placements) {
+            const size_t row = text.find(std::string(placementName(p.placement)) + " ", at);
+            ASSERT_NE(row, std::string::npos) << text;
+            const std::string line = text.substr(row, text.find('\n', row) - row);
+            std::istringstream cells(line);
+            std::string name;
+            int32_t x = 0, y = 0, whole = 0, partial = 0, good = 0;
+            cells >> name >> x >> y >> whole >> partial >> good;
+            EXPECT_EQ(std::vector<int32_t>({x, y, whole, partial, good}),
+                      std::vector<int32_t>({p.offsetXUm, p.offsetYUm, p.wholeDies, p.planning.partialDies, p.planning.goodDies}))
+                << line;
+            at = row;
+        }
+        EXPECT_EQ(r.placements.front().offsetXUm, 1200);
+        EXPECT_NE(r.robustOffsetXUm, r.layout.offsetXUm);
+    }
+}

@@ -39,8 +39,8 @@ def run(*args, check=True):
 class Csv(unittest.TestCase):
     def test_standard_output_has_lf_ends_and_imports(self):
         for args, columns in [(["count", "--csv", "--header"], 11),
-                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 16),
-                              (SWEEP + ["--header"], 18)]:
+                              (["optimize", "--chip", "10000", "--step", "1000", "--csv", "--header"], 22),
+                              (SWEEP + ["--header"], 24)]:
             with self.subTest(args=args):
                 out = run(*args).stdout
                 self.assertNotIn(b"\r", out)
@@ -169,6 +169,61 @@ class Json(unittest.TestCase):
         self.assertEqual(len(lines), 7)
         rows = [json.loads(line) for line in lines]
         self.assertEqual(rows, json.loads(run(*(SWEEP + ["--json"])).stdout))
+
+
+class Placements(unittest.TestCase):
+    # A plateau of several offsets, so that the robust offset is not the first best.
+    OPTIMIZE = ["optimize", "--wafer", "100", "--chip", "5000", "--step", "100", "--offset", "1200,300"]
+
+    def test_side_by_side_in_json_and_csv_rows(self):
+        for extra in [[], ["--scribe", "80", "--defect-density", "0.5", "--wafer-cost", "1000"]]:
+            with self.subTest(extra=extra):
+                report = json.loads(run(*self.OPTIMIZE, *extra, "--json").stdout)
+                rows = report["placements"]
+                self.assertEqual([r["placement"] for r in rows], ["corner", "die", "street", "best", "robust"])
+                by = {r["placement"]: r for r in rows}
+                self.assertEqual((by["corner"]["offsetXUm"], by["corner"]["offsetYUm"]), (1200, 300))
+                self.assertEqual((by["best"]["offsetXUm"], by["best"]["offsetYUm"]),
+                                 (report["bestOffsetXUm"], report["bestOffsetYUm"]))
+                self.assertEqual((by["robust"]["offsetXUm"], by["robust"]["offsetYUm"]),
+                                 (report["robustOffsetXUm"], report["robustOffsetYUm"]))
+                self.assertNotEqual(by["robust"]["offsetXUm"], by["best"]["offsetXUm"])
+                self.assertEqual(by["robust"]["wholeDies"], report["bestWholeChips"])
+                self.assertEqual(by["die"]["wholeDies"], report["dieCentredWholeDies"])
+                self.assertEqual(by["street"]["wholeDies"], report["streetCentredWholeDies"])
+                for r in rows:
+                    self.assertEqual(r["costPerGoodDie"] is None, not extra)
+                    if extra:
+                        self.assertAlmostEqual(r["costPerGoodDie"], 1000 / r["goodDies"], places=6)
+                        self.assertLess(r["goodDies"], r["wholeDies"])
+                count = json.loads(run("count", "--wafer", "100", "--chip", "5000", "--offset", "1200,300", *extra,
+                                       "--json").stdout)
+                self.assertEqual((by["corner"]["wholeDies"], by["corner"]["partialDies"], by["corner"]["goodDies"]),
+                                 (count["wholeChips"], count["partialDies"], count["goodDies"]))
+                out = run(*self.OPTIMIZE, *extra, "--csv", "--header", "--placements").stdout.decode()
+                table = list(csv.DictReader(io.StringIO(out)))
+                self.assertEqual(len(table), 5)
+                for row, obj in zip(table, rows):
+                    self.assertEqual(row["Placement"], obj["placement"])
+                    self.assertEqual([int(row[k]) for k in ["OffsetX", "OffsetY", "WholeDies", "PartialDies", "GoodDies"]],
+                                     [obj[k] for k in ["offsetXUm", "offsetYUm", "wholeDies", "partialDies", "goodDies"]])
+                    self.assertEqual(row["CostPerGoodDie"] == "", obj["costPerGoodDie"] is None)
+
+    def test_robust_offset_in_csv_and_count_aligned_to_the_search(self):
+        report = json.loads(run(*self.OPTIMIZE, "--json").stdout)
+        rows = list(csv.DictReader(io.StringIO(run(*self.OPTIMIZE, "--csv", "--header").stdout.decode())))
+        self.assertEqual(len(rows), 1)
+        for side in ["MinusX", "PlusX", "MinusY", "PlusY"]:
+            self.assertEqual(int(rows[0]["RobustMargin" + side]), report["robustMargin" + side + "Um"])
+            self.assertGreater(report["robustMargin" + side + "Um"], 100)
+        self.assertEqual(int(rows[0]["RobustOffsetX"]), report["robustOffsetXUm"])
+        for align, key in [("best", "best"), ("robust", "robust")]:
+            with self.subTest(align=align):
+                count = json.loads(run("count", "--wafer", "100", "--chip", "5000", "--step", "100", "--align", align,
+                                       "--jobs", "2", "--json").stdout)
+                self.assertEqual((count["offsetXUm"], count["offsetYUm"]),
+                                 (report[key + "OffsetXUm"], report[key + "OffsetYUm"]))
+                self.assertEqual(count["wholeChips"], report["bestWholeChips"])
 
 
 class Streaming(unittest.TestCase):

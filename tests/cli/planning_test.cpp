@@ -160,12 +160,12 @@ TEST(Planning, TheSearchWithScribeAndFlatIsTheBestOfItsRaster)
     l.stepXUm = 700;
     l.stepYUm = 500;
     const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
-    OffsetSearchResult expected{-1, 0, 0};
+    OffsetSearchResult expected{-1, 0, 0, {}};
     for (int32_t c = 0; c < raster.candidates(); ++c) {
         const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, raster.offsetXUm(c), raster.offsetYUm(c),
                                l.outline()};
         const int32_t whole = countDies(in).whole;
-        if (whole > expected.best) expected = {whole, c, 0};
+        if (whole > expected.best) expected = {whole, c, 0, {}};
         expected.reaching += whole == expected.best;
     }
     for (const int jobs : {1, 3}) {
@@ -250,7 +250,7 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --scribe 100 --offset 1101,0", "--offset: X 1101 is too large (0..1100 um)"},
         {"count --align die --offset 0,0", "--align die and --offset exclude each other"},
         {"map --out m.png --offset 0,0 --align street", "--align street and --offset exclude each other"},
-        {"count --align centre", "--align: \"centre\" is not corner, die or street"},
+        {"count --align centre", "--align: \"centre\" is not corner, die, street, best or robust"},
         {"count --align die,centre", "--align: \"centre\" is not corner, die or street"},
         {"count --align corner,street --offset 0,0", "--align corner,street and --offset exclude each other"},
         {"sweep --area 10 --ratio 1:1:1 --align street,corner", "--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments"},

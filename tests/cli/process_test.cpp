@@ -183,9 +183,10 @@ TEST(Program, OptimizeAgreesWithTheWindow)
         EXPECT_TRUE(o["seconds"].isDouble());
     }
     // The window's log after an Optimize: the best offset, the optimised result in its last field; then
-    // the plateau: four candidates reach 62, none of them next to the first.
+    // the plateau: four candidates reach 62, none of them next to the first; then the robust offset,
+    // the first of the four, each a step from offsets that miss the best.
     const Ran csv = run(args + QStringList{"--csv", "--yield", "85"});
-    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52,4,0,0,0,0\n");
+    EXPECT_EQ(csv.out, "100,10000,10000,0,85,3000,3000,100,7854,,52,4,0,0,0,0,3000,3000,1000,1000,1000,1000\n");
     EXPECT_TRUE(csv.err.empty()) << csv.err;  // no progress bar off a terminal
 }
 
@@ -439,6 +440,12 @@ TEST(Program, EveryBadInputGivesOneLineAndItsStatus)
         {"count --wafer -1O0", 2, "--wafer: \"-1O0\" is not a decimal number"},
         {"count --wafer 40000", 2, "--wafer: 40000 mm is too large (1..32670 mm)"},
         {"count --item 7", 2, "--item: 7 is too large (0..6)"},
+        {"count --align robust --offset 0,0", 2, "--align robust and --offset exclude each other"},
+        {"count --step 100", 2, "--step and --jobs go with --align best or robust"},
+        {"map --align best --out x.png", 2, "--align best and robust go with count only"},
+        {"optimize --align robust", 2, "--align best and robust go with count only"},
+        {"optimize --placements", 2, "--placements goes with --csv only"},
+        {"optimize --chip 1000 --offset 1001,0", 2, "--offset: X 1001 is too large (0..1000 um)"},
         {"count --item 2 --wafer 100", 2, "--wafer and --item exclude each other"},
         {"count --edge 1.5004", 2, "--edge: \"1.5004\" is not a whole number of micrometres"},
         {"count --edge 51", 2, "--edge: 51 is too large (0..50 mm)"},

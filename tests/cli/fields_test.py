@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Exposure fields of count and dies against a slow computation that walks
+each field's cells, on random geometries."""
+import json
+import random
+import subprocess
+import sys
+import unittest
+
+CLI = sys.argv.pop(1)
+
+
+def run(*args, check=True):
+    p = subprocess.run([CLI, *args], capture_output=True, timeout=120)
+    if check and p.returncode != 0:
+        raise AssertionError(f"{args}: status {p.returncode}: {p.stderr.decode()}")
+    return p
+
+
+def geometry(rng):
+    wafer = rng.choice([100, 150, 200])
+    chip = [rng.randint(1500, 9000), rng.randint(1500, 9000)]
+    scribe = [rng.choice([0, 0, 60, 125]), rng.choice([0, 80])]
+    pitch = [chip[0] + scribe[0], chip[1] + scribe[1]]
+    columns, rows = rng.randint(1, 26000 // pitch[0]), rng.randint(1, 33000 // pitch[1])
+    args = ["--wafer", str(wafer), "--edge", str(rng.randint(0, 4)), "--chip", f"{chip[0]}x{chip[1]}",
+            "--offset", f"{rng.randint(0, pitch[0] - 1)},{rng.randint(0, pitch[1] - 1)}",
+            "--scribe", f"{scribe[0]},{scribe[1]}"]
+    if rng.random() < 0.3:
+        args += ["--flat", "semi"] if wafer != 200 else ["--notch-keepout", "3000"]
+    offset = (rng.randint(0, columns - 1), rng.randint(0, rows - 1))
+    return args, (columns, rows), offset
+
+
+def expected_shots(dies, size, offset):
+    """Walks each field that holds a listed die, cell by cell."""
+    whole = {(d["column"], d["row"]) for d in dies if d["status"] == "whole"}
+    fields = {((d["column"] - 1 + offset[0]) // size[0], (d["row"] - 1 + offset[1]) // size[1]) for d in dies}
+    shots = full = 0
+    for fx, fy in fields:
+        cells = [(fx * size[0] - offset[0] + 1 + i, fy * size[1] - offset[1] + 1 + j)
+                 for i in range(size[0]) for j in range(size[1])]
+        held = sum(cell in whole for cell in cells)
+        shots += held > 0
+        full += held == len(cells)
+    return {"shots": shots, "fullShots": full, "partialShots": shots - full, "diesInFullShots": full * size[0] * size[1]}
+
+
+class Fields(unittest.TestCase):
+    def test_shots_and_places_match_a_walk_of_each_field(self):
+        rng = random.Random(7)
+        for _ in range(14):
+            args, size, offset = geometry(rng)
+            field = ["--field", f"{size[0]}x{size[1]}", "--field-offset", f"{offset[0]},{offset[1]}"]
+            with self.subTest(args=args + field):
+                dies = json.loads(run("dies", *args, *field, "--json").stdout)
+                for d in dies:
+                    fx, ix = divmod(d["column"] - 1 + offset[0], size[0])
+                    fy, iy = divmod(d["row"] - 1 + offset[1], size[1])
+                    self.assertEqual((d["fieldColumn"], d["fieldRow"], d["inFieldColumn"], d["inFieldRow"]),
+                                     (fx + 1, fy + 1, ix + 1, iy + 1), d)
+                plain = json.loads(run("count", *args, "--json").stdout)
+                counted = json.loads(run("count", *args, *field, "--json").stdout)
+                self.assertEqual(counted["wholeChips"], plain["wholeChips"])
+                self.assertEqual(counted["goodDies"], plain["goodDies"])
+                shots = expected_shots(dies, size, offset)
+                self.assertEqual({k: counted[k] for k in shots}, shots)
+                # Every shot holds a die on the usable circle; a field may reach it with no whole die.
+                self.assertGreaterEqual(counted["coverageShots"], counted["shots"])
+                only = json.loads(run("count", *args, *field, "--full-shots-only", "--wafer-cost", "1000",
+                                      "--json").stdout)
+                self.assertEqual(only["wholeChips"], plain["wholeChips"])
+                self.assertEqual(only["goodDies"], shots["diesInFullShots"])
+                if shots["diesInFullShots"]:
+                    self.assertAlmostEqual(only["costPerDie"], 1000 / shots["diesInFullShots"])
+
+    def test_coverage_counts_fields_that_only_graze_the_circle(self):
+        # 5 mm dies on a 20 mm wafer, the grid shifted by half a die: five whole dies in a cross,
+        # in three 10 mm fields; of the nine fields around them only the one at the lower left
+        # corner, 7.5 mm off both axes, misses the circle.
+        counted = json.loads(run("count", "--wafer", "20", "--chip", "5000", "--offset", "2500,2500",
+                                 "--field", "2x2", "--json").stdout)
+        self.assertEqual(counted["wholeChips"], 5)
+        self.assertEqual((counted["shots"], counted["fullShots"], counted["coverageShots"]), (3, 0, 8))
+
+    def test_field_limits(self):
+        for args, status, message in [
+            (["--field", "6x3"], 2, "a field of 6 x 3 dies, 30 x 18 mm, is larger than the largest field, 26 x 33 mm"),
+            (["--field", "2x2", "--max-field", "9x30"], 2, "10 x 12 mm, is larger than the largest field, 9 x 30 mm"),
+            (["--field", "2x2", "--field-offset", "0,2"], 2, "--field-offset: J 2 is too large (0..1 dies)"),
+            (["--field", "0x2"], 2, "--field: C 0 is too small"),
+            (["--field", "3"], 2, "--field: \"3\" is not CxR"),
+            (["--full-shots-only"], 2, "--full-shots-only needs --field CxR"),
+        ]:
+            with self.subTest(args=args):
+                p = run("count", "--chip", "5000x6000", *args, check=False)
+                self.assertEqual(p.returncode, status)
+                self.assertIn(message, p.stderr.decode())
+
+
+if __name__ == "__main__":
+    unittest.main()
