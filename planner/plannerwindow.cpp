@@ -1,5 +1,6 @@
 #include "planner/plannerwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,6 +48,9 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWi
     auto* sideLayout = new QHBoxLayout(side);
     auto* inputsColumn = new QVBoxLayout;
     inputsColumn->addWidget(makeInputs());
+    hint_ = new QLabel;
+    hint_->setWordWrap(true);
+    inputsColumn->addWidget(hint_);
     message_ = new QLabel;
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -78,6 +82,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWi
     layout->addWidget(splitter);
 
     connect(map_, &MapWidget::hovered, hover_, &QLabel::setText);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showHint(now); });
     connect(&model_, &PlannerModel::recounted, this, [this] { guarded([&] { showOutcome(); }); });
     setInputs(inputs);
 }
@@ -260,6 +265,18 @@ void PlannerWindow::showOutcome()
     for (const ResultRow& row : resultRows(*outcome->report)) results_.at(row.caption)->setText(q(row.text));
     map_->show(outcome);
 }
+
+void PlannerWindow::showHint(QWidget* focused)
+{
+    // An editable box's own edit takes the focus; the box holds the tip.
+    for (QWidget* w = focused; w && w != this; w = w->parentWidget())
+        if (isAncestorOf(w) && !w->toolTip().isEmpty() && w != map_) {
+            hint_->setText(w->toolTip());
+            return;
+        }
+}
+
+QString PlannerWindow::hint() const { return hint_->text(); }
 
 QString PlannerWindow::resultText(const std::string& caption) const { return results_.at(caption)->text(); }
 QString PlannerWindow::message() const { return message_->text(); }

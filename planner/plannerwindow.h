@@ -33,6 +33,7 @@ public:
     QString resultText(const std::string& caption) const;
     QString message() const;
     QString hoverText() const;
+    QString hint() const;
 
     void setInputs(const PlannerInputs& inputs);
     QSize sizeHint() const override { return {1280, 760}; }
@@ -56,11 +57,13 @@ private:
     void inputsEdited();
     void updateEnabling();
     void showOutcome();
+    void showHint(QWidget* focused);
 
     PlannerModel model_;
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, QComboBox*> choices_;
     std::map<std::string, QLabel*> results_;
+    QLabel* hint_ = nullptr;  // the unit and range of the input that has the focus
     QLabel* message_ = nullptr;
     QLabel* hover_ = nullptr;
     MapWidget* map_ = nullptr;

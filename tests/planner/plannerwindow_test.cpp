@@ -93,6 +93,16 @@ TEST_F(PlannerWindowTest, AFaultyInputIsNamedInTheWindowWithoutABox)
     EXPECT_EQ(window.resultText("Whole dies").toInt(), report().count.wholeChips);
 }
 
+TEST_F(PlannerWindowTest, TheFocusedInputShowsItsUnitAndRange)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.field("dieX")->setFocus();
+    EXPECT_EQ(window.hint(), "Die size in X, 10 um to the wafer diameter");
+    window.field("wafer")->setFocus();
+    EXPECT_EQ(window.hint(), "Wafer diameter, a standard size or any other, 1 to 32670 mm");
+}
+
 TEST_F(PlannerWindowTest, ChoicesEnableTheirFieldsAndCount)
 {
     EXPECT_FALSE(window.field("keepoutLength")->isEnabled());
