@@ -9,6 +9,7 @@
 #include "cli/commonoptions.h"
 #include "cli/echo.h"
 #include "cli/fieldoptions.h"
+#include "cli/inprocess.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
 #include "cli/mapimage.h"
@@ -51,7 +52,8 @@ std::vector<OptimizeReport> search(const std::vector<Layout>& layouts, int jobs,
         bar.wipe();
         done(k, r);
     };
-    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown);
+    return optimizeReports(layouts, jobs, [&](int64_t d, int64_t total) { bar.update(d, total); }, shown,
+                           commandStop());
 }
 
 
@@ -135,6 +137,26 @@ void runCount(const std::vector<std::string>& argv)
 
 namespace {
 
+ParsedArgs diesArgs(const std::vector<std::string>& argv)
+{
+    return parseArgs(argv,
+                     inputOptions() +
+                         std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
+                                                 {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                 {"--format"}, {"--device"}, {"--lot"},
+                                                 {"--wafer-id"}} +
+                         fieldOptions() + outputOptions(),
+                     "dies");
+}
+
+// With its exposure field.
+Layout layoutOfDies(const ParsedArgs& args)
+{
+    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
+    readField(args, layout);
+    return layout;
+}
+
 // --format sinf or ascii: the die matrix instead of the list.
 std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
 {
@@ -154,20 +176,17 @@ std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
 
 } // namespace
 
+Layout diesLayout(const std::vector<std::string>& argv)
+{
+    return layoutOfDies(diesArgs(argv));
+}
+
 void runDies(const std::vector<std::string>& argv)
 {
-    const ParsedArgs args = parseArgs(argv,
-                                      inputOptions() +
-                                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
-                                                                  {"--scribe"}, {"--flat"},   {"--notch-keepout"},
-                                                                  {"--format"}, {"--device"}, {"--lot"},
-                                                                  {"--wafer-id"}} +
-                                          fieldOptions() + outputOptions(),
-                                      "dies");
+    const ParsedArgs args = diesArgs(argv);
     const auto matrixFormat = dieMatrixFormat(args);
     const OutputStyle style = readOutputStyle(args, Format::Csv);
-    Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
-    readField(args, layout);
+    const Layout layout = layoutOfDies(args);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (matrixFormat) {
         const DieMatrix matrix = dieMatrix(layout);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/layout.h"
+
 namespace vantle::cli {
 
 void runCount(const std::vector<std::string>& args);
@@ -10,5 +12,8 @@ void runOptimize(const std::vector<std::string>& args);
 void runSweep(const std::vector<std::string>& args);
 void runMap(const std::vector<std::string>& args);
 void runDies(const std::vector<std::string>& args);
+
+// The layout whose dies `dies` lists, for a caller that takes the dies themselves.
+Layout diesLayout(const std::vector<std::string>& args);
 
 } // namespace vantle::cli

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/echo.h"
+#include "cli/inprocess.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/filewrite.h"
@@ -90,7 +91,12 @@ void OutputFile::write(const std::string& bytes)
     } catch (const EStreamError& e) {
         failed(e);
     }
-    if (!replacement_ && !appended_ && !writeAll(1, bytes.data(), int64_t(bytes.size()))) failed(std::strerror(errno));
+    if (replacement_ || appended_) return;
+    if (std::string* memory = capturedOutput()) {
+        *memory += bytes;
+        return;
+    }
+    if (!writeAll(1, bytes.data(), int64_t(bytes.size()))) failed(std::strerror(errno));
 }
 
 void OutputFile::commit()

@@ -17,8 +17,9 @@ usr=$work/root/usr
 while read -r file; do
   [[ -z "$file" || "$file" == \#* ]] && continue
   [[ -s "$usr/$file" ]] || fail "not installed: $file"
-done <"$here/files.txt"
-extra=$(comm -23 <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort) <(grep -v -e '^#' -e '^$' "$here/files.txt" | sort))
+done < <(cat "$here/files.txt" "$here/python-files.txt")
+extra=$(comm -23 <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort) \
+  <(cat "$here/files.txt" "$here/python-files.txt" | grep -v -e '^#' -e '^$' | sort))
 [[ -z "$extra" ]] || fail "installed but not listed: $extra"
 # Every size is drawn from the scalable icon, none enlarged from a smaller one.
 svg=$usr/share/icons/hicolor/scalable/apps/vantle.svg
@@ -56,6 +57,11 @@ for page in "$usr"/share/man/man1/*.1.gz; do
   (( width <= 80 )) || fail "$page: $width columns wide"
 done
 
+# The installed Python module imports from there and counts as the program does.
+whole() { /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["wholeChips"])'; }
+module=$(cd "$work" && PYTHONPATH=$usr/lib/python3.11/dist-packages /usr/bin/python3 -c \
+  'import json, vantle; print(json.dumps(vantle.count(chip=5000)))' | whole) || fail "the installed module"
+expect "$module" "$("$usr/bin/vantle-cli" count --chip 5000 --json | whole)"
 # The installed command-line program runs.
 out=$("$usr/bin/vantle-cli" count --chip 5000 --csv)
 [[ "$out" == '100,5000,5000,0,100,0,0,100,7854,'* ]] || fail "vantle-cli count: $out"

@@ -18,6 +18,9 @@ umask 022
 pack() {  # pack NAME: the package of a fresh install, as $work/NAME.deb
   local root=$work/$1
   DESTDIR="$root" cmake --install "$build" --prefix /usr --strip >/dev/null
+  # The Python module goes into a package of its own.
+  grep -v -e '^#' -e '^$' "$here/python-files.txt" | sed "s|^|$root/usr/|" | xargs rm
+  find "$root/usr/lib" -depth -type d -empty -delete
   mkdir "$root/DEBIAN"
   (cd "$source" && dpkg-shlibdeps -T"$work/$1.substvars" "$root"/usr/bin/* &&
     dpkg-gencontrol -pvantle -T"$work/$1.substvars" -f"$work/$1.files" -P"$root" -Vmisc:Depends=) \
