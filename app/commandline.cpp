@@ -34,6 +34,7 @@ std::optional<int> answerCommandLine(int argc, char** argv)
                                   QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addOption(QCommandLineOption(QStringLiteral("planner"), QStringLiteral("Opens the planner window too.")));
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -46,6 +47,13 @@ std::optional<int> answerCommandLine(int argc, char** argv)
     if (parser.isSet(version))
         return printed(QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n');
     return std::nullopt;
+}
+
+bool plannerAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--planner") == 0) return true;
+    return false;
 }
 
 } // namespace vantle

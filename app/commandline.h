@@ -10,4 +10,7 @@ namespace vantle {
 // window is to start.
 std::optional<int> answerCommandLine(int argc, char** argv);
 
+// Whether --planner asks for the planner window beside the main window.
+bool plannerAsked(int argc, char** argv);
+
 } // namespace vantle

@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "app/vantleform.h"
 #include "app/windowsystem.h"
+#include "engine/calcstate.h"
+#include "planner/plannerwindow.h"
 #include "plot/waferform.h"
 
 int main(int argc, char** argv)
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
     vantle::TWaferForm WaferForm;
     VantleForm.attachPlot(&WaferForm);
     VantleForm.show();
+    if (vantle::plannerAsked(argc, argv)) vantle::planner::PlannerWindow::open(vantle::CalcState);
     const int result = QApplication::exec();
     VantleForm.attachPlot(nullptr);  // the plot window goes first
     vantle::FinaliseModules();

@@ -23,6 +23,7 @@
 #include "engine/waferoutline.h"
 #include "engine/wafersizes.h"
 #include "gif/gifmodel.h"
+#include "planner/plannerwindow.h"
 #include "platform/application.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
@@ -132,6 +133,7 @@ void TVantleForm::bindComponents(const FormComponents& c)
     CBHeader = c.get<QCheckBox>("CBHeader");
     BitBtnHELP = c.get<QPushButton>("BitBtnHELP");
     BitBtnCLOSE = c.get<QPushButton>("BitBtnCLOSE");
+    BitBtnPlanner = c.get<QPushButton>("BitBtnPlanner");
     GaugeProgressCalc = c.get<TGauge>("GaugeProgressCalc");
     LabelCalcChips = c.get<TLabel>("LabelCalcChips");
     GaugeprogressOpt = c.get<TGauge>("GaugeprogressOpt");
@@ -166,6 +168,7 @@ void TVantleForm::attachHandlers()
     onClick(BitBtnCalc, [this] { BitBtnCalcClick(); });
     onClick(BitBtnHELP, [this] { BitBtnHELPClick(); });
     onClick(BitBtnCLOSE, [this] { close(); });
+    onClick(BitBtnPlanner, [] { planner::PlannerWindow::open(CalcState); });
 }
 
 // Window events ------------------------------------------------------------

@@ -98,6 +98,7 @@ public:
     QCheckBox* CBHeader;
     QPushButton* BitBtnHELP;
     QPushButton* BitBtnCLOSE;
+    QPushButton* BitBtnPlanner;  // opens the planner window
     TGauge* GaugeProgressCalc;
     TLabel* LabelCalcChips;
     TGauge* GaugeprogressOpt;

@@ -24,6 +24,7 @@ struct DefectYield {
     YieldModel model = YieldModel::Poisson;
     Extended defectsPerCm2 = 0;
     Extended cluster = 1;  // alpha, for the negative binomial only
+    bool operator==(const DefectYield&) const = default;
 };
 
 // The die's area from its size in micrometres, in square centimetres.

@@ -53,6 +53,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithOrWithoutADisplay)
     }
     const std::string help = runVantle({"--help"}, false).out;
     EXPECT_NE(help.find("--version"), std::string::npos) << help;
+    EXPECT_NE(help.find("--planner"), std::string::npos) << help;
     EXPECT_EQ(runVantle({"--version"}, false).out, "vantle " VANTLE_VERSION "\n");
 }
 

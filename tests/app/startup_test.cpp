@@ -317,6 +317,7 @@ TEST_F(MainWindow, TabOrderFollowsTheDesign)
         form->ButtonOptimize, form->BitBtnWafer, form->BitBtnSavePlot, form->SEChipSizeX, form->SEChipSizeY,
         form->SEEdgeloss, form->SEYield, form->SEWaferSize, form->SEStepX, form->SEOffsetX, form->SEStepY,
         form->SEOffsetY, form->BitBtnWriteToLog, form->CBHeader, form->EditRatio, form->EditArea, form->BitBtnCalc,
+        form->BitBtnPlanner,  // after the design's own
     };
     std::vector<QWidget*> chain;
     QWidget* w = form->BitBtnCLOSE;

@@ -1,0 +1,109 @@
+#include "planner/inputtexts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "planning/layoutinputs.h"
+#include "planning/lengthtext.h"
+
+namespace vantle::planner {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+Extended decimal(const std::string& text, const char* option)
+{
+    const std::string t = trimmed(text);
+    char* end = nullptr;
+    const Extended v = t.empty() ? 0 : std::strtold(t.c_str(), &end);
+    if (t.empty() || *end != '\0' || !std::isfinite(v) || t.find_first_of("xXpPeEnNiI") != std::string::npos)
+        throw planning::EInvalidInput(std::string(option) + ": \"" + t + "\" is not a number");
+    return v;
+}
+
+// Whole micrometres from a length in `scale` micrometres per unit.
+int32_t micrometres(const std::string& text, const char* option, Extended scale)
+{
+    const Extended um = std::round(decimal(text, option) * scale);
+    if (std::fabs(um) > Extended(std::numeric_limits<int32_t>::max()))
+        throw planning::EInvalidInput(std::string(option) + ": " + trimmed(text) + " is too large");
+    return int32_t(um);
+}
+
+std::optional<Extended> optionalDecimal(const std::string& text, const char* option)
+{
+    if (trimmed(text).empty()) return std::nullopt;
+    return decimal(text, option);
+}
+
+} // namespace
+
+std::string decimalText(Extended v)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.18Lg", v);
+    return buffer;
+}
+
+PlannerInputs inputsOf(const InputTexts& t)
+{
+    PlannerInputs in;
+    in.waferUm = micrometres(t.waferMm, "--wafer", 1000);
+    in.edgeUm = micrometres(t.edgeMm, "--edge", 1000);
+    in.dieXUm = micrometres(t.dieXUm, "--chip", 1);
+    in.dieYUm = micrometres(t.dieYUm, "--chip", 1);
+    in.scribeXUm = micrometres(t.scribeXUm, "--scribe", 1);
+    in.scribeYUm = micrometres(t.scribeYUm, "--scribe", 1);
+    in.alignment = t.alignment;
+    in.alignmentY = t.alignmentY;
+    if (t.alignment == planning::Alignment::Corner) in.offsetXUm = micrometres(t.offsetXUm, "--offset", 1);
+    if (t.alignmentY == planning::Alignment::Corner) in.offsetYUm = micrometres(t.offsetYUm, "--offset", 1);
+    in.keepout = t.keepout;
+    if (t.keepout != Keepout::None)
+        in.keepoutUm = micrometres(t.keepoutUm, t.keepout == Keepout::Flat ? "--flat" : "--notch-keepout", 1);
+    in.yieldPercent = micrometres(t.yieldPercent, "--yield", 1);  // a whole number, as the micrometres are
+    if (const auto density = optionalDecimal(t.defectDensity, "--defect-density")) {
+        planning::DefectYield y{t.model, *density, 1};
+        if (t.model == planning::YieldModel::NegativeBinomial) y.cluster = decimal(t.cluster, "--cluster");
+        in.defects = y;
+    }
+    in.waferCost = optionalDecimal(t.waferCost, "--wafer-cost");
+    if (!trimmed(t.targetGoodDies).empty()) in.targetGoodDies = micrometres(t.targetGoodDies, "--target", 1);
+    return in;
+}
+
+InputTexts textsOf(const PlannerInputs& in)
+{
+    InputTexts t;
+    t.waferMm = planning::millimetreText(in.waferUm);
+    t.edgeMm = planning::millimetreText(in.edgeUm);
+    t.dieXUm = std::to_string(in.dieXUm);
+    t.dieYUm = std::to_string(in.dieYUm);
+    t.scribeXUm = std::to_string(in.scribeXUm);
+    t.scribeYUm = std::to_string(in.scribeYUm);
+    t.alignment = in.alignment;
+    t.alignmentY = in.alignmentY;
+    t.offsetXUm = std::to_string(in.offsetXUm);
+    t.offsetYUm = std::to_string(in.offsetYUm);
+    t.keepout = in.keepout;
+    t.keepoutUm = std::to_string(in.keepoutUm);
+    t.yieldPercent = std::to_string(in.yieldPercent);
+    if (in.defects) {
+        t.defectDensity = decimalText(in.defects->defectsPerCm2);
+        t.model = in.defects->model;
+        t.cluster = decimalText(in.defects->cluster);
+    }
+    if (in.waferCost) t.waferCost = decimalText(*in.waferCost);
+    if (in.targetGoodDies > 0) t.targetGoodDies = std::to_string(in.targetGoodDies);
+    return t;
+}
+
+} // namespace vantle::planner

@@ -1,0 +1,50 @@
+#pragma once
+// The planner's map as a picture: a square MapFrame of any size placed
+// anywhere in the picture (zoomed and panned), the dies coloured by status
+// and the wafer's outline over them. Where things go is decided by the frame
+// alone, so the widget, its hover and every test agree on each pixel.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+
+#include "planning/dielist.h"
+#include "plotdraw/mapframe.h"
+
+class QPainter;
+
+namespace vantle::planner {
+
+// The frame's square in the picture: `size` pixels from `corner`.
+struct MapPlacement {
+    int32_t size = 1;
+    QPoint corner;
+};
+
+// The whole wafer fitted to the picture at zoom 1, centred and then moved by `pan`.
+MapPlacement placeMap(QSize picture, double zoom, QPoint pan);
+
+struct MapColours {
+    QRgb whole, partial, outline, usable, keepout;
+};
+MapColours mapColours();
+
+struct MapScene {
+    const planning::Layout* layout = nullptr;
+    const std::vector<planning::Die>* dies = nullptr;
+};
+
+// Dies into the picture's pixels, clipped to it; the picture is RGB32.
+void paintDies(QImage& picture, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
+// A picture of `size` filled with `background`, the dies painted into it.
+QImage dieLayer(QSize size, QRgb background, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
+// The wafer's rim, the usable circle and the keep-out line.
+void paintOutline(QPainter& painter, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
+
+// The die under a picture's pixel, its index in the dies.
+std::optional<size_t> dieAtPixel(const MapScene& scene, const MapPlacement& place, QPoint pixel);
+
+} // namespace vantle::planner

@@ -1,0 +1,120 @@
+#include "planner/plannersettings.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/settings.h"
+#include "planner/inputtexts.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+
+namespace vantle::planner {
+
+namespace {
+
+struct IntKey {
+    int32_t PlannerInputs::*value;
+    const char* key;
+};
+
+constexpr IntKey kIntKeys[] = {
+    {&PlannerInputs::waferUm, "WaferUm"},     {&PlannerInputs::edgeUm, "EdgeUm"},
+    {&PlannerInputs::dieXUm, "DieXUm"},       {&PlannerInputs::dieYUm, "DieYUm"},
+    {&PlannerInputs::scribeXUm, "ScribeXUm"}, {&PlannerInputs::scribeYUm, "ScribeYUm"},
+    {&PlannerInputs::offsetXUm, "OffsetXUm"}, {&PlannerInputs::offsetYUm, "OffsetYUm"},
+    {&PlannerInputs::keepoutUm, "KeepoutUm"}, {&PlannerInputs::yieldPercent, "Yield"},
+    {&PlannerInputs::targetGoodDies, "TargetGoodDies"},
+};
+
+constexpr std::array kAlignments{planning::Alignment::Corner, planning::Alignment::Die, planning::Alignment::Street};
+constexpr std::array kKeepouts{Keepout::None, Keepout::Flat, Keepout::Notch};
+
+template <typename T, size_t N, typename Name>
+T named(const std::string& text, const std::array<T, N>& all, Name name, T def)
+{
+    for (T v : all)
+        if (text == name(v)) return v;
+    return def;
+}
+
+std::optional<Extended> number(const std::string& text)
+{
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const Extended v = std::strtold(text.c_str(), &end);
+    if (*end != '\0') return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+const char* alignmentName(planning::Alignment a)
+{
+    switch (a) {
+    case planning::Alignment::Die: return "die";
+    case planning::Alignment::Street: return "street";
+    default: return "corner";
+    }
+}
+
+const char* keepoutName(Keepout k)
+{
+    switch (k) {
+    case Keepout::Flat: return "flat";
+    case Keepout::Notch: return "notch";
+    default: return "none";
+    }
+}
+
+PlannerInputs readPlannerInputs(const IniContent& c, PlannerInputs in)
+{
+    const auto read = [&](const char* key) { return c.readString(kPlannerSection, key, ""); };
+    for (const IntKey& k : kIntKeys) in.*k.value = c.readInteger(kPlannerSection, k.key, in.*k.value);
+    in.alignment = named(read("AlignmentX"), kAlignments, alignmentName, in.alignment);
+    in.alignmentY = named(read("AlignmentY"), kAlignments, alignmentName, in.alignmentY);
+    in.keepout = named(read("Keepout"), kKeepouts, keepoutName, in.keepout);
+    const std::string density = read("DefectDensity");
+    if (density == "none") in.defects.reset();
+    if (const auto d = number(density)) {
+        planning::DefectYield y{planning::YieldModel::Poisson, *d, number(read("Cluster")).value_or(1)};
+        y.model = planning::yieldModelNamed(read("YieldModel")).value_or(y.model);
+        in.defects = y;
+    }
+    const std::string cost = read("WaferCost");
+    if (cost == "none") in.waferCost.reset();
+    if (const auto v = number(cost)) in.waferCost = v;
+    return in;
+}
+
+void writePlannerInputs(IniContent& c, const PlannerInputs& in)
+{
+    const auto write = [&](const char* key, const std::string& value) { c.writeString(kPlannerSection, key, value); };
+    for (const IntKey& k : kIntKeys) c.writeInteger(kPlannerSection, k.key, in.*k.value);
+    write("AlignmentX", alignmentName(in.alignment));
+    write("AlignmentY", alignmentName(in.alignmentY));
+    write("Keepout", keepoutName(in.keepout));
+    write("DefectDensity", in.defects ? decimalText(in.defects->defectsPerCm2) : "none");
+    if (in.defects) {
+        write("YieldModel", planning::yieldModelName(in.defects->model));
+        write("Cluster", decimalText(in.defects->cluster));
+    }
+    write("WaferCost", in.waferCost ? decimalText(*in.waferCost) : "none");
+}
+
+PlannerInputs loadPlannerInputs(const std::string& fileName, PlannerInputs defaults)
+{
+    try {
+        return readPlannerInputs(IniFile(fileName).read(), defaults);
+    } catch (const EIniReadError&) {
+        return defaults;
+    }
+}
+
+void savePlannerInputs(const PlannerInputs& inputs)
+{
+    SettingsToWrite target = settingsToWrite();
+    writePlannerInputs(target.content, inputs);
+    target.file.write(target.content);
+}
+
+} // namespace vantle::planner

@@ -1,0 +1,309 @@
+#include "planner/plannerwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "engine/settings.h"
+#include "engine/wafersizes.h"
+#include "planner/mapwidget.h"
+#include "planner/plannersettings.h"
+#include "planner/resulttexts.h"
+#include "planning/layoutinputs.h"
+#include "planning/lengthtext.h"
+#include "platform/application.h"
+
+namespace vantle::planner {
+
+namespace {
+
+constexpr planning::YieldModel kModels[] = {planning::YieldModel::Poisson, planning::YieldModel::Murphy,
+                                            planning::YieldModel::Seeds, planning::YieldModel::Moore,
+                                            planning::YieldModel::NegativeBinomial};
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QPointer<PlannerWindow>& theWindow()
+{
+    static QPointer<PlannerWindow> window;
+    return window;
+}
+
+} // namespace
+
+PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(tr("Vantle Planner"));
+    auto* splitter = new QSplitter(this);
+    auto* side = new QWidget;
+    auto* sideLayout = new QHBoxLayout(side);
+    auto* inputsColumn = new QVBoxLayout;
+    inputsColumn->addWidget(makeInputs());
+    hint_ = new QLabel;
+    hint_->setWordWrap(true);
+    inputsColumn->addWidget(hint_);
+    message_ = new QLabel;
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inputsColumn->addWidget(message_);
+    inputsColumn->addStretch();
+    auto* resultsColumn = new QVBoxLayout;
+    resultsColumn->addWidget(makeResults());
+    resultsColumn->addStretch();
+    sideLayout->addLayout(inputsColumn);
+    sideLayout->addLayout(resultsColumn);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(side);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(side->sizeHint().width() + 24);
+
+    auto* mapSide = new QWidget;
+    auto* mapLayout = new QVBoxLayout(mapSide);
+    map_ = new MapWidget;
+    hover_ = new QLabel;
+    hover_->setWordWrap(true);
+    hover_->setMinimumHeight(hover_->fontMetrics().lineSpacing() * 2);
+    mapLayout->addWidget(map_, 1);
+    mapLayout->addWidget(hover_);
+    splitter->addWidget(scroll);
+    splitter->addWidget(mapSide);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(splitter);
+
+    connect(map_, &MapWidget::hovered, hover_, &QLabel::setText);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showHint(now); });
+    connect(&model_, &PlannerModel::recounted, this, [this] { guarded([&] { showOutcome(); }); });
+    setInputs(inputs);
+}
+
+QLineEdit* PlannerWindow::addField(QFormLayout* form, const QString& caption, const std::string& name,
+                                   const QString& unit, const QString& tip)
+{
+    auto* edit = new QLineEdit;
+    edit->setToolTip(tip);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    auto* unitLabel = new QLabel(unit);
+    // The fields line up whatever their unit.
+    unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(tr("good dies")));
+    unitLabel->setToolTip(tip);
+    row->addWidget(unitLabel);
+    auto* label = new QLabel(caption);
+    label->setBuddy(edit);
+    form->addRow(label, row);
+    fields_[name] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this] { guarded([&] { inputsEdited(); }); });
+    return edit;
+}
+
+QComboBox* PlannerWindow::addChoice(QFormLayout* form, const QString& caption, const std::string& name,
+                                    const QStringList& items, const QString& tip)
+{
+    auto* box = new QComboBox;
+    box->addItems(items);
+    box->setToolTip(tip);
+    auto* label = new QLabel(caption);
+    label->setBuddy(box);
+    form->addRow(label, box);
+    choices_[name] = box;
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { guarded([&] { inputsEdited(); }); });
+    return box;
+}
+
+QWidget* PlannerWindow::makeInputs()
+{
+    auto* group = new QGroupBox(tr("Inputs"));
+    auto* form = new QFormLayout(group);
+    QStringList sizes;
+    for (int k = 0; k < kOtherWaferSizeItem; ++k) sizes << q(planning::millimetreText(*standardWaferSize(k)));
+    auto* wafer = addChoice(form, tr("&Wafer (mm)"), "wafer", sizes, tr("Wafer diameter, a standard size or any other, 1 to 32670 mm"));
+    wafer->setEditable(true);
+    wafer->setInsertPolicy(QComboBox::NoInsert);
+    fields_["wafer"] = wafer->lineEdit();
+    connect(wafer->lineEdit(), &QLineEdit::textChanged, this, [this] { guarded([&] { inputsEdited(); }); });
+    addField(form, tr("&Edge loss"), "edge", tr("mm"), tr("Edge exclusion from the rim, 0 to the radius, mm"));
+    addField(form, tr("&Die width"), "dieX", tr("um"), tr("Die size in X, 10 um to the wafer diameter"));
+    addField(form, tr("Die &height"), "dieY", tr("um"), tr("Die size in Y, 10 um to the wafer diameter"));
+    addField(form, tr("&Scribe X"), "scribeX", tr("um"), tr("Scribe lane between columns, 0 to 32670 um"));
+    addField(form, tr("Scri&be Y"), "scribeY", tr("um"), tr("Scribe lane between rows, 0 to 32670 um"));
+    const QStringList alignments{tr("corner"), tr("die"), tr("street")};
+    const QString aligned = tr("corner: the grid at the offset; die: a die centred on the wafer; street: a street on it");
+    addChoice(form, tr("&Alignment X"), "alignment", alignments, aligned);
+    addField(form, tr("Offset &X"), "offsetX", tr("um"), tr("Grid offset in X with the corner alignment, 0 to the pitch"));
+    addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
+    addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
+    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch")},
+              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer"));
+    addField(form, tr("Keep-out &length"), "keepoutLength", tr("um"),
+             tr("The flat's chord length, 1 um to below the diameter, or the notch keep-out's depth, up to the radius"));
+    addField(form, tr("Y&ield"), "yield", tr("%"), tr("Flat yield, 0 to 100 %"));
+    addField(form, tr("De&fect density"), "density", tr("per cm2"), tr("Defects per cm2, 0 to 1000; empty: no die yield"));
+    QStringList models;
+    for (planning::YieldModel m : kModels) models << planning::yieldModelName(m);
+    addChoice(form, tr("Yield &model"), "model", models, tr("How the defect density gives the die yield"));
+    addField(form, tr("Cl&uster"), "cluster", tr("alpha"), tr("The negative binomial's cluster parameter, above 0"));
+    addField(form, tr("Wafer &cost"), "cost", tr("per wafer"), tr("The cost of one wafer, 0 or more; empty: no costs"));
+    addField(form, tr("&Target"), "target", tr("good dies"), tr("Good dies wanted; empty: no wafer count"));
+    return group;
+}
+
+QWidget* PlannerWindow::makeResults()
+{
+    auto* group = new QGroupBox(tr("Results"));
+    auto* form = new QFormLayout(group);
+    for (const std::string& caption : resultCaptions()) {
+        auto* value = new QLabel;
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("99999.999 mm, 9999999 mm2")));
+        form->addRow(q(caption), value);
+        results_[caption] = value;
+    }
+    return group;
+}
+
+InputTexts PlannerWindow::texts() const
+{
+    const auto text = [&](const char* name) { return field(name)->text().toStdString(); };
+    InputTexts t;
+    t.waferMm = text("wafer");
+    t.edgeMm = text("edge");
+    t.dieXUm = text("dieX");
+    t.dieYUm = text("dieY");
+    t.scribeXUm = text("scribeX");
+    t.scribeYUm = text("scribeY");
+    t.alignment = planning::Alignment(choice("alignment")->currentIndex());
+    t.alignmentY = planning::Alignment(choice("alignmentY")->currentIndex());
+    t.offsetXUm = text("offsetX");
+    t.offsetYUm = text("offsetY");
+    t.keepout = Keepout(choice("keepout")->currentIndex());
+    t.keepoutUm = text("keepoutLength");
+    t.yieldPercent = text("yield");
+    t.defectDensity = text("density");
+    t.model = kModels[std::max(0, choice("model")->currentIndex())];
+    t.cluster = text("cluster");
+    t.waferCost = text("cost");
+    t.targetGoodDies = text("target");
+    return t;
+}
+
+void PlannerWindow::putTexts(const InputTexts& t)
+{
+    putting_ = true;
+    const auto put = [&](const char* name, const std::string& text) { field(name)->setText(q(text)); };
+    put("wafer", t.waferMm);
+    put("edge", t.edgeMm);
+    put("dieX", t.dieXUm);
+    put("dieY", t.dieYUm);
+    put("scribeX", t.scribeXUm);
+    put("scribeY", t.scribeYUm);
+    choice("alignment")->setCurrentIndex(int(t.alignment));
+    choice("alignmentY")->setCurrentIndex(int(t.alignmentY));
+    put("offsetX", t.offsetXUm);
+    put("offsetY", t.offsetYUm);
+    choice("keepout")->setCurrentIndex(int(t.keepout));
+    put("keepoutLength", t.keepoutUm);
+    put("yield", t.yieldPercent);
+    put("density", t.defectDensity);
+    choice("model")->setCurrentIndex(int(std::find(std::begin(kModels), std::end(kModels), t.model) - std::begin(kModels)));
+    put("cluster", t.cluster);
+    put("cost", t.waferCost);
+    put("target", t.targetGoodDies);
+    putting_ = false;
+    inputsEdited();
+}
+
+void PlannerWindow::setInputs(const PlannerInputs& inputs) { putTexts(textsOf(inputs)); }
+
+void PlannerWindow::inputsEdited()
+{
+    if (putting_) return;
+    updateEnabling();
+    try {
+        const PlannerInputs inputs = inputsOf(texts());
+        editError_.clear();
+        model_.setInputs(inputs);
+    } catch (const planning::EInvalidInput& e) {
+        editError_ = e.what();
+    }
+    showOutcome();
+}
+
+void PlannerWindow::updateEnabling()
+{
+    const auto corner = [&](const char* name) { return choice(name)->currentIndex() == int(planning::Alignment::Corner); };
+    field("offsetX")->setEnabled(corner("alignment"));
+    field("offsetY")->setEnabled(corner("alignmentY"));
+    field("keepoutLength")->setEnabled(choice("keepout")->currentIndex() != int(Keepout::None));
+    const bool density = !field("density")->text().trimmed().isEmpty();
+    choice("model")->setEnabled(density);
+    field("cluster")->setEnabled(density && choice("model")->currentIndex() == int(std::size(kModels)) - 1);
+}
+
+void PlannerWindow::showOutcome()
+{
+    const auto outcome = model_.outcome();
+    const bool current = editError_.isEmpty() && model_.current();
+    message_->setText(!editError_.isEmpty() ? editError_ : outcome && current ? q(outcome->error) : QString());
+    if (!outcome || !editError_.isEmpty() || (current && !outcome->report)) {
+        // No numbers for inputs that give none.
+        for (auto& [caption, label] : results_) label->setText(QStringLiteral("-"));
+        map_->show(current ? outcome : nullptr);
+        return;
+    }
+    if (!outcome->report) return;  // the next outcome is on its way
+    for (const ResultRow& row : resultRows(*outcome->report)) results_.at(row.caption)->setText(q(row.text));
+    map_->show(outcome);
+}
+
+void PlannerWindow::showHint(QWidget* focused)
+{
+    // An editable box's own edit takes the focus; the box holds the tip.
+    for (QWidget* w = focused; w && w != this; w = w->parentWidget())
+        if (isAncestorOf(w) && !w->toolTip().isEmpty() && w != map_) {
+            hint_->setText(w->toolTip());
+            return;
+        }
+}
+
+QString PlannerWindow::hint() const { return hint_->text(); }
+
+QString PlannerWindow::resultText(const std::string& caption) const { return results_.at(caption)->text(); }
+QString PlannerWindow::message() const { return message_->text(); }
+QString PlannerWindow::hoverText() const { return hover_->text(); }
+
+void PlannerWindow::closeEvent(QCloseEvent* event)
+{
+    // The last inputs that gave numbers, counted or not.
+    guarded([&] { savePlannerInputs(model_.inputs()); });
+    event->accept();
+}
+
+PlannerWindow* PlannerWindow::open(const TCalcState& state)
+{
+    QPointer<PlannerWindow>& window = theWindow();
+    if (!window) {
+        const PlannerInputs saved = loadPlannerInputs(startingSettingsPath());
+        window = new PlannerWindow(withWindowInputs(saved, state));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // A window larger than the screen would hide its own edges.
+        const QSize screen = window->screen()->availableGeometry().size() * 9 / 10;
+        window->resize(window->sizeHint().boundedTo(screen));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+} // namespace vantle::planner

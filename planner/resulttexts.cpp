@@ -1,0 +1,57 @@
+#include "planner/resulttexts.h"
+
+#include "platform/numformat.h"
+
+namespace vantle::planner {
+
+namespace {
+
+std::string fixed(Extended v, int decimals) { return formatFixed(v, 0, decimals); }
+std::string percent(Extended fraction) { return fixed(fraction * 100, 2) + " %"; }
+std::string mm(int64_t halfUm) { return fixed(Extended(halfUm) / 2000, 4); }
+std::string point(int64_t x, int64_t y) { return "(" + mm(x) + ", " + mm(y) + ")"; }
+
+template <typename T, typename Text>
+std::string orDash(const std::optional<T>& v, Text text)
+{
+    return v ? text(*v) : "-";
+}
+
+} // namespace
+
+std::vector<ResultRow> resultRows(const PlannerReport& r)
+{
+    const planning::CountReport& c = r.count;
+    const planning::PlanningFigures& f = c.planning;
+    const auto money = [](Extended v) { return fixed(v, 4); };
+    return {
+        {"Whole dies", std::to_string(c.wholeChips)},
+        {"Partial dies", std::to_string(f.partialDies)},
+        {"Across the edge", std::to_string(f.edgeDies)},
+        {"Good dies", std::to_string(f.goodDies)},
+        {"Die yield", orDash(f.dieYield, percent)},
+        {"Cost per die", orDash(f.costPerDie, money)},
+        {"Cost per good die", orDash(f.costPerGoodDie, money)},
+        {"Wafer utilisation", percent(r.utilisation)},
+        {"Wafers needed", orDash(r.wafersNeeded, [](int64_t n) { return std::to_string(n); })},
+        {"Usable wafer", fixed(Extended(c.usable.sizeUm) / 1000, 3) + " mm, " + std::to_string(c.usable.areaMm2) + " mm2"},
+        {"Grid", std::to_string(c.columns) + " x " + std::to_string(c.rows)},
+        {"Grid offset", std::to_string(c.layout.offsetXUm) + ", " + std::to_string(c.layout.offsetYUm) + " um"},
+    };
+}
+
+std::vector<std::string> resultCaptions()
+{
+    std::vector<std::string> captions;
+    for (const ResultRow& row : resultRows(PlannerReport{})) captions.push_back(row.caption);
+    return captions;
+}
+
+std::string dieText(const planning::Die& d)
+{
+    return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + (d.whole ? ", whole" : ", partial") +
+           "; centre " + point(d.centreX(), d.centreY()) + " mm; corners " + point(d.left, d.bottom) + " to " +
+           point(d.right, d.top) + " mm";
+}
+
+} // namespace vantle::planner

@@ -1,0 +1,22 @@
+#pragma once
+// The planner's results and a die's place as the window shows them: a
+// caption and a text per row, made from the report alone.
+#include <string>
+#include <vector>
+
+#include "planner/plannerreport.h"
+
+namespace vantle::planner {
+
+struct ResultRow {
+    std::string caption, text;
+};
+
+// The same captions in the same order for every report.
+std::vector<ResultRow> resultRows(const PlannerReport& report);
+std::vector<std::string> resultCaptions();
+
+// Column, row, centre and corners in millimetres, and whether whole or partial.
+std::string dieText(const planning::Die& die);
+
+} // namespace vantle::planner

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "planner/mapwidget.h"
+#include "planner/plannerwindow.h"
+#include "planner/resulttexts.h"
+
+using namespace vantle;
+using namespace vantle::planner;
+
+namespace {
+
+PlannerInputs smallWafer()
+{
+    PlannerInputs in;
+    in.waferUm = 50000;
+    in.dieXUm = 5000;
+    in.dieYUm = 4000;
+    return in;
+}
+
+class PlannerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(1000, 700);
+        window.show();
+        settle();
+    }
+    void settle() { ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().current(); }, 5000)); }
+    void type(const std::string& field, const QString& text)
+    {
+        QLineEdit* edit = window.field(field);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    const PlannerReport& report() { return *window.model().outcome()->report; }
+    // Where a die's centre lies on the map as painted now.
+    QPoint centreOf(const planning::Die& die)
+    {
+        const MapPlacement p = window.map()->placement();
+        const MapFrame frame(report().count.layout.waferUm, p.size);
+        return p.corner + QPoint(frame.column(die.centreX()), frame.row(die.centreY()));
+    }
+    const planning::Die& dieWhere(bool whole)
+    {
+        const auto& dies = report().dies;
+        return *std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) { return d.whole == whole; });
+    }
+
+    PlannerWindow window{smallWafer()};
+};
+
+} // namespace
+
+TEST_F(PlannerWindowTest, TypingRecountsAndEveryResultIsTheReports)
+{
+    type("dieX", "2000");
+    type("scribeY", "100");
+    type("density", "0.5");
+    type("cost", "900");
+    type("target", "1000");
+    settle();
+    const PlannerOutcome expected = plan(window.model().inputs());
+    ASSERT_TRUE(expected.report);
+    EXPECT_EQ(window.model().inputs().dieXUm, 2000);
+    EXPECT_EQ(window.model().inputs().scribeYUm, 100);
+    for (const ResultRow& row : resultRows(*expected.report))
+        EXPECT_EQ(window.resultText(row.caption).toStdString(), row.text) << row.caption;
+    EXPECT_NE(window.resultText("Cost per good die"), "-");
+    EXPECT_EQ(window.message(), "");
+}
+
+TEST_F(PlannerWindowTest, AFaultyInputIsNamedInTheWindowWithoutABox)
+{
+    type("dieY", "4x");
+    EXPECT_EQ(window.message(), "--chip: \"4x\" is not a number");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    type("dieY", "5");
+    settle();
+    EXPECT_EQ(window.message(), "--chip: Y 5 is too small (10..50000 um)");
+    EXPECT_EQ(window.resultText("Whole dies"), "-");
+    type("dieY", "4000");
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(window.resultText("Whole dies").toInt(), report().count.wholeChips);
+}
+
+TEST_F(PlannerWindowTest, TheFocusedInputShowsItsUnitAndRange)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.field("dieX")->setFocus();
+    EXPECT_EQ(window.hint(), "Die size in X, 10 um to the wafer diameter");
+    window.field("wafer")->setFocus();
+    EXPECT_EQ(window.hint(), "Wafer diameter, a standard size or any other, 1 to 32670 mm");
+}
+
+TEST_F(PlannerWindowTest, ChoicesEnableTheirFieldsAndCount)
+{
+    EXPECT_FALSE(window.field("keepoutLength")->isEnabled());
+    window.choice("keepout")->setCurrentIndex(int(Keepout::Flat));
+    EXPECT_TRUE(window.field("keepoutLength")->isEnabled());
+    type("keepoutLength", "30000");
+    window.choice("alignment")->setCurrentIndex(int(planning::Alignment::Die));
+    EXPECT_FALSE(window.field("offsetX")->isEnabled());
+    EXPECT_TRUE(window.field("offsetY")->isEnabled());
+    settle();
+    EXPECT_EQ(window.model().inputs().keepout, Keepout::Flat);
+    EXPECT_EQ(window.model().inputs().keepoutUm, 30000);
+    EXPECT_EQ(window.resultText("Whole dies").toInt(), plan(window.model().inputs()).report->count.wholeChips);
+}
+
+TEST_F(PlannerWindowTest, TheMapShowsEachDieInItsStatusColourAndNamesItUnderThePointer)
+{
+    const QImage shown = window.map()->grab().toImage();
+    const MapColours colours = mapColours();
+    for (bool whole : {true, false}) {
+        const planning::Die& die = dieWhere(whole);
+        const QPoint at = centreOf(die);
+        EXPECT_EQ(shown.pixel(at), whole ? colours.whole : colours.partial) << die.column << "," << die.row;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), window.map()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.map(), &move);
+        EXPECT_EQ(window.hoverText().toStdString(), dieText(die));
+    }
+}
+
+TEST_F(PlannerWindowTest, ZoomKeepsTheDieUnderThePointerAndFitBringsTheWaferBack)
+{
+    const planning::Die& die = dieWhere(true);
+    const QPoint at = centreOf(die);
+    const MapPlacement fitted = window.map()->placement();
+    window.map()->zoomBy(4, at);
+    EXPECT_EQ(window.map()->placement().size, fitted.size * 4);
+    const QImage zoomed = window.map()->grab().toImage();
+    EXPECT_EQ(zoomed.pixel(at), mapColours().whole);
+    EXPECT_EQ(dieAtPixel({&report().count.layout, &report().dies}, window.map()->placement(), at),
+              dieAtPixel({&report().count.layout, &report().dies}, fitted, at));
+    window.map()->setFocus();
+    QTest::keyClick(window.map(), Qt::Key_0);
+    EXPECT_EQ(window.map()->placement().size, fitted.size);
+    EXPECT_EQ(window.map()->placement().corner, fitted.corner);
+}
+
+TEST(PlannerModelTest, ChangesInOneTurnLeadToOneRecountOfTheLast)
+{
+    PlannerModel model;
+    QSignalSpy recounts(&model, &PlannerModel::recounted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.current(); }, 5000));
+    recounts.clear();
+    PlannerInputs in = smallWafer();
+    for (int32_t die = 1000; die <= 5000; die += 1000) {
+        in.dieXUm = die;
+        model.setInputs(in);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.current(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(recounts.count(), 1);
+    EXPECT_EQ(model.outcome()->inputs.dieXUm, 5000);
+    EXPECT_EQ(model.outcome()->report->count.wholeChips, plan(in).report->count.wholeChips);
+}
+
+TEST(PlannerMapTest, MillionsOfDiesArePaintedOffTheWindowsThreadAndThenShown)
+{
+    PlannerInputs in;
+    in.waferUm = 150000;
+    in.dieXUm = in.dieYUm = 100;
+    const auto outcome = std::make_shared<const PlannerOutcome>(plan(in));
+    ASSERT_GT(outcome->report->dies.size(), 1000000u);
+    MapWidget map;
+    map.resize(600, 600);
+    map.show(outcome);
+    map.QWidget::show();
+    const planning::Die& middle = outcome->report->dies[outcome->report->dies.size() / 2];
+    const MapPlacement p = map.placement();
+    const MapFrame frame(in.waferUm, p.size);
+    const QPoint at = p.corner + QPoint(frame.column(middle.centreX()), frame.row(middle.centreY()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return map.grab().toImage().pixel(at) == mapColours().whole; }, 10000));
+}
