@@ -35,16 +35,16 @@ DieRow rowOf(const planning::Die& d)
 
 py::dtype dieType()
 {
-    py::dict spec;
-    spec["names"] = py::make_tuple("column", "row", "status", "centerXMm", "centerYMm", "leftMm", "bottomMm",
+    py::dict recordLayout;
+    recordLayout["names"] = py::make_tuple("column", "row", "status", "centerXMm", "centerYMm", "leftMm", "bottomMm",
                                    "rightMm", "topMm");
-    spec["formats"] = py::make_tuple("<i4", "<i4", "<U7", "<f8", "<f8", "<f8", "<f8", "<f8", "<f8");
-    spec["offsets"] = py::make_tuple(offsetof(DieRow, column), offsetof(DieRow, row), offsetof(DieRow, status),
+    recordLayout["formats"] = py::make_tuple("<i4", "<i4", "<U7", "<f8", "<f8", "<f8", "<f8", "<f8", "<f8");
+    recordLayout["offsets"] = py::make_tuple(offsetof(DieRow, column), offsetof(DieRow, row), offsetof(DieRow, status),
                                      offsetof(DieRow, centerXMm), offsetof(DieRow, centerYMm),
                                      offsetof(DieRow, leftMm), offsetof(DieRow, bottomMm), offsetof(DieRow, rightMm),
                                      offsetof(DieRow, topMm));
-    spec["itemsize"] = sizeof(DieRow);
-    return py::dtype::from_args(spec);
+    recordLayout["itemsize"] = sizeof(DieRow);
+    return py::dtype::from_args(recordLayout);
 }
 
 } // namespace
