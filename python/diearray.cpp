@@ -37,12 +37,12 @@ py::dtype dieType()
 {
     py::dict recordLayout;
     recordLayout["names"] = py::make_tuple("column", "row", "status", "centerXMm", "centerYMm", "leftMm", "bottomMm",
-                                   "rightMm", "topMm");
+                                           "rightMm", "topMm");
     recordLayout["formats"] = py::make_tuple("<i4", "<i4", "<U7", "<f8", "<f8", "<f8", "<f8", "<f8", "<f8");
     recordLayout["offsets"] = py::make_tuple(offsetof(DieRow, column), offsetof(DieRow, row), offsetof(DieRow, status),
-                                     offsetof(DieRow, centerXMm), offsetof(DieRow, centerYMm),
-                                     offsetof(DieRow, leftMm), offsetof(DieRow, bottomMm), offsetof(DieRow, rightMm),
-                                     offsetof(DieRow, topMm));
+                                             offsetof(DieRow, centerXMm), offsetof(DieRow, centerYMm),
+                                             offsetof(DieRow, leftMm), offsetof(DieRow, bottomMm), offsetof(DieRow, rightMm),
+                                             offsetof(DieRow, topMm));
     recordLayout["itemsize"] = sizeof(DieRow);
     return py::dtype::from_args(recordLayout);
 }

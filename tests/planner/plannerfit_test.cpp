@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <cstdlib>
-#include <memory>
 
 #include "planner/plannerwindow.h"
 #include "tempfolder.h"
@@ -97,25 +95,4 @@ TEST_F(PlannerFit, EveryTextIsWholeAndNoneOverlapsAtTheDefaultSize)
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j)
             EXPECT_FALSE(texts[i].box.intersects(texts[j].box)) << texts[i].owner << " and " << texts[j].owner;
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    std::unique_ptr<test::XServer> server;
-    try {
-        server = std::make_unique<test::XServer>();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    ::setenv("DISPLAY", server->display().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    return result;
 }
