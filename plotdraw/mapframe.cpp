@@ -10,6 +10,18 @@ namespace {
 int64_t ceilDiv(int64_t a, int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
+// A die's pixels, kept off the grid lines on either side when they are drawn,
+// and at least one pixel wide.
+PixelSpan between(PixelSpan die, int lineBefore, int lineAfter, bool gridLines)
+{
+    if (gridLines) {
+        die.lo = std::max(die.lo, lineBefore + 1);
+        die.hi = std::min(die.hi, lineAfter);
+    }
+    die.hi = std::max(die.hi, die.lo + 1);
+    return die;
+}
+
 } // namespace
 
 MapFrame::MapFrame(int32_t waferUm, int32_t size)
@@ -62,25 +74,13 @@ bool MapFrame::cellsSpan(int32_t pitchXUm, int32_t pitchYUm, int32_t pixels) con
 
 PixelSpan MapFrame::dieColumns(const CellEdges& e, bool gridLines) const
 {
-    PixelSpan s{column(e.dieLow), column(e.dieHigh)};
-    if (gridLines) {
-        s.lo = std::max(s.lo, lineColumn(e.cellLow) + 1);
-        s.hi = std::min(s.hi, lineColumn(e.cellHigh));
-    }
-    s.hi = std::max(s.hi, s.lo + 1);
-    return s;
+    return between({column(e.dieLow), column(e.dieHigh)}, lineColumn(e.cellLow), lineColumn(e.cellHigh), gridLines);
 }
 
 PixelSpan MapFrame::dieRows(const CellEdges& e, bool gridLines) const
 {
     // Rows count downwards: the die's top edge gives its first row.
-    PixelSpan s{row(e.dieHigh), row(e.dieLow)};
-    if (gridLines) {
-        s.lo = std::max(s.lo, lineRow(e.cellHigh) + 1);
-        s.hi = std::min(s.hi, lineRow(e.cellLow));
-    }
-    s.hi = std::max(s.hi, s.lo + 1);
-    return s;
+    return between({row(e.dieHigh), row(e.dieLow)}, lineRow(e.cellHigh), lineRow(e.cellLow), gridLines);
 }
 
 CircleBox MapFrame::circle(int64_t radiusHalfUm) const
