@@ -65,7 +65,9 @@ TEST(MapFields, OnlyPartialShotsAreTinted)
             EXPECT_TRUE(inPartial) << x << "," << y;
         }
     for (size_t k = 0; k < s.fields.size(); ++k)
-        if (s.fields[k].shot == planning::ShotKind::Partial) EXPECT_GT(tinted[k], 0) << k;
+        if (s.fields[k].shot == planning::ShotKind::Partial) {
+            EXPECT_GT(tinted[k], 0) << k;
+        }
 
     Layout plain = l;
     plain.field.reset();

@@ -90,7 +90,7 @@ private:
     static void waitForWindow(const QString& name)
     {
         QWidget* found = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {  // found tells the outcome
             for (QWidget* window : QApplication::topLevelWidgets())
                 if (window->isVisible() && window->objectName() == name) found = window;
             return found != nullptr;

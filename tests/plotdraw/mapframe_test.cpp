@@ -44,10 +44,12 @@ TEST(MapFrame, NeighbouringCellsShareTheirEdgesAtEverySize)
                     ASSERT_EQ(f.lineRow(low + pitch), by.hi);
                 } else {
                     // Where both dies span a pixel of their own; one narrower takes a pixel anyway.
-                    if (f.column(low) < f.column(low + pitch) && f.column(low + pitch) < f.column(low + 2 * pitch))
+                    if (f.column(low) < f.column(low + pitch) && f.column(low + pitch) < f.column(low + 2 * pitch)) {
                         ASSERT_EQ(bx.lo, ax.hi);
-                    if (f.row(low + 2 * pitch) < f.row(low + pitch) && f.row(low + pitch) < f.row(low))
+                    }
+                    if (f.row(low + 2 * pitch) < f.row(low + pitch) && f.row(low + pitch) < f.row(low)) {
                         ASSERT_EQ(by.hi, ay.lo);
+                    }
                 }
                 ASSERT_GE(ax.hi - ax.lo, 1);
                 ASSERT_GE(ay.hi - ay.lo, 1);
