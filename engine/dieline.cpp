@@ -72,6 +72,7 @@ bool DieLineCounter::countsAnyDie() const { return !counts_.empty() && grid_.fit
 const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
 {
     std::fill(counts_.begin(), counts_.end(), 0);
+    rows_.clear();
     if (!countsAnyDie()) return counts_;
     if (!byRows_) {
         countOneByOne(offsetYUm);
@@ -144,6 +145,7 @@ void DieLineCounter::addRow(size_t row, Extended reachY2)
     if (!nearBreaks.empty()) lastNearBreak_[row] = nearBreaks.front();
     if (!farBreaks.empty()) lastFarBreak_[row] = farBreaks.front() - 1;
     const size_t nNear = nearBreaks.size(), nFar = farBreaks.size();
+    if (keepRows_) rows_.push_back({int32_t(row) + kLo_, first0, last0, nearBreaks, farBreaks});
 
     int32_t first = first0, last = last0, from = 0;
     size_t a = 0, b = 0;

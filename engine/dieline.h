@@ -29,6 +29,17 @@ public:
     // Whether count() has to count each candidate on its own, in full.
     bool countsEachCandidate() const { return !byRows_ && countsAnyDie(); }
 
+    // Each row's whole dies along the line: columns first..last at the first
+    // candidate; each end falls by one at each of its breaks (rising).
+    struct RowAlongLine {
+        int32_t row = 0, first = 0, last = 0;
+        std::vector<int32_t> nearBreaks, farBreaks;
+    };
+    // With keepRows(true), count() leaves the rows that may hold a whole die
+    // in wholeRows(), upwards; rows not there hold none.
+    void keepRows(bool keep) { keepRows_ = keep; }
+    const std::vector<RowAlongLine>& wholeRows() const { return rows_; }
+
 private:
     bool countsAnyDie() const;
     void countOneByOne(int32_t offsetYUm);
@@ -45,6 +56,8 @@ private:
     // Each row's run ends at the last line's first candidate and where they first fell, as hints.
     std::vector<int32_t> lastFirst_, lastLast_, lastNearBreak_, lastFarBreak_;
     std::vector<int32_t> nearBreaks_, farBreaks_;
+    bool keepRows_ = false;
+    std::vector<RowAlongLine> rows_;
 };
 
 struct DieSearchInput {
