@@ -20,6 +20,7 @@
 #include "cli/probermap.h"
 #include "cli/progressbar.h"
 #include "cli/resultfields.h"
+#include "planning/fieldsearch.h"
 #include "planning/reports.h"
 #include "cli/usageerror.h"
 
@@ -103,19 +104,28 @@ Inputs inputsUnsearched(const ParsedArgs& args)
     return inputs;
 }
 
-// Count's layout: at the offsets given or aligned, or where a search at the steps puts the grid.
+// Count's layout, with its field: at the offsets given or aligned, or where
+// a search at the steps puts the grid (and the field).
 Layout countedLayout(const ParsedArgs& args)
 {
     const Inputs inputs = readInputs(args);
     if (!inputs.searched) {
         if (args.has("--step") || args.has("--jobs")) throw EUsage("--step and --jobs go with --align best or robust");
-        return checkedLayout(inputs, kUsesOffsets);
+        Layout layout = checkedLayout(inputs, kUsesOffsets);
+        readField(args, layout);
+        return layout;
     }
     Layout layout = checkedLayout(inputs, kUsesSteps);
+    readSearchedField(args, layout);
     const OptimizeReport found = search({layout}, readJobs(args), "count").front();
-    const bool best = *inputs.searched == Placement::Best;
-    layout.offsetXUm = best ? found.layout.offsetXUm : found.robustOffsetXUm;
-    layout.offsetYUm = best ? found.layout.offsetYUm : found.robustOffsetYUm;
+    if (*inputs.searched == Placement::Best) return found.layout;
+    layout.offsetXUm = found.robustOffsetXUm;
+    layout.offsetYUm = found.robustOffsetYUm;
+    if (layout.field) {
+        const FieldChoice there = bestFieldOffset(layout);
+        layout.field->offsetColumns = there.offsetColumns;
+        layout.field->offsetRows = there.offsetRows;
+    }
     return layout;
 }
 
@@ -127,8 +137,7 @@ void runCount(const std::vector<std::string>& argv)
         parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}} +
                             planningOptions() + fieldOptions(true) + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    Layout layout = countedLayout(args);
-    readField(args, layout);
+    const Layout layout = countedLayout(args);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
@@ -207,15 +216,16 @@ void runOptimize(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(
         argv,
         inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}, {"--placements", false}} +
-            planningOptions() + outputOptions(),
+            planningOptions() + fieldOptions(true) + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const bool placements = args.has("--placements");
     if (placements && style.format != Format::Csv) throw EUsage("--placements goes with --csv only");
     const int jobs = readJobs(args);
     const Inputs inputs = inputsUnsearched(args);
-    const Layout layout = checkedLayout(inputs, kUsesSteps);
+    Layout layout = checkedLayout(inputs, kUsesSteps);
     checkInputs(inputs, kUsesOffsets);  // the offsets given are the corner placement
+    readSearchedField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (placements) {
         ResultStream stream(out, style, true, placementHead());

@@ -304,9 +304,9 @@ Fields<R> allOf(const std::vector<Fields<R>>& groups)
 bool hasField(const Layout& l) { return l.field.has_value(); }
 
 // The exposure field and its shots, where the layout has one.
-Fields<CountReport> shotFields()
+template <typename R>
+Fields<R> shotFields()
 {
-    using R = CountReport;
     const auto count = [](const char* caption, const char* header, const char* key, int32_t ShotCounts::*of) {
         return Field<R>{caption, header, key,
                         [of](const R& r) -> std::optional<std::string> {
@@ -397,10 +397,10 @@ CountForms makeCountForms()
         whole<R>("", "", "rows", [](const R& r) { return r.rows; })};
     CountForms forms;
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), offset, yield<R>()} + planningInputLines<R>() +
-                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields();
-    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields();
+                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields<R>();
+    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields<R>();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>()}, chipColumns<R>(), offsets, planningInputLines<R>(),
-                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields()});
+                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields<R>()});
     return forms;
 }
 
@@ -477,16 +477,18 @@ SearchForms makeSearchForms()
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), steps<R>(), yield<R>()} +
                  planningInputLines<R>() +
                  Fields<R>{best, numberOfChips, bestOffset, candidates, atBest, margin, robustOffset, robustMargin} +
-                 usableWafer<R>() + planningFigures<R>() + alignments();
-    forms.csv = Fields<R>{logRecordField, atBest} + margins + robustOffsets + robustMargins + planningColumnsOnly + alignments();
-    forms.logCsv = Fields<R>{logRecordField} + planningColumnsOnly;
+                 usableWafer<R>() + planningFigures<R>() + alignments() + shotFields<R>();
+    forms.csv = Fields<R>{logRecordField, atBest} + margins + robustOffsets + robustMargins + planningColumnsOnly +
+                alignments() + shotFields<R>();
+    forms.logCsv = Fields<R>{logRecordField} + planningColumnsOnly + shotFields<R>();
     forms.sweepCsv = Fields<R>{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio} + chipColumns<R>() + stepColumns<R>() +
                      Fields<R>{candidates} + bestOffsets + robustOffsets + Fields<R>{best, numberOfChips, atBest} + margins +
                      robustMargins + planningColumnsOnly + alignments();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio}, chipColumns<R>(), stepColumns<R>(),
                            planningInputLines<R>(), planningInputColumns<R>(),
                            {best, numberOfChips, candidates, atBest}, bestOffsets, robustOffsets, margins,
-                           robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), {placements}});
+                           robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), shotFields<R>(),
+                           {placements}});
     const Fields<R> chips = chipColumns<R>(), figures = planningFigures<R>(), aligned = alignments();
     // The window's columns, then the dies at the rim, the good dies and the two alignments.
     forms.sweepRow = {inColumn(ratio, "Ratio", 8),           inColumn(chips[0], "ChipX", 9),
