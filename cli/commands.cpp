@@ -154,7 +154,7 @@ ParsedArgs diesArgs(const std::vector<std::string>& argv)
                                                  {"--scribe"}, {"--flat"},   {"--notch-keepout"},
                                                  {"--format"}, {"--device"}, {"--lot"},
                                                  {"--wafer-id"}} +
-                         fieldOptions() + outputOptions(),
+                         fieldOptions(true) + outputOptions(),
                      "dies");
 }
 
@@ -176,7 +176,10 @@ std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
         if (args.value(option).value_or("").find_first_of("\r\n") != std::string::npos)
             throw EUsage(std::string(option) + ": a name on one line");
     }
-    if (!format) return std::nullopt;
+    if (!format) {
+        if (args.has("--full-shots-only")) throw EUsage("--full-shots-only goes with --format sinf or ascii");
+        return std::nullopt;
+    }
     if (*format != "sinf" && *format != "ascii") throw EUsage("--format: " + inQuotes(*format) + " is not sinf or ascii");
     for (const char* option : {"--text", "--csv", "--json", "--json-lines", "--header", "--crlf"})
         if (args.has(option)) throw EUsage("--format and " + std::string(option) + " exclude each other");
@@ -390,6 +393,7 @@ void runMap(const std::vector<std::string>& argv)
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
+    if (window && args.has("--field")) throw EUsage("--window-picture is the window's plot, which has no fields: leave out --field");
     Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
     readField(args, layout);
     Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};

@@ -5,13 +5,14 @@
 
 #include "engine/diecount.h"
 #include "planning/dielist.h"
+#include "planning/fields.h"
 #include "planning/lengthtext.h"
 
 namespace vantle::cli {
 
 DieMatrix dieMatrix(const Layout& layout)
 {
-    const DieCells counted = countedCells(layout);
+    const DieCells counted = fullShotCells(layout);
     int32_t left = std::numeric_limits<int32_t>::max(), right = -1, bottom = left, top = -1;
     for (int32_t k = 0; k <= counted.cols + 1 && !counted.kinds.empty(); ++k)
         for (int32_t j = 0; j <= counted.rows + 1; ++j) {

@@ -120,10 +120,34 @@ class Fields(unittest.TestCase):
         record = dict(zip(head.split(","), row.split(",")))
         self.assertEqual(record["Shots"], str(found["shots"]))
         self.assertEqual(record["FullShots"], str(found["fullShots"]))
-        for command in (["optimize"], ["count", "--align", "best"]):
-            p = run(*command, "--chip", "5000", "--field", "2x2", "--field-offset", "1,1", check=False)
-            self.assertEqual(p.returncode, 2)
-            self.assertIn("the search chooses the field offset", p.stderr.decode())
+
+    def test_prober_maps_with_full_shots_only_keep_the_dies_of_full_shots(self):
+        rng = random.Random(5)
+        for _ in range(3):
+            args, size, offset = geometry(rng)
+            field = ["--field", f"{size[0]}x{size[1]}", "--field-offset", f"{offset[0]},{offset[1]}"]
+            with self.subTest(args=args + field):
+                counted = json.loads(run("count", *args, *field, "--json").stdout)
+                plain = run("dies", *args, *field, "--format", "ascii").stdout.decode()
+                only = run("dies", *args, *field, "--full-shots-only", "--format", "ascii").stdout.decode()
+                self.assertEqual(only.count("#"), counted["diesInFullShots"])
+                # Only whole dies of partial shots change, and they turn partial.
+                for a, b in zip(plain, only):
+                    self.assertIn((a, b), {(a, a), ("#", "+")})
+                sinf = run("dies", *args, *field, "--full-shots-only", "--format", "sinf").stdout.decode()
+                self.assertIn(f"\nDIECT:{counted['diesInFullShots']}\n", sinf)
+
+    def test_options_that_fields_do_not_go_with(self):
+        for args, message in [
+            (["dies", "--field", "2x2", "--full-shots-only"], "--full-shots-only goes with --format sinf or ascii"),
+            (["map", "--out", "-", "--window-picture", "--field", "2x2"], "which has no fields: leave out --field"),
+            (["optimize", "--field", "2x2", "--field-offset", "1,1"], "the search chooses the field offset"),
+            (["count", "--align", "best", "--field", "2x2", "--field-offset", "1,1"], "the search chooses the field offset"),
+        ]:
+            with self.subTest(args=args):
+                p = run(*args, "--chip", "5000", check=False)
+                self.assertEqual(p.returncode, 2)
+                self.assertIn(message, p.stderr.decode())
 
     def test_field_limits(self):
         for args, status, message in [
