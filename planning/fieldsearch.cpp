@@ -106,14 +106,19 @@ private:
             for (const int32_t c : row.farBreaks) breaks_.push_back({c, row.row - firstRow, false});
         }
         std::sort(breaks_.begin(), breaks_.end(), [](const Break& a, const Break& b) { return a.candidate < b.candidate; });
-        // Between breaks the whole dies stay the same, and so do the shots.
+        shots_.start(firstRow, runs_);
+        // Between breaks the whole dies stay the same, and so do the shots;
+        // at one, only the blocks of the row whose run moves change.
         FieldChoice choice;
         auto next = breaks_.begin();
         for (int32_t i = 0; i < n; ++i) {
             bool moved = i == 0;
-            for (; next != breaks_.end() && next->candidate == i; ++next, moved = true)
-                --(next->near ? runs_[size_t(next->row)].first : runs_[size_t(next->row)].last);
-            if (moved) choice = shots_.best(firstRow, runs_, counts[size_t(i)]);
+            for (; next != breaks_.end() && next->candidate == i; ++next, moved = true) {
+                ColumnRun& run = runs_[size_t(next->row)];
+                --(next->near ? run.first : run.last);
+                shots_.change(size_t(next->row), run);
+            }
+            if (moved) choice = shots_.best(counts[size_t(i)]);
             takeChoice(r, choice, i * stride + line, stride);
         }
     }
@@ -140,7 +145,9 @@ FieldChoice bestFieldOffset(const Layout& l)
             r = r.empty() ? ColumnRun{k, k} : ColumnRun{std::min(r.first, k), std::max(r.last, k)};
             ++whole;
         }
-    return FieldShots(fieldOf(l)).best(0, runs, whole);
+    FieldShots shots(fieldOf(l));
+    shots.start(0, std::move(runs));
+    return shots.best(whole);
 }
 
 std::vector<FieldSearchResult> searchFields(const std::vector<Layout>& layouts, int jobs, const SearchProgress& progress,

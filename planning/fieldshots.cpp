@@ -57,46 +57,59 @@ void unite(std::vector<ColumnRun>& runs, std::vector<ColumnRun>& into)
 
 FieldShots::FieldShots(const ExposureField& field) : field_(field) {}
 
-void FieldShots::addRowBlock(int32_t offsetRows, int32_t firstRow, int32_t lastRow, bool complete)
+// Adds (sign 1) or takes away (-1) what row block `block` of the field offset
+// gives at every column offset: block b holds rows b R - offsetRows + 1 on.
+void FieldShots::addBlock(int32_t offsetRows, int32_t block, int32_t sign)
 {
+    const int32_t R = field_.rows, lastRow = firstRow_ + int32_t(rows_.size()) - 1;
+    const int32_t from = block * R - offsetRows + 1, to = from + R - 1;
     block_.clear();
     ColumnRun common{INT32_MIN, INT32_MAX};
-    for (int32_t j = firstRow; j <= lastRow; ++j) {
-        const ColumnRun& r = (*rows_)[size_t(j - firstRow_)];
+    for (int32_t j = std::max(from, firstRow_); j <= std::min(to, lastRow); ++j) {
+        const ColumnRun& r = rows_[size_t(j - firstRow_)];
         common = {std::max(common.first, r.first), std::min(common.last, r.last)};
         if (!r.empty()) block_.push_back(r);
     }
+    if (block_.empty()) return;
     unite(block_, union_);
-    const bool full = complete && !common.empty();
+    // Rows outside the runs hold no whole die.
+    const bool full = from >= firstRow_ && to <= lastRow && !common.empty();
     for (int32_t i = 0; i < field_.columns; ++i) {
-        const size_t at = size_t(i) * size_t(field_.rows) + size_t(offsetRows);
-        shots_[at] += fieldsCovered(union_, field_.columns, i);
-        if (full) fullShots_[at] += fieldsInside(common, field_.columns, i);
+        const size_t at = size_t(i) * size_t(R) + size_t(offsetRows);
+        shots_[at] += sign * fieldsCovered(union_, field_.columns, i);
+        if (full) fullShots_[at] += sign * fieldsInside(common, field_.columns, i);
     }
 }
 
-FieldChoice FieldShots::best(int32_t firstRow, const std::vector<ColumnRun>& rows, int32_t wholeDies)
+void FieldShots::start(int32_t firstRow, std::vector<ColumnRun> rows)
+{
+    const int32_t R = field_.rows;
+    rows_ = std::move(rows);
+    firstRow_ = firstRow;
+    shots_.assign(size_t(field_.columns) * size_t(R), 0);
+    fullShots_.assign(shots_.size(), 0);
+    const int32_t lastRow = firstRow + int32_t(rows_.size()) - 1;
+    for (int32_t j = 0; j < R && !rows_.empty(); ++j)
+        for (int32_t b = floorDiv(firstRow - 1 + j, R); b <= floorDiv(lastRow - 1 + j, R); ++b) addBlock(j, b, 1);
+}
+
+void FieldShots::change(size_t k, ColumnRun run)
+{
+    const int32_t R = field_.rows, row = firstRow_ + int32_t(k);
+    for (int32_t j = 0; j < R; ++j) addBlock(j, floorDiv(row - 1 + j, R), -1);
+    rows_[k] = run;
+    for (int32_t j = 0; j < R; ++j) addBlock(j, floorDiv(row - 1 + j, R), 1);
+}
+
+FieldChoice FieldShots::best(int32_t wholeDies) const
 {
     const int32_t C = field_.columns, R = field_.rows;
-    shots_.assign(size_t(C) * size_t(R), 0);
-    fullShots_.assign(shots_.size(), 0);
-    rows_ = &rows;
-    firstRow_ = firstRow;
-    const int32_t lastRow = firstRow + int32_t(rows.size()) - 1;
-    for (int32_t j = 0; j < R && !rows.empty(); ++j)
-        // Row block b holds rows b R - j + 1 .. b R - j + R.
-        for (int32_t b = floorDiv(firstRow - 1 + j, R); b <= floorDiv(lastRow - 1 + j, R); ++b) {
-            const int32_t from = b * R - j + 1, to = from + R - 1;
-            addRowBlock(j, std::max(from, firstRow), std::min(to, lastRow), from >= firstRow && to <= lastRow);
-        }
     FieldChoice best;
-    bool any = false;
     for (int32_t i = 0; i < C; ++i)
         for (int32_t j = 0; j < R; ++j) {
             const size_t at = size_t(i) * size_t(R) + size_t(j);
             const FieldChoice c{field_.fullShotsOnly ? fullShots_[at] * C * R : wholeDies, shots_[at], i, j};
-            if (!any || betterChoice(c, best)) best = c;
-            any = true;
+            if ((i == 0 && j == 0) || betterChoice(c, best)) best = c;
         }
     return best;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shots of every field offset at once, from the whole dies of one die
 // offset given as each row's run of columns (a row's whole dies touch).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,19 +30,22 @@ inline bool betterChoice(const FieldChoice& a, const FieldChoice& than)
 }
 inline bool sameFigures(const FieldChoice& a, const FieldChoice& b) { return a.dies == b.dies && a.shots == b.shots; }
 
+// The shots and full shots of every field offset, kept as the rows' runs change.
 class FieldShots {
 public:
     explicit FieldShots(const ExposureField& field);
-    // `rows` holds the runs of rows firstRow, firstRow + 1, ...; no other row
-    // holds a whole die. The first field offset, by column and then by row,
-    // with the best figures.
-    FieldChoice best(int32_t firstRow, const std::vector<ColumnRun>& rows, int32_t wholeDies);
+    // The runs of rows firstRow, firstRow + 1, ...; no other row holds a whole die.
+    void start(int32_t firstRow, std::vector<ColumnRun> rows);
+    // Row firstRow + k's run is now `run`.
+    void change(size_t k, ColumnRun run);
+    // The first field offset, by column and then by row, with the best figures.
+    FieldChoice best(int32_t wholeDies) const;
 
 private:
-    void addRowBlock(int32_t offsetRows, int32_t firstRow, int32_t lastRow, bool complete);
+    void addBlock(int32_t offsetRows, int32_t block, int32_t sign);
 
     ExposureField field_;
-    const std::vector<ColumnRun>* rows_ = nullptr;
+    std::vector<ColumnRun> rows_;
     int32_t firstRow_ = 0;
     std::vector<int32_t> shots_, fullShots_;  // of each field offset, by column then row
     std::vector<ColumnRun> block_, union_;

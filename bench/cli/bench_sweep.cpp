@@ -293,8 +293,8 @@ int main()
     std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under half "
                 "the search), whole report %.3f s\n",
                 atBest, plateauRaster.candidates(), cores, searchOnly, robust, report);
-    benchField(5000, 5, 2, 2, cores);
-    benchField(1000, 5, 26, 33, cores);
+    benchField(5000, 5, 2, 2, 1);
+    benchField(1000, 5, 26, 33, 1);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }
