@@ -23,7 +23,8 @@ def optimize(*, settings: str | bool | None = ..., wafer: Length | None = ..., i
              step: Pair | None = ..., jobs: int | None = ..., align: Align | None = ...,
              scribe: Pair | None = ..., flat: Length | None = ..., notch_keepout: Length | None = ...,
              defect_density: Length | None = ..., yield_model: Model | None = ..., cluster: Length | None = ...,
-             wafer_cost: Length | None = ..., **options: Any) -> dict[str, Any]: ...
+             wafer_cost: Length | None = ..., field: Pair | None = ..., max_field: Pair | None = ...,
+             full_shots_only: bool = ..., **options: Any) -> dict[str, Any]: ...
 
 def sweep(*, settings: str | bool | None = ..., wafer: Length | None = ..., item: int | None = ...,
           edge: Length | None = ..., yield_: Length | None = ..., area: int | None = ...,

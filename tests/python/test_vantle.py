@@ -79,6 +79,15 @@ def test_numbers_strings_and_tuples_are_the_same_values(cli, given):
     assert vantle.count(**given) == expected
 
 
+def test_a_field_is_a_pair_of_dies_and_optimize_searches_its_offset(cli):
+    geometry = ["--wafer", "100", "--chip", "5000", "--field", "2x2"]
+    found = vantle.optimize(wafer=100, chip=5000, step=1000, field=(2, 2), full_shots_only=True)
+    assert without_time(found) == without_time(cli.json("optimize", geometry + ["--step", "1000",
+                                                                                "--full-shots-only"]))
+    assert (found["fieldOffsetColumns"], found["fieldOffsetRows"]) == (1, 1)
+    assert vantle.dies(as_dicts=True, wafer=100, chip=5000, field=(2, 2)) == cli.json("dies", geometry)
+
+
 def test_a_sweep_of_chip_sizes_takes_a_list_of_pairs(cli):
     expected = cli.json("sweep", ["--wafer", "100", "--chips", "3000x4000,5000x2000", "--step", "500"])
     assert vantle.sweep(wafer=100, chips=[(3000, 4000), (5000, 2000)], step=500) == expected
