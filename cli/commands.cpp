@@ -26,6 +26,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 namespace {
 
 std::string chipName(const Layout& l)
