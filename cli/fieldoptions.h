@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/args.h"
-#include "cli/layout.h"
+#include "planning/layout.h"
 
 namespace vantle::cli {
 
@@ -12,8 +12,8 @@ namespace vantle::cli {
 std::vector<OptionSpec> fieldOptions(bool counts = false);
 
 // The field the options give, checked against the layout's pitch; none without --field.
-void readField(const ParsedArgs& args, Layout& layout);
+void readField(const ParsedArgs& args, planning::Layout& layout);
 // The same for a search, which chooses the field offset itself.
-void readSearchedField(const ParsedArgs& args, Layout& layout);
+void readSearchedField(const ParsedArgs& args, planning::Layout& layout);
 
 } // namespace vantle::cli

@@ -10,6 +10,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 DieMatrix dieMatrix(const Layout& layout)
 {
     const DieCells counted = fullShotCells(layout);
