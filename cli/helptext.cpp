@@ -293,7 +293,8 @@ and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.
 With --field each field that reaches the usable circle is framed in a line
 two pixels wide, partial shots are tinted pale yellow (255,255,153) under
-their dies, and the legend and caption name them.
+their dies and striped in it over them (2 pixels of every 6 along the
+diagonal), and the legend ("partial shot (hatched)") and caption name them.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's

@@ -79,6 +79,15 @@ void tintPartialShots(PixelFill& px, const MapScene& s)
                     kMapPartialShotColor.rgb());
 }
 
+// Partial shots striped over their dies, so that they show where dies fill them.
+void hatchPartialShots(PixelFill& px, const MapScene& s)
+{
+    for (const planning::FieldBox& b : s.fields)
+        if (b.shot == planning::ShotKind::Partial)
+            px.hatch(s.frame.column(b.left), s.frame.row(b.top), s.frame.column(b.right), s.frame.row(b.bottom),
+                     kMapPartialShotColor.rgb(), kPartialShotHatchPeriod, kPartialShotHatchWidth);
+}
+
 // Field boundaries two pixels wide, over the grid's one.
 void drawFieldLines(PixelFill& px, const MapScene& s)
 {
@@ -139,8 +148,10 @@ QImage drawMap(const planning::Layout& l, int size)
     image.fill(kMapWindowColor);
     PixelFill px(image);
     tintPartialShots(px, s);
-    if (s.gridLines) drawGridLines(px, s);
     drawDies(px, s, l);
+    hatchPartialShots(px, s);
+    // The dies leave the grid's lines free: drawn after the stripes, they stay whole.
+    if (s.gridLines) drawGridLines(px, s);
     drawFieldLines(px, s);
     drawOutlines(image, s);
     return image;

@@ -1,5 +1,6 @@
 #include "plotdraw/mapsvg.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "planning/dielist.h"
@@ -49,17 +50,26 @@ std::string gridPath(const MapScene& s, int64_t reach)
     return d.empty() ? std::string() : "<path class=\"grid\" shape-rendering=\"crispEdges\" d=\"" + d + "\"/>\n";
 }
 
-// The partial shots' tint, under the dies.
-std::string partialShots(const MapScene& s)
+// The partial shots: a tint under the dies and stripes over them, as the
+// picture's (every period pixels along the diagonal, width of them wide).
+std::string partialShots(const MapScene& s, const std::string& over)
 {
     std::string rects;
     for (const planning::FieldBox& b : s.fields)
         if (b.shot == planning::ShotKind::Partial)
             rects += "<rect x=\"" + mm(b.left) + "\" y=\"" + mm(-b.top) + "\" width=\"" + mm(b.right - b.left) +
                      "\" height=\"" + mm(b.top - b.bottom) + "\"/>\n";
-    if (rects.empty()) return rects;
-    return "<g class=\"partial-shots\" fill=\"" + colour(kMapPartialShotColor) + "\" shape-rendering=\"crispEdges\">\n" +
-           rects + "</g>\n";
+    if (rects.empty()) return over;
+    const double pixel = 1 / s.frame.pixelsPerMm() / std::sqrt(2.0);
+    const std::string fill = colour(kMapPartialShotColor);
+    const std::string period = mm(kPartialShotHatchPeriod * pixel, 7), width = mm(kPartialShotHatchWidth * pixel, 7);
+    const std::string tint =
+        "<g class=\"partial-shots\" fill=\"" + fill + "\" shape-rendering=\"crispEdges\">\n" + rects + "</g>\n";
+    const std::string hatch = "<defs><pattern id=\"partial-shot-hatch\" patternUnits=\"userSpaceOnUse\" width=\"" +
+                              period + "\" height=\"" + period + "\" patternTransform=\"rotate(45)\"><rect width=\"" +
+                              width + "\" height=\"" + period + "\" fill=\"" + fill + "\"/></pattern></defs>\n"
+                              "<g class=\"partial-shot-hatch\" fill=\"url(#partial-shot-hatch)\">\n" + rects + "</g>\n";
+    return tint + over + hatch;
 }
 
 // The field boundaries, twice as wide as the grid's lines.
@@ -111,7 +121,7 @@ std::string mapSvg(const planning::Layout& l, int size, const std::string& capti
     svg += "<svg x=\"" + std::to_string((width - size) / 2) + "\" y=\"0\" width=\"" + std::to_string(size) +
            "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(-side / 2, 7) + " " + mm(-side / 2, 7) + " " +
            mm(side, 7) + " " + mm(side, 7) + "\">\n";
-    svg += partialShots(s) + dieRuns(l);
+    svg += partialShots(s, dieRuns(l));
     svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) +
            fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s) + "</g>\n</svg>\n";
     svg += svgTextBand(band, size);
