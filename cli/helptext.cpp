@@ -294,7 +294,8 @@ never comes out blank.
 With --field each field that reaches the usable circle is framed in a line
 two pixels wide, partial shots are tinted pale yellow (255,255,153) under
 their dies and striped in it over them (2 pixels of every 6 along the
-diagonal), and the legend ("partial shot (hatched)") and caption name them.
+diagonal); the legend names them, partial shot (hatched), and the caption
+the field and its shots.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's
