@@ -109,6 +109,9 @@ class Fields(unittest.TestCase):
                                   counted["fieldOffsetRows"], counted["shots"]),
                                  (found["bestOffsetXUm"], found["bestOffsetYUm"], found["fieldOffsetColumns"],
                                   found["fieldOffsetRows"], found["shots"]))
+                robust = json.loads(run("count", *base, *steps, *field, "--align", "robust", "--json").stdout)
+                self.assertEqual((robust["offsetXUm"], robust["offsetYUm"]),
+                                 (found["robustOffsetXUm"], found["robustOffsetYUm"]))
 
     def test_optimize_shows_the_shots_in_each_form(self):
         args = ["optimize", "--wafer", "100", "--chip", "5000", "--step", "1000", "--field", "2x2"]
