@@ -55,7 +55,8 @@ public:
         : layout_(l),
           raster_(offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm)),
           counter_({l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.stepXUm, raster_.nX, l.outline()}),
-          shots_(fieldOf(l))
+          shots_(fieldOf(l)),
+          fieldRows_(fieldOf(l).rows)
     {
         raster_.candidates();  // the candidate numbers must hold in 32 bits
         counter_.keepRows(true);
@@ -108,17 +109,21 @@ private:
         std::sort(breaks_.begin(), breaks_.end(), [](const Break& a, const Break& b) { return a.candidate < b.candidate; });
         shots_.start(firstRow, runs_);
         // Between breaks the whole dies stay the same, and so do the shots;
-        // at one, only the blocks of the row whose run moves change.
+        // at one, only the field rows of the row whose run moves change. A
+        // change costs some 2 R blocks where all the rows cost their number.
+        const int64_t rowsAll = std::max<int64_t>(1, int64_t(runs_.size()));
         FieldChoice choice;
         auto next = breaks_.begin();
         for (int32_t i = 0; i < n; ++i) {
-            bool moved = i == 0;
-            for (; next != breaks_.end() && next->candidate == i; ++next, moved = true) {
+            const auto end = std::find_if(next, breaks_.end(), [i](const Break& b) { return b.candidate != i; });
+            const bool moved = end != next, anew = int64_t(end - next) * 2 * fieldRows_ > rowsAll;
+            for (; next != end; ++next) {
                 ColumnRun& run = runs_[size_t(next->row)];
                 --(next->near ? run.first : run.last);
-                shots_.change(size_t(next->row), run);
+                if (!anew) shots_.change(size_t(next->row), run);
             }
-            if (moved) choice = shots_.best(counts[size_t(i)]);
+            if (anew) shots_.start(firstRow, runs_);
+            if (i == 0 || moved) choice = shots_.best(counts[size_t(i)]);
             takeChoice(r, choice, i * stride + line, stride);
         }
     }
@@ -127,6 +132,7 @@ private:
     OffsetRaster raster_;
     DieLineCounter counter_;
     FieldShots shots_;
+    int64_t fieldRows_;
     std::vector<ColumnRun> runs_;
     std::vector<Break> breaks_;
 };
