@@ -87,19 +87,24 @@ TEST(FieldSearch, FindsWhatCountingEveryDieOffsetAtEveryFieldOffsetFinds)
 
 TEST(FieldSearch, OptimizeReportsTheBestFieldOffsetAndItsShots)
 {
-    // 2 x 2 fields of 10 mm dies: 62 whole dies at 3000, 3000 as without a field.
-    Layout l{100000, 0, 10000, 10000, 0, 0, 1000, 1000, 100};
-    l.field = ExposureField{2, 2, 0, 0, false};
-    const OptimizeReport r = optimizeReports({l}, 2).front();
-    const Brute brute = bruteSearch(l);
-    EXPECT_EQ(r.best, 62);
-    ASSERT_TRUE(r.layout.field && r.shots);
-    EXPECT_EQ(r.layout.field->offsetColumns, brute.best.offsetColumns);
-    EXPECT_EQ(r.layout.field->offsetRows, brute.best.offsetRows);
-    EXPECT_EQ(r.shots->shots, brute.best.shots);
-    EXPECT_EQ(r.candidatesAtBest, brute.reaching);
-    Layout fielded = r.layout;
-    EXPECT_EQ(shotCounts(fielded).shots, r.shots->shots);
+    // 2 x 2 fields of 10 mm dies: 62 whole dies at best, as without a field.
+    for (const bool fullShotsOnly : {false, true}) {
+        SCOPED_TRACE(fullShotsOnly);
+        Layout l{100000, 0, 10000, 10000, 0, 0, 1000, 1000, 100};
+        l.field = ExposureField{2, 2, 0, 0, fullShotsOnly};
+        const OptimizeReport r = optimizeReports({l}, 2).front();
+        const Brute brute = bruteSearch(l);
+        const OffsetRaster raster = offsetRaster(10000, 10000, 1000, 1000);
+        EXPECT_EQ(r.layout.offsetXUm, raster.offsetXUm(brute.candidate));
+        EXPECT_EQ(r.layout.offsetYUm, raster.offsetYUm(brute.candidate));
+        ASSERT_TRUE(r.layout.field && r.shots);
+        EXPECT_EQ(r.layout.field->offsetColumns, brute.best.offsetColumns);
+        EXPECT_EQ(r.layout.field->offsetRows, brute.best.offsetRows);
+        EXPECT_EQ(r.shots->shots, brute.best.shots);
+        EXPECT_EQ(r.candidatesAtBest, brute.reaching);
+        EXPECT_EQ(r.planning.goodDies, fullShotsOnly ? r.shots->diesInFullShots : r.best);
+        if (!fullShotsOnly) EXPECT_EQ(r.best, 62);
+    }
 }
 
 } // namespace
