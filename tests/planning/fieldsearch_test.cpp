@@ -53,9 +53,9 @@ Layout randomLayout(std::mt19937& rng)
     l.scribeYUm = pick(0, 2) * 45;
     l.stepXUm = l.pitchXUm() / pick(2, 6) + pick(0, 50);
     l.stepYUm = l.pitchYUm() / pick(2, 6) + pick(0, 50);
-    if (pick(0, 3) == 0) {
-        l.keepout = Keepout::Flat;
-        l.keepoutUm = l.waferUm / pick(2, 4);
+    if (const int keepout = pick(0, 5); keepout < 2) {
+        l.keepout = keepout == 0 ? Keepout::Flat : Keepout::Notch;
+        l.keepoutUm = keepout == 0 ? l.waferUm / pick(2, 4) : pick(1000, 4000);
     }
     ExposureField f;
     f.columns = pick(1, 4);
@@ -72,7 +72,7 @@ TEST(FieldSearch, FindsWhatCountingEveryDieOffsetAtEveryFieldOffsetFinds)
         const Layout l = randomLayout(rng);
         SCOPED_TRACE(::testing::Message() << "wafer " << l.waferUm << " edge " << l.edgeUm << " chip " << l.chipXUm << "x"
                                           << l.chipYUm << " scribe " << l.scribeXUm << "," << l.scribeYUm << " steps "
-                                          << l.stepXUm << "," << l.stepYUm << " flat " << l.keepoutUm << " field "
+                                          << l.stepXUm << "," << l.stepYUm << " keep-out " << int(l.keepout) << " " << l.keepoutUm << " field "
                                           << l.field->columns << "x" << l.field->rows << " full only "
                                           << l.field->fullShotsOnly);
         const Brute brute = bruteSearch(l);
