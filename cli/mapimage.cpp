@@ -180,7 +180,7 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
     QPainter p(&image);
     outlinePen(p);
     // The keep-out line of a flat or notch, as a chord of the usable circle.
-    if (const auto line = chordBelowCentre(g.circle(), outline.usableRadius, outline.usableLine))
+    if (const auto line = chordBelowCentre(g.circle(), outline.usableRadius, outline.usableLines[size_t(Side::Bottom)]))
         p.drawLine(line->x1, line->y, line->x2, line->y);
 }
 
@@ -194,7 +194,7 @@ void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outl
     if (!rim) return;
     QPainter p(&image);
     outlinePen(p);
-    const std::optional<Chord> flat = chordBelowCentre(c, outline.waferRadius, outline.waferLine);
+    const std::optional<Chord> flat = chordBelowCentre(c, outline.waferRadius, outline.waferLines[size_t(Side::Bottom)]);
     if (!flat) {
         p.drawEllipse(*rim);
         return;

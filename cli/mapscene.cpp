@@ -36,9 +36,9 @@ MapScene mapScene(const Layout& l, int32_t size)
     const WaferOutline outline = l.outline();
     s.usableRadius = int64_t(l.waferUm) - 2 * int64_t(l.edgeUm);
     s.waferRadius = l.waferUm;
-    s.keepout = chord(outline.usableRadius, outline.usableLine);
-    if (l.keepout == Keepout::Flat && outline.waferLine && *outline.waferLine < outline.waferRadius)
-        s.flat = Chord{halfMicrometres(*outline.waferLine), l.keepoutUm};
+    s.keepout = chord(outline.usableRadius, outline.usableLines[size_t(Side::Bottom)]);
+    if (l.keepout == Keepout::Flat && outline.waferLines[size_t(Side::Bottom)] && *outline.waferLines[size_t(Side::Bottom)] < outline.waferRadius)
+        s.flat = Chord{halfMicrometres(*outline.waferLines[size_t(Side::Bottom)]), l.keepoutUm};
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;
     if (l.field) s.fields = fieldBoxes(l);
