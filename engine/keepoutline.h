@@ -27,13 +27,16 @@ std::optional<Side> sideAt(int32_t angle);
 inline Side opposite(Side s) { return Side((int(s) + 2) % 4); }
 inline bool acrossX(Side s) { return s == Side::Left || s == Side::Right; }  // a line of constant x
 
-// The line of each side, if any.
-struct SideLines {
-    std::array<std::optional<KeepoutLine>, 4> at;
-    std::optional<KeepoutLine>& operator[](Side s) { return at[size_t(s)]; }
-    const std::optional<KeepoutLine>& operator[](Side s) const { return at[size_t(s)]; }
-    friend bool operator==(const SideLines&, const SideLines&) = default;
+// Something at each side, if any.
+template <typename T>
+struct BySide {
+    std::array<std::optional<T>, 4> at;
+    std::optional<T>& operator[](Side s) { return at[size_t(s)]; }
+    const std::optional<T>& operator[](Side s) const { return at[size_t(s)]; }
+    friend bool operator==(const BySide&, const BySide&) = default;
 };
+
+using SideLines = BySide<KeepoutLine>;
 
 // Without a line every coordinate lies above it.
 bool onOrAbove(int64_t v, const std::optional<KeepoutLine>& line);

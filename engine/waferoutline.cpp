@@ -22,8 +22,8 @@ void addFlat(WaferOutline& w, int32_t edgeUm, Flat flat)
     const Extended r = w.waferRadius;
     const Extended h = r * r - halfChord * halfChord;
     const Real48 distance = fsqrt(h > 0 ? h : 0);
-    w.waferLines[size_t(flat.side)] = distance;
-    w.usableLines[size_t(flat.side)] = distance - Extended(edgeUm) / 1000;
+    w.waferLines[flat.side] = distance;
+    w.usableLines[flat.side] = distance - Extended(edgeUm) / 1000;
     addExactFlat(w.exact, edgeUm, flat);
 }
 
@@ -44,7 +44,7 @@ WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int3
         addFlat(w, edgeUm, {flatOrDepthUm, flatSide});
         if (secondaryFlat) addFlat(w, edgeUm, *secondaryFlat);
     } else if (keepout == Keepout::Notch) {
-        w.usableLines[size_t(Side::Bottom)] = w.waferRadius - Extended(flatOrDepthUm) / 1000;
+        w.usableLines[Side::Bottom] = w.waferRadius - Extended(flatOrDepthUm) / 1000;
         w.exact.usableLines[Side::Bottom] = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
     }
     return w;

@@ -31,13 +31,13 @@ struct ExactOutline {
 };
 
 // How far from the centre towards each side the region ends; none where only the rim bounds it.
-using SideDistances = std::array<std::optional<Real48>, 4>;
+using SideDistances = BySide<Real48>;
 
 struct WaferOutline {
     Real48 usableSize;    // diameter inside the edge exclusion
     Real48 usableRadius;
     Real48 waferRadius;   // the physical rim
-    SideDistances usableLines, waferLines;  // by Side
+    SideDistances usableLines, waferLines;
     ExactOutline exact;
 };
 
