@@ -154,7 +154,7 @@ ParsedArgs diesArgs(const std::vector<std::string>& argv)
     return parseArgs(argv,
                      inputOptions() +
                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
-                                                 {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                 {"--scribe"}, {"--flat"},   {"--secondary-flat"}, {"--notch-keepout"},
                                                  {"--format"}, {"--device"}, {"--lot"},
                                                  {"--wafer-id"}} +
                          fieldOptions(true) + outputOptions(),
@@ -364,7 +364,8 @@ std::string mapCaption(const Layout& l)
     if (l.scribeXUm || l.scribeYUm)
         text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
     text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
-    if (l.keepout == Keepout::Flat) text += ", flat " + millimetreText(l.keepoutUm) + " mm";
+    if (l.keepout == Keepout::Flat) text += ", flat " + flatText(l, {l.keepoutUm, l.flatSide});
+    if (l.keepout == Keepout::Flat && l.secondaryFlat) text += ", secondary flat " + flatText(l, *l.secondaryFlat);
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";

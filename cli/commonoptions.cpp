@@ -16,7 +16,7 @@ std::vector<OptionSpec> inputOptions()
 
 std::vector<OptionSpec> planningOptions()
 {
-    return {{"--scribe"},      {"--align"},   {"--flat"},       {"--notch-keepout"},
+    return {{"--scribe"},      {"--align"},   {"--flat"},       {"--secondary-flat"}, {"--notch-keepout"},
             {"--defect-density"}, {"--yield-model"}, {"--cluster"}, {"--wafer-cost"}};
 }
 

@@ -32,11 +32,16 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     die plus the scribe and the die sits centred in its pitch
                     cell. --chip stays the die; offsets and steps are of the
                     pitch grid
-  --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
-                    um (1 to the wafer diameter less 1 um); the edge loss
-                    applies along it as along the rim. semi: the standard
-                    length of the wafer (50.8 mm: 15.88 mm, 76.2: 22.22,
-                    100: 32.5, 125: 42.5, 150: 57.5 mm)
+  --flat LENGTH[@ANGLE]
+                    a primary flat of that chord length, um (1 to the wafer
+                    diameter less 1 um), at ANGLE as prober maps give it:
+                    0 top (+Y), 90 right (+X), 180 bottom (-Y, the default),
+                    270 left (-X); the edge loss applies along it as along
+                    the rim. semi: the standard length of the wafer (50.8 mm:
+                    15.88 mm, 76.2: 22.22, 100: 32.5, 125: 42.5, 150: 57.5 mm)
+  --secondary-flat LENGTH@ANGLE
+                    a second flat beside --flat, at another of the four
+                    angles; the edge loss applies along it too
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um (1 to
                     the wafer radius), measured inward along -Y from the
@@ -62,7 +67,7 @@ const std::string kPlanning =
                     cost per whole die and per good die, in the unit of AMOUNT
 
 A die is whole when the die itself (not its cell) passes the window's corner
-test on the usable wafer and lies on or above a flat's or notch's line. A die
+test on the usable wafer and lies inside every flat's and the notch's line. A die
 is partial when its cell reaches into the usable region without the die
 being whole; dies across the edge are those whose cell crosses the wafer's
 physical edge. Good dies = Trunc(whole x yield % / 100 x Y), truncated as the

@@ -16,6 +16,14 @@ using namespace planning;
 
 bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
+bool sidedFlats(const Layout& l) { return l.keepout == Keepout::Flat && (l.flatSide != Side::Bottom || l.secondaryFlat); }
+
+std::string flatText(const Layout& l, const Flat& flat)
+{
+    const std::string length = millimetreText(flat.lengthUm) + " mm";
+    return sidedFlats(l) ? length + " at " + std::to_string(angleOf(flat.side)) : length;
+}
+
 namespace {
 
 std::string decimalText(Extended v, int decimals)
@@ -135,6 +143,43 @@ const char* keepoutKind(const Layout& l)
     return l.keepout == Keepout::Flat ? "flat" : l.keepout == Keepout::Notch ? "notch" : "";
 }
 
+std::optional<Flat> primaryFlat(const Layout& l)
+{
+    if (l.keepout != Keepout::Flat) return std::nullopt;
+    return Flat{l.keepoutUm, l.flatSide};
+}
+
+std::optional<Flat> secondaryFlat(const Layout& l) { return l.keepout == Keepout::Flat ? l.secondaryFlat : std::nullopt; }
+
+using FlatOf = std::optional<Flat> (*)(const Layout&);
+
+template <typename R>
+std::function<std::optional<QJsonValue>(const R&)> flatLength(FlatOf flat)
+{
+    return [flat](const R& r) -> std::optional<QJsonValue> {
+        if (const auto f = flat(layoutOf(r))) return f->lengthUm / 1000.0;
+        return std::nullopt;
+    };
+}
+
+// A flat's angle, or (length) its length in millimetres, in a CSV column.
+template <typename R>
+Field<R> flatColumn(std::string header, std::string key, FlatOf flat, bool length)
+{
+    const auto cell = [flat, length](const R& r) {
+        const auto f = flat(layoutOf(r));
+        if (!f) return std::string();
+        return length ? millimetreText(f->lengthUm) : std::to_string(angleOf(f->side));
+    };
+    std::function<std::optional<QJsonValue>(const R&)> value;
+    if (!key.empty())
+        value = [flat](const R& r) -> std::optional<QJsonValue> {
+            if (const auto f = flat(layoutOf(r))) return angleOf(f->side);
+            return std::nullopt;
+        };
+    return {"", std::move(header), std::move(key), {}, cell, value, sidedFlats};
+}
+
 // The planning inputs in the text, after the window's.
 template <typename R>
 Fields<R> planningInputLines()
@@ -143,6 +188,7 @@ Fields<R> planningInputLines()
         return [kind](const R& r) -> std::optional<std::string> {
             const Layout& l = layoutOf(r);
             if (l.keepout != kind) return std::nullopt;
+            if (const auto flat = primaryFlat(l)) return flatText(l, *flat);
             return millimetreText(l.keepoutUm) + " mm";
         };
     };
@@ -160,6 +206,13 @@ Fields<R> planningInputLines()
                             return pair(l.scribeXUm, l.scribeYUm, ", ") + " um";
                         }),
             {"Flat", "", "flatMm", keepoutLine(Keepout::Flat), {}, keepoutValue(Keepout::Flat)},
+            {"Secondary flat", "", "secondaryFlatMm",
+             [](const R& r) -> std::optional<std::string> {
+                 const Layout& l = layoutOf(r);
+                 if (const auto f = secondaryFlat(l)) return flatText(l, *f);
+                 return std::nullopt;
+             },
+             {}, flatLength<R>(secondaryFlat)},
             {"Notch keep-out", "", "notchKeepoutMm", keepoutLine(Keepout::Notch), {}, keepoutValue(Keepout::Notch)},
             {"Defect density", "", "defectDensityPerCm2",
              [](const R& r) -> std::optional<std::string> {
@@ -204,6 +257,9 @@ Fields<R> planningInputColumns()
                  return *keepoutKind(l) ? millimetreText(l.keepoutUm) : std::string();
              },
              {}, planningColumns},
+            flatColumn<R>("FlatAngle", "flatAngle", primaryFlat, false),
+            flatColumn<R>("SecondaryFlat", "", secondaryFlat, true),
+            flatColumn<R>("SecondaryFlatAngle", "secondaryFlatAngle", secondaryFlat, false),
             jsonOnly<R>("yieldModel",
                         [](const R& r) -> std::optional<QJsonValue> {
                             const auto& d = layoutOf(r).defects;

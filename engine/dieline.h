@@ -2,7 +2,7 @@
 // The planning search's counts one line of its raster at a time: one Y offset
 // and every X offset i x stepX, i = 0..points - 1, each the whole dies that
 // countDies counts for that candidate on its own, with the scribe lane, the
-// keep-out line and the edge exclusion.
+// keep-out lines and the edge exclusion.
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +43,7 @@ public:
 private:
     bool countsAnyDie() const;
     void countOneByOne(int32_t offsetYUm);
+    void sideLineFalls();
     void addRow(size_t row, Extended reachY2);
 
     DieLineInput in_;
@@ -56,8 +57,11 @@ private:
     // Each row's run ends at the last line's first candidate and where they first fell, as hints.
     std::vector<int32_t> lastFirst_, lastLast_, lastNearBreak_, lastFarBreak_;
     std::vector<int32_t> nearBreaks_, farBreaks_;
+    int32_t kLeft0_ = 0, kRight0_ = 0;              // the columns the side lines leave at the first candidate
+    std::vector<int32_t> leftFalls_, rightFalls_;  // and the candidates where either falls by one
     bool keepRows_ = false;
     std::vector<RowAlongLine> rows_;
+    RowAlongLine row_;
 };
 
 struct DieSearchInput {

@@ -26,6 +26,8 @@ struct Layout {
     int32_t scribeYUm = 0;
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;  // the flat's length or the notch keep-out's depth
+    Side flatSide = Side::Bottom;
+    std::optional<Flat> secondaryFlat = std::nullopt;  // only beside a flat
     std::optional<DefectYield> defects = std::nullopt;
     std::optional<Extended> waferCost = std::nullopt;
     std::optional<ExposureField> field = std::nullopt;
@@ -36,7 +38,7 @@ struct Layout {
     bool windowsGrid() const { return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None; }
     // The window's geometry as well: an edge loss the window can hold.
     bool windowsGeometry() const { return windowsGrid() && edgeUm % 1000 == 0; }
-    WaferOutline outline() const { return waferOutline(waferUm, edgeUm, keepout, keepoutUm); }
+    WaferOutline outline() const { return waferOutline(waferUm, edgeUm, keepout, keepoutUm, flatSide, secondaryFlat); }
 };
 
 } // namespace vantle::planning

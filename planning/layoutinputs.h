@@ -34,6 +34,9 @@ struct Inputs {
     Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
     Keepout keepout = Keepout::None;
     Tracked keepoutUm;
+    Side flatSide = Side::Bottom;
+    std::optional<Tracked> secondaryFlatUm;  // beside a flat only
+    Side secondaryFlatSide = Side::Right;
     Alignment alignment = Alignment::Corner;  // along X
     Alignment alignmentY = Alignment::Corner;
     std::optional<Placement> searched;  // best or robust: the offsets a search finds

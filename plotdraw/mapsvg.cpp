@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <vector>
 
 #include "planning/dielist.h"
 #include "plotdraw/mapcolours.h"
@@ -82,23 +84,59 @@ std::string fieldPath(const MapScene& s, const std::string& stroke)
     return "<path class=\"fields\" stroke-width=\"" + stroke + "\" d=\"" + d + "\"/>\n";
 }
 
-// A circle about the centre, or its part above a chord, closed by the chord.
-std::string circleAbove(const char* name, int64_t radius, const std::optional<Chord>& chord)
+// A chord's ends in the order a walk around the circle against the clock
+// meets them, in half micrometres, y up.
+struct Ends {
+    int64_t x1, y1, x2, y2;
+};
+
+Ends ends(const Chord& c)
+{
+    const int64_t a = c.across();
+    switch (c.side) {
+    case Side::Bottom: return {c.from, a, c.to, a};
+    case Side::Right: return {a, c.from, a, c.to};
+    case Side::Top: return {c.to, a, c.from, a};
+    case Side::Left: break;
+    }
+    return {a, c.to, a, c.from};
+}
+
+std::string point(int64_t x, int64_t y) { return mm(x) + " " + mm(-y); }
+
+// A circle about the centre, or its part inside its chords: each chord, then
+// the arc to the next one's start unless the two meet in a corner, walking
+// against the clock from the bottom.
+std::string circleInside(const char* name, int64_t radius, const Chords& chords)
 {
     const std::string r = mm(radius);
-    if (!chord) return "<circle class=\"" + std::string(name) + "\" cx=\"0\" cy=\"0\" r=\"" + r + "\"/>\n";
-    const std::string left = mm(-chord->halfLength) + " " + mm(chord->below);
-    return "<path class=\"" + std::string(name) + "\" d=\"M" + left + "H" + mm(chord->halfLength) + "A" + r + " " + r +
-           " 0 1 0 " + left + "Z\"/>\n";
+    std::vector<Ends> walk;
+    for (const Side s : {Side::Bottom, Side::Right, Side::Top, Side::Left})
+        if (chords[s]) walk.push_back(ends(*chords[s]));
+    if (walk.empty()) return "<circle class=\"" + std::string(name) + "\" cx=\"0\" cy=\"0\" r=\"" + r + "\"/>\n";
+    std::string d = "M" + point(walk[0].x1, walk[0].y1);
+    for (size_t k = 0; k < walk.size(); ++k) {
+        const Ends& e = walk[k];
+        d += e.y1 == e.y2 ? "H" + mm(e.x2) : "V" + mm(-e.y2);
+        const Ends& next = walk[(k + 1) % walk.size()];
+        if (next.x1 == e.x2 && next.y1 == e.y2) continue;
+        double turn = std::atan2(double(next.y1), double(next.x1)) - std::atan2(double(e.y2), double(e.x2));
+        if (turn <= 0) turn += 2 * std::numbers::pi;  // against the clock
+        d += "A" + r + " " + r + " 0 " + (turn > std::numbers::pi ? "1" : "0") + " 0 " + point(next.x1, next.y1);
+    }
+    return "<path class=\"" + std::string(name) + "\" d=\"" + d + "Z\"/>\n";
 }
 
 std::string outlines(const MapScene& s)
 {
-    std::string svg = circleAbove("usable", s.usableRadius, s.keepout);
-    if (const auto& k = s.keepout)
-        svg += "<line class=\"keepout\" x1=\"" + mm(-k->halfLength) + "\" x2=\"" + mm(k->halfLength) + "\" y1=\"" +
-               mm(k->below) + "\" y2=\"" + mm(k->below) + "\"/>\n";
-    return svg + circleAbove("wafer", s.waferRadius, s.flat);
+    std::string svg = circleInside("usable", s.usableRadius, s.keepouts);
+    for (const auto& k : s.keepouts.at) {
+        if (!k) continue;
+        const Ends e = ends(*k);
+        svg += "<line class=\"keepout\" x1=\"" + mm(e.x1) + "\" x2=\"" + mm(e.x2) + "\" y1=\"" + mm(-e.y1) +
+               "\" y2=\"" + mm(-e.y2) + "\"/>\n";
+    }
+    return svg + circleInside("wafer", s.waferRadius, s.flats);
 }
 
 } // namespace

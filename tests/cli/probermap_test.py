@@ -16,7 +16,17 @@ LAYOUTS = [
     ["--wafer", "150", "--edge", "3", "--chip", "7071x5000", "--offset", "3000,2000"],
     ["--wafer", "200", "--chip", "9000x12000", "--scribe", "100,80", "--flat", "60mm", "--align", "street,die"],
     ["--wafer", "50", "--chip", "4000", "--notch-keepout", "2mm", "--offset", "1234,567"],
+    ["--wafer", "150", "--chip", "6000x4000", "--flat", "semi@90", "--secondary-flat", "50mm@0", "--edge", "2"],
+    ["--wafer", "100", "--chip", "3000x5000", "--scribe", "60", "--flat", "45mm@270", "--offset", "100,900"],
 ]
+
+
+def flat_angle(layout):
+    """Where the primary flat lies, as the layout gives it."""
+    if "--flat" not in layout:
+        return "180"
+    _, _, angle = layout[layout.index("--flat") + 1].partition("@")
+    return angle or "180"
 
 
 def run(*args):
@@ -46,7 +56,7 @@ class Sinf(unittest.TestCase):
                                              "--lot", "L7", "--wafer-id", "12"))
                 self.assertEqual(list(header), HEADER_KEYS)
                 self.assertEqual((header["DEVICE"], header["LOT"], header["WAFER"]), ("DV-1", "L7", "12"))
-                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", "180"))
+                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", flat_angle(layout)))
                 dies = json.loads(run("dies", *layout, "--json"))
                 status = {(d["column"], d["row"]): d["status"] for d in dies}
                 columns = [c for c, _ in status]
@@ -70,7 +80,7 @@ class Sinf(unittest.TestCase):
                     self.assertAlmostEqual(float(header[key]), (int(die) + int(lane)) / 1000, places=9)
 
     def test_ascii_draws_the_same_matrix(self):
-        for layout in LAYOUTS[1:3]:
+        for layout in LAYOUTS[1:3] + LAYOUTS[4:]:
             with self.subTest(layout=layout):
                 _, rows = read_sinf(run("dies", *layout, "--format", "sinf"))
                 drawn = run("dies", *layout, "--format", "ascii").splitlines()

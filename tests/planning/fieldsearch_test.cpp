@@ -53,9 +53,15 @@ Layout randomLayout(std::mt19937& rng)
     l.scribeYUm = pick(0, 2) * 45;
     l.stepXUm = l.pitchXUm() / pick(2, 6) + pick(0, 50);
     l.stepYUm = l.pitchYUm() / pick(2, 6) + pick(0, 50);
-    if (const int keepout = pick(0, 5); keepout < 2) {
-        l.keepout = keepout == 0 ? Keepout::Flat : Keepout::Notch;
-        l.keepoutUm = keepout == 0 ? l.waferUm / pick(2, 4) : pick(1000, 4000);
+    if (const int keepout = pick(0, 5); keepout < 3) {
+        const bool flat = keepout < 2;
+        l.keepout = flat ? Keepout::Flat : Keepout::Notch;
+        l.keepoutUm = flat ? l.waferUm / pick(2, 4) : pick(1000, 4000);
+        if (flat) {
+            l.flatSide = kSides[size_t(pick(0, 3))];
+            if (const Side second = kSides[size_t(pick(0, 3))]; second != l.flatSide && pick(0, 1) == 1)
+                l.secondaryFlat = Flat{l.waferUm / pick(3, 5), second};
+        }
     }
     ExposureField f;
     f.columns = pick(1, 4);
@@ -68,11 +74,13 @@ Layout randomLayout(std::mt19937& rng)
 TEST(FieldSearch, FindsWhatCountingEveryDieOffsetAtEveryFieldOffsetFinds)
 {
     std::mt19937 rng(23);
-    for (int n = 0; n < 60; ++n) {
+    for (int n = 0; n < 200; ++n) {
         const Layout l = randomLayout(rng);
         SCOPED_TRACE(::testing::Message() << "wafer " << l.waferUm << " edge " << l.edgeUm << " chip " << l.chipXUm << "x"
                                           << l.chipYUm << " scribe " << l.scribeXUm << "," << l.scribeYUm << " steps "
-                                          << l.stepXUm << "," << l.stepYUm << " keep-out " << int(l.keepout) << " " << l.keepoutUm << " field "
+                                          << l.stepXUm << "," << l.stepYUm << " keep-out " << int(l.keepout) << " " << l.keepoutUm << " at "
+                                          << angleOf(l.flatSide) << " second " << (l.secondaryFlat ? l.secondaryFlat->lengthUm : 0)
+                                          << "@" << (l.secondaryFlat ? angleOf(l.secondaryFlat->side) : 0) << " field "
                                           << l.field->columns << "x" << l.field->rows << " full only "
                                           << l.field->fullShotsOnly);
         const Brute brute = bruteSearch(l);

@@ -158,6 +158,18 @@ def test_ctrl_c_stops_a_search_and_the_module_works_on():
     assert vantle.count(wafer=100)["wholeChips"] > 0
 
 
+def test_flats_at_any_side_pass_as_the_command_line_takes_them(cli):
+    options = dict(wafer="150", chip="6000x4000", edge="2", flat="semi@90", secondary_flat="50mm@0")
+    expected = cli.json("count", words(options))
+    assert vantle.count(**options) == expected
+    assert (expected["flatAngle"], expected["secondaryFlatMm"], expected["secondaryFlatAngle"]) == (90, 50, 0)
+    assert vantle.count(wafer=150, chip="6000x4000", edge=2, flat="semi")["wholeChips"] > expected["wholeChips"]
+    dies = vantle.dies(as_dicts=True, **options)
+    assert sum(d["status"] == "whole" for d in dies) == expected["wholeChips"]
+    with pytest.raises(ValueError, match="--secondary-flat needs a primary flat"):
+        vantle.count(wafer=150, secondary_flat="50mm@0")
+
+
 def test_the_docstrings_are_the_help_texts():
     assert "--defect-density" in vantle.count.__doc__
     assert "--ratio" in vantle.sweep.__doc__ and "--ratio" not in vantle.count.__doc__
@@ -172,7 +184,7 @@ def test_the_stub_names_every_function_and_its_keywords():
     functions = {f.name: {a.arg for a in f.args.args + f.args.kwonlyargs} for f in stub.body
                  if isinstance(f, ast.FunctionDef)}
     assert set(functions) == set(vantle.__all__) - {"Picture"}
-    assert {"wafer", "chip", "offset", "yield_", "notch_keepout"} <= functions["count"]
+    assert {"wafer", "chip", "offset", "yield_", "notch_keepout", "secondary_flat"} <= functions["count"]
     assert "as_dicts" in functions["dies"] and "step" in functions["sweep"]
     assert list(inspect.signature(vantle.dies).parameters)[0] == "as_dicts"
 
