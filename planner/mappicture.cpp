@@ -39,7 +39,8 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan)
 
 MapColours mapColours()
 {
-    return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(96, 96, 96), qRgb(33, 150, 243), qRgb(229, 57, 53)};
+    return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(96, 96, 96), qRgb(33, 150, 243), qRgb(229, 57, 53),
+            qRgb(142, 36, 170)};
 }
 
 void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const MapColours& c)

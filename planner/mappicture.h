@@ -29,6 +29,7 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan);
 
 struct MapColours {
     QRgb whole, partial, outline, usable, keepout;
+    QRgb plateau;  // the offsets at a search's best
 };
 MapColours mapColours();
 

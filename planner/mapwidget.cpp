@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "planner/plateaupicture.h"
 #include "planner/resulttexts.h"
 #include "platform/application.h"
 
@@ -78,6 +79,43 @@ void MapWidget::show(std::shared_ptr<const PlannerOutcome> outcome)
     update();
 }
 
+void MapWidget::showPlateau(std::shared_ptr<const planning::OptimizeReport> search)
+{
+    plateau_ = std::move(search);
+    update();
+}
+
+namespace {
+
+// The plateau's frame: a title above the picture, the marks' key below it.
+struct PlateauBox {
+    QRect frame, picture;
+    int line;
+};
+
+QString plateauTitle() { return MapWidget::tr("Offsets at best"); }
+QString plateauKey() { return MapWidget::tr("\u00d7 first best  \u25cb robust"); }
+
+PlateauBox plateauBox(const planning::OptimizeReport& report, QSize widget, const QFontMetrics& metrics)
+{
+    const int side = std::clamp(std::min(widget.width(), widget.height()) / 4, 48, 200);
+    const QSize picture = plateauSize(report, {side, side});
+    const int line = metrics.height() + 2;
+    const int width = std::max(picture.width(), std::max(metrics.horizontalAdvance(plateauTitle()), metrics.horizontalAdvance(plateauKey()))) + 12;
+    const QRect frame(widget.width() - width - 6, widget.height() - picture.height() - 2 * line - 14, width,
+                      picture.height() + 2 * line + 8);
+    const QPoint corner(frame.left() + (width - picture.width()) / 2, frame.top() + 4 + line);
+    return {frame, QRect(corner, picture), line};
+}
+
+} // namespace
+
+QRect MapWidget::plateauRect() const
+{
+    if (!plateau_) return {};
+    return plateauBox(*plateau_, size(), fontMetrics()).picture;
+}
+
 void MapWidget::fit()
 {
     zoom_ = 1;
@@ -116,6 +154,7 @@ void MapWidget::paintEvent(QPaintEvent*)
             paintOutline(painter, s, placement(), mapColours());
             paintLegend(painter);
         }
+        if (plateau_) paintPlateau(painter);
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -150,6 +189,38 @@ void MapWidget::paintLegend(QPainter& painter)
         painter.drawText(QRect(swatch.right() + 6, y, width + 4, line), Qt::AlignVCenter | Qt::AlignLeft, e.text);
         y += line;
     }
+}
+
+void MapWidget::paintPlateau(QPainter& painter)
+{
+    const PlateauBox box = plateauBox(*plateau_, size(), fontMetrics());
+    const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+    painter.fillRect(box.frame, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(box.frame);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect title(box.frame.left() + 6, box.frame.top() + 2, box.frame.width() - 12, box.line);
+    painter.drawText(title, Qt::AlignCenter, plateauTitle());
+    painter.drawText(title.translated(0, box.picture.height() + box.line + 4), Qt::AlignCenter, plateauKey());
+    painter.drawImage(box.picture.topLeft(), plateauPicture(*plateau_, box.picture.size(), base.rgb(), mapColours().plateau));
+    painter.setPen(text);
+    painter.drawRect(box.picture.adjusted(-1, -1, 0, 0));
+    const planning::OptimizeReport& r = *plateau_;
+    const auto mark = [&](int32_t x, int32_t y) { return box.picture.topLeft() + offsetPixel(r, box.picture.size(), x, y); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(box.picture);
+    const int arm = std::max(3, box.line / 3);
+    // A halo of the background keeps the marks apart from the plateau under them.
+    for (const auto& [colour, width] : {std::pair{base, 4.0}, std::pair{text, 1.6}}) {
+        painter.setPen(QPen(colour, width));
+        const QPointF best = mark(r.layout.offsetXUm, r.layout.offsetYUm);
+        painter.drawLine(best + QPointF(-arm, -arm), best + QPointF(arm, arm));
+        painter.drawLine(best + QPointF(-arm, arm), best + QPointF(arm, -arm));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(mark(r.robustOffsetXUm, r.robustOffsetYUm)), arm, arm);
+    }
+    painter.restore();
 }
 
 void MapWidget::wheelEvent(QWheelEvent* event)

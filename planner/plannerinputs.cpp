@@ -58,6 +58,15 @@ planning::Layout checkedLayout(const PlannerInputs& in)
     return layout;
 }
 
+bool sameButPlacement(PlannerInputs a, PlannerInputs b)
+{
+    for (PlannerInputs* in : {&a, &b}) {
+        in->alignment = in->alignmentY = planning::Alignment::Corner;
+        in->offsetXUm = in->offsetYUm = 0;
+    }
+    return a == b;
+}
+
 PlannerInputs withWindowInputs(PlannerInputs in, const TCalcState& s)
 {
     in.waferUm = s.WaferSize;

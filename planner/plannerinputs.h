@@ -31,6 +31,10 @@ struct PlannerInputs {
     bool operator==(const PlannerInputs&) const = default;
 };
 
+// Equal but for where the grid goes: the alignments and offsets, which an
+// offset search runs through.
+bool sameButPlacement(PlannerInputs a, PlannerInputs b);
+
 // The layout the inputs count, or EInvalidInput with the command-line
 // program's message, which names the input by its option ("--chip: X ...").
 planning::Layout checkedLayout(const PlannerInputs& in);

@@ -9,12 +9,16 @@
 #include <QWidget>
 
 #include "planner/inputtexts.h"
+#include "planner/offsetsearcher.h"
 #include "planner/plannermodel.h"
 
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
 
 namespace vantle::planner {
 
@@ -35,6 +39,17 @@ public:
     QString hoverText() const;
     QString hint() const;
 
+    // The best-offset search, its state and its results as shown.
+    OffsetSearcher& searcher() { return searcher_; }
+    QPushButton* button(const std::string& name) const { return buttons_.at(name); }
+    QProgressBar* searchProgress() const { return progress_; }
+    QString searchState() const;
+    QString searchText(const std::string& caption) const;
+    QTableWidget* placements() const { return placements_; }
+    // The report shown, and whether it is of the inputs as they are.
+    const std::shared_ptr<const planning::OptimizeReport>& searched() const { return searched_; }
+    bool searchCurrent() const;
+
     void setInputs(const PlannerInputs& inputs);
     QSize sizeHint() const override { return {1280, 760}; }
 
@@ -48,6 +63,13 @@ protected:
 private:
     QWidget* makeInputs();
     QWidget* makeResults();
+    QWidget* makeSearch();
+    QPushButton* addButton(const QString& caption, const std::string& name, const QString& tip);
+    void startSearch();
+    void cancelSearch(const QString& why);
+    void searchFound(const planning::OptimizeReport& report);
+    void showSearch();
+    void applyPlacement(planning::Placement placement);
     QLineEdit* addField(QFormLayout* form, const QString& caption, const std::string& name, const QString& unit,
                         const QString& tip);
     QComboBox* addChoice(QFormLayout* form, const QString& caption, const std::string& name, const QStringList& items,
@@ -68,6 +90,15 @@ private:
     QLabel* hover_ = nullptr;
     MapWidget* map_ = nullptr;
     QString editError_;  // a text that gives no number
+
+    OffsetSearcher searcher_;
+    std::map<std::string, QPushButton*> buttons_;
+    std::map<std::string, QLabel*> searchResults_;
+    QProgressBar* progress_ = nullptr;
+    QLabel* searchState_ = nullptr;
+    QTableWidget* placements_ = nullptr;
+    std::shared_ptr<const planning::OptimizeReport> searched_;
+    PlannerInputs searchedInputs_;  // of the search under way or of searched_
     bool putting_ = false;
 };
 

@@ -114,6 +114,7 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
     r.numberOfChips = yieldedCount(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
+    r.atBest = found.atBest;
     r.margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
     const RobustOffset robust = robustOffset(raster, l.pitchXUm(), l.pitchYUm(), found.atBest);
     r.robustOffsetXUm = raster.offsetXUm(robust.candidate);
