@@ -9,11 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "cli/mapimage.h"
-#include "cli/mapraster.h"
-#include "cli/mapsvg.h"
+#include "plotdraw/mapimage.h"
+#include "plotdraw/mapraster.h"
+#include "plotdraw/mapsvg.h"
 
-using namespace vantle::cli;
+using namespace vantle;
+using vantle::planning::Layout;
 
 namespace {
 

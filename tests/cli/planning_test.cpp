@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 #include "cli/inputs.h"
-#include "cli/mapimage.h"
+#include "plotdraw/mapimage.h"
 #include "planning/planningsearch.h"
 #include "planning/reports.h"
 #include "tests/cli/runcli.h"

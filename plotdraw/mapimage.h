@@ -6,26 +6,26 @@
 
 #include <QImage>
 
-#include "cli/layout.h"
-#include "cli/mapcolours.h"
+#include "planning/layout.h"
+#include "plotdraw/mapcolours.h"
 #include "plotdraw/plotgeometry.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 // The picture side that gives every grid cell of the window's picture
 // kDefaultCellPixels, within kDefaultMapSize..kMaximumMapSize.
-int defaultWindowPictureSize(const Layout& layout);
+int defaultWindowPictureSize(const planning::Layout& layout);
 
 // Where the plot puts the pitch grid of the layout in a picture of size x size.
-PlotGeometry windowPictureGeometry(const Layout& layout, int size);
+PlotGeometry windowPictureGeometry(const planning::Layout& layout, int size);
 
 // Counts the layout into the program's chip map and draws the plot of it,
 // size x size pixels, with the plot window's own drawing code; where the
 // cells are too small for grid lines, the dies alone (paintWaferMap). The grid
 // is the pitch grid; partial dies are drawn in their own colour.
-QImage drawWindowPicture(const Layout& layout, int size);
+QImage drawWindowPicture(const planning::Layout& layout, int size);
 
 std::string gifBytes(const QImage& picture);  // as Save Plot writes it
 std::string pngBytes(const QImage& picture);
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -1,4 +1,4 @@
-#include "cli/mapimage.h"
+#include "plotdraw/mapimage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +9,21 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "cli/layoutstate.h"
-#include "cli/mapraster.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
+#include "engine/effectivewafer.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
+#include "plotdraw/mapraster.h"
 #include "plotdraw/pixelfill.h"
 #include "plotdraw/plotrender.h"
 
-namespace vantle::cli {
+namespace vantle {
 
-PlotGeometry windowPictureGeometry(const Layout& l, int size)
+PlotGeometry windowPictureGeometry(const planning::Layout& l, int size)
 {
     PlotInputs in;
     in.chipSizeX = l.pitchXUm();
@@ -36,7 +36,7 @@ PlotGeometry windowPictureGeometry(const Layout& l, int size)
     return PlotGeometry(in, size, size);
 }
 
-int defaultWindowPictureSize(const Layout& l)
+int defaultWindowPictureSize(const planning::Layout& l)
 {
     const PlotGeometry g = windowPictureGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
@@ -44,6 +44,23 @@ int defaultWindowPictureSize(const Layout& l)
 }
 
 namespace {
+
+// The window's drawing reads the program-wide state: the layout goes there
+// as the window's inputs would put it. From one thread only.
+void loadIntoCalcState(const planning::Layout& l)
+{
+    TCalcState& s = CalcState;
+    s.WaferSize = l.waferUm;
+    s.Edgeloss = l.edgeUm / 1000;
+    s.ChipSizeX = l.chipXUm;
+    s.ChipSizeY = l.chipYUm;
+    s.OffsetX = l.offsetXUm;
+    s.OffsetY = l.offsetYUm;
+    s.StepX = l.stepXUm;
+    s.StepY = l.stepYUm;
+    s.Yield = l.yieldPercent;
+    updateEffectiveWafer();
+}
 
 // Black lines one pixel wide, unfilled, as the plot draws its circle.
 void outlinePen(QPainter& p)
@@ -144,7 +161,7 @@ int32_t insetPixels(int32_t picturePixels, int32_t gridCells, int32_t scribeUm, 
 // show: the partial dies, and whole dies in the plot's outer cells. Where the
 // scribe lane spans pixels, each die is drawn within its cell.
 void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<uint8_t>& cells, int32_t mapRows,
-                       const Layout& l, const WaferOutline& outline)
+                       const planning::Layout& l, const WaferOutline& outline)
 {
     const bool edgeToEdge = (image.width() - 1) / g.gridColumns() < kSmallestGridCell ||
                             (image.height() - 1) / g.gridRows() < kSmallestGridCell;
@@ -207,10 +224,10 @@ void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outl
 
 } // namespace
 
-QImage drawWindowPicture(const Layout& l, int size)
+QImage drawWindowPicture(const planning::Layout& l, int size)
 {
     // The plot's grid is the pitch grid; its cells hold the dies.
-    Layout pitchGrid = l;
+    planning::Layout pitchGrid = l;
     pitchGrid.chipXUm = l.pitchXUm();
     pitchGrid.chipYUm = l.pitchYUm();
     loadIntoCalcState(pitchGrid);
@@ -294,4 +311,4 @@ std::string pngBytes(const QImage& picture)
     return bytes.toStdString();
 }
 
-} // namespace vantle::cli
+} // namespace vantle
