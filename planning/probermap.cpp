@@ -1,4 +1,4 @@
-#include "cli/probermap.h"
+#include "planning/probermap.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "planning/dielist.h"
 #include "planning/lengthtext.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 DieMatrix dieMatrix(const Layout& layout)
 {
@@ -79,4 +79,4 @@ std::string asciiMap(const DieMatrix& m)
     return text;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // The cells from the top row down, each kWholeDie, kPartialDie or 0 (none);
 // columns and rows numbered as the die list numbers them.
@@ -32,4 +32,4 @@ int flatOrNotchAngle(const Layout& layout);
 std::string sinfMap(const Layout& layout, const DieMatrix& matrix, const ProberLabels& labels);
 std::string asciiMap(const DieMatrix& matrix);
 
-} // namespace vantle::cli
+} // namespace vantle::planning
