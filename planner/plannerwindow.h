@@ -17,6 +17,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -50,6 +51,13 @@ public:
     const std::shared_ptr<const planning::OptimizeReport>& searched() const { return searched_; }
     bool searchCurrent() const;
 
+    // The files of the inputs as they are, as the Save menu writes them once
+    // a name is chosen; a failure raises the file's error.
+    void saveMap(const QString& fileName) const;
+    void saveDieList(const QString& fileName) const;
+    void saveReport(const QString& fileName) const;
+    void print(QPrinter& printer) const;
+
     void setInputs(const PlannerInputs& inputs);
     QSize sizeHint() const override { return {1280, 760}; }
 
@@ -70,6 +78,10 @@ private:
     void searchFound(const planning::OptimizeReport& report);
     void showSearch();
     void applyPlacement(planning::Placement placement);
+    QWidget* makeExports();
+    PlannerOutcome outcomeNow() const;
+    void askAndSave(const QString& title, const QString& filters, void (PlannerWindow::*save)(const QString&) const);
+    void askAndPrint();
     QLineEdit* addField(QFormLayout* form, const QString& caption, const std::string& name, const QString& unit,
                         const QString& tip);
     QComboBox* addChoice(QFormLayout* form, const QString& caption, const std::string& name, const QStringList& items,

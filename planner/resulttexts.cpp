@@ -1,5 +1,8 @@
 #include "planner/resulttexts.h"
 
+#include "planner/inputtexts.h"
+#include "planner/plannersettings.h"
+#include "planning/lengthtext.h"
 #include "platform/numformat.h"
 
 namespace vantle::planner {
@@ -37,6 +40,36 @@ std::vector<ResultRow> resultRows(const PlannerReport& r)
         {"Usable wafer", fixed(Extended(c.usable.sizeUm) / 1000, 3) + " mm, " + std::to_string(c.usable.areaMm2) + " mm2"},
         {"Grid", std::to_string(c.columns) + " x " + std::to_string(c.rows)},
         {"Grid offset", std::to_string(c.layout.offsetXUm) + ", " + std::to_string(c.layout.offsetYUm) + " um"},
+    };
+}
+
+std::vector<ResultRow> inputRows(const PlannerInputs& in)
+{
+    const auto pair = [](int32_t x, int32_t y, const char* between) {
+        return std::to_string(x) + between + std::to_string(y) + " um";
+    };
+    std::string keepout = keepoutName(in.keepout);
+    if (in.keepout != Keepout::None) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    std::string alignment = std::string(alignmentName(in.alignment)) + ", " + alignmentName(in.alignmentY);
+    if (in.alignment == planning::Alignment::Corner || in.alignmentY == planning::Alignment::Corner)
+        alignment += "; offset " + pair(in.offsetXUm, in.offsetYUm, ", ");
+    const std::string defects =
+        in.defects ? decimalText(in.defects->defectsPerCm2) + " per cm2, " + planning::yieldModelName(in.defects->model) +
+                         (in.defects->model == planning::YieldModel::NegativeBinomial
+                              ? " alpha " + decimalText(in.defects->cluster)
+                              : "")
+                   : "-";
+    return {
+        {"Wafer", planning::millimetreText(in.waferUm) + " mm"},
+        {"Edge loss", planning::millimetreText(in.edgeUm) + " mm"},
+        {"Die", pair(in.dieXUm, in.dieYUm, " x ")},
+        {"Scribe lanes", pair(in.scribeXUm, in.scribeYUm, ", ")},
+        {"Alignment", alignment},
+        {"Keep-out", keepout},
+        {"Yield", std::to_string(in.yieldPercent) + " %"},
+        {"Defect density", defects},
+        {"Wafer cost", in.waferCost ? decimalText(*in.waferCost) : "-"},
+        {"Target", in.targetGoodDies > 0 ? std::to_string(in.targetGoodDies) + " good dies" : "-"},
     };
 }
 

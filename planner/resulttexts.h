@@ -16,6 +16,9 @@ struct ResultRow {
 std::vector<ResultRow> resultRows(const PlannerReport& report);
 std::vector<std::string> resultCaptions();
 
+// The inputs with their units, as a report lists them.
+std::vector<ResultRow> inputRows(const PlannerInputs& inputs);
+
 // Column, row, centre and corners in millimetres, and whether whole or partial.
 std::string dieText(const planning::Die& die);
 
