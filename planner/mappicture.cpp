@@ -37,10 +37,10 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan)
     return {size, QPoint((picture.width() - size) / 2, (picture.height() - size) / 2) + pan};
 }
 
-MapColours mapColours()
+MapColours mapColours(QRgb background)
 {
-    return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(96, 96, 96), qRgb(33, 150, 243), qRgb(229, 57, 53),
-            qRgb(142, 36, 170)};
+    const QRgb outline = qGray(background) < 128 ? qRgb(200, 200, 200) : qRgb(96, 96, 96);
+    return {qRgb(76, 175, 80), qRgb(255, 179, 0), outline, qRgb(33, 150, 243), qRgb(229, 57, 53), qRgb(142, 36, 170)};
 }
 
 void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const MapColours& c)

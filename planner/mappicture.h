@@ -31,7 +31,8 @@ struct MapColours {
     QRgb whole, partial, outline, usable, keepout;
     QRgb plateau;  // the offsets at a search's best
 };
-MapColours mapColours();
+// The dies' colours read on any background; the outline's follows it.
+MapColours mapColours(QRgb background = qRgb(255, 255, 255));
 
 struct MapScene {
     const planning::Layout* layout = nullptr;

@@ -48,7 +48,7 @@ void MapWidget::updateLayer()
     if (key == layerKey_ || (renderer_.isRunning() && key == rendering_)) return;
     const MapScene s = scene();
     if (!s.dies || s.dies->size() <= kDiesPaintedAtOnce) {
-        layer_ = dieLayer(key.size, key.background, s, placement(), mapColours());
+        layer_ = dieLayer(key.size, key.background, s, placement(), mapColours(key.background));
         layerKey_ = key;
         return;
     }
@@ -56,7 +56,7 @@ void MapWidget::updateLayer()
     rendering_ = key;
     renderer_.setFuture(QtConcurrent::run([outcome = outcome_, key, place = placement()] {
         return dieLayer(key.size, key.background, {&outcome->report->count.layout, &outcome->report->dies}, place,
-                        mapColours());
+                        mapColours(key.background));
     }));
 }
 
@@ -151,7 +151,7 @@ void MapWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Base));
         painter.drawImage(0, 0, layer_);
         if (s.layout) {
-            paintOutline(painter, s, placement(), mapColours());
+            paintOutline(painter, s, placement(), mapColours(palette().color(QPalette::Base).rgb()));
             paintLegend(painter);
         }
         if (plateau_) paintPlateau(painter);
@@ -164,7 +164,7 @@ void MapWidget::paintEvent(QPaintEvent*)
 
 void MapWidget::paintLegend(QPainter& painter)
 {
-    const MapColours c = mapColours();
+    const MapColours c = mapColours(palette().color(QPalette::Base).rgb());
     const struct {
         QRgb colour;
         QString text;
