@@ -44,4 +44,12 @@ FieldPlace fieldPlace(const ExposureField& field, int32_t column, int32_t row);
 int64_t fieldWidthUm(const Layout& layout);
 int64_t fieldHeightUm(const Layout& layout);
 
+// A scanner's largest field unless told otherwise, um.
+inline constexpr int64_t kLargestFieldXUm = 26000, kLargestFieldYUm = 33000;
+
+// The layout's field within its limits: 1 to 10000 dies each way, the offset
+// within the field and the field no larger than the largest; else
+// EInvalidInput naming --field or --field-offset.
+void checkField(const Layout& layout, int64_t largestXUm = kLargestFieldXUm, int64_t largestYUm = kLargestFieldYUm);
+
 } // namespace vantle::planning
