@@ -6,6 +6,7 @@
 #include <string>
 
 #include "planning/alignment.h"
+#include "planning/exposurefield.h"
 #include "planning/layout.h"
 
 namespace vantle {
@@ -24,6 +25,8 @@ struct PlannerInputs {
     int32_t offsetXUm = 0, offsetYUm = 0;  // along an axis of the corner alignment
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;
+    bool standardFlat = false;  // with a flat: the standard flat of the wafer size, not keepoutUm
+    std::optional<planning::ExposureField> field;
     int32_t yieldPercent = 100;
     std::optional<planning::DefectYield> defects;
     std::optional<Extended> waferCost;

@@ -1,6 +1,7 @@
 #include "planner/plannerwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -42,6 +43,9 @@ namespace {
 constexpr planning::YieldModel kModels[] = {planning::YieldModel::Poisson, planning::YieldModel::Murphy,
                                             planning::YieldModel::Seeds, planning::YieldModel::Moore,
                                             planning::YieldModel::NegativeBinomial};
+
+// After the keep-outs' own items.
+constexpr int kStandardFlatItem = 3;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -175,10 +179,21 @@ QWidget* PlannerWindow::makeInputs()
     addField(form, tr("Offset &X"), "offsetX", tr("um"), tr("Grid offset in X with the corner alignment, 0 to the pitch"));
     addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
     addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
-    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch")},
-              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer"));
+    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch"), tr("standard flat")},
+              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer; the standard flat: the SEMI "
+                 "length of the wafer size (50.8 to 150 mm)"));
     addField(form, tr("Keep-out &length"), "keepoutLength", tr("um"),
              tr("The flat's chord length, 1 um to below the diameter, or the notch keep-out's depth, up to the radius"));
+    addField(form, tr("Field si&ze"), "field", tr("dies"),
+             tr("An exposure field of C x R dies, each 1 to 10000, up to 26 x 33 mm; empty: no fields"))
+        ->setPlaceholderText(tr("C x R, none"));
+    addField(form, tr("Field offset"), "fieldOffset", tr("dies"),
+             tr("The field boundaries shifted I columns and J rows along the grid, 0 to the field less 1"))
+        ->setPlaceholderText(tr("I, J"));
+    fullShots_ = new QCheckBox(tr("Full shots only"));
+    fullShots_->setToolTip(tr("Only the dies of full shots count for the good dies and the cost"));
+    form->addRow(QString(), fullShots_);
+    connect(fullShots_, &QCheckBox::toggled, this, [this] { guarded([&] { inputsEdited(); }); });
     addField(form, tr("Y&ield"), "yield", tr("%"), tr("Flat yield, 0 to 100 %"));
     addField(form, tr("De&fect density"), "density", tr("per cm2"), tr("Defects per cm2, 0 to 1000; empty: no die yield"));
     QStringList models;
@@ -277,7 +292,9 @@ InputTexts PlannerWindow::texts() const
     t.alignmentY = planning::Alignment(choice("alignmentY")->currentIndex());
     t.offsetXUm = text("offsetX");
     t.offsetYUm = text("offsetY");
-    t.keepout = Keepout(choice("keepout")->currentIndex());
+    const int keepout = choice("keepout")->currentIndex();
+    t.standardFlat = keepout == kStandardFlatItem;
+    t.keepout = t.standardFlat ? Keepout::Flat : Keepout(keepout);
     t.keepoutUm = text("keepoutLength");
     t.yieldPercent = text("yield");
     t.defectDensity = text("density");
@@ -285,6 +302,9 @@ InputTexts PlannerWindow::texts() const
     t.cluster = text("cluster");
     t.waferCost = text("cost");
     t.targetGoodDies = text("target");
+    t.field = text("field");
+    t.fieldOffset = text("fieldOffset");
+    t.fullShotsOnly = fullShots_->isChecked();
     return t;
 }
 
@@ -302,7 +322,7 @@ void PlannerWindow::putTexts(const InputTexts& t)
     choice("alignmentY")->setCurrentIndex(int(t.alignmentY));
     put("offsetX", t.offsetXUm);
     put("offsetY", t.offsetYUm);
-    choice("keepout")->setCurrentIndex(int(t.keepout));
+    choice("keepout")->setCurrentIndex(t.keepout == Keepout::Flat && t.standardFlat ? kStandardFlatItem : int(t.keepout));
     put("keepoutLength", t.keepoutUm);
     put("yield", t.yieldPercent);
     put("density", t.defectDensity);
@@ -310,6 +330,9 @@ void PlannerWindow::putTexts(const InputTexts& t)
     put("cluster", t.cluster);
     put("cost", t.waferCost);
     put("target", t.targetGoodDies);
+    put("field", t.field);
+    put("fieldOffset", t.fieldOffset);
+    fullShots_->setChecked(t.fullShotsOnly);
     putting_ = false;
     inputsEdited();
 }
@@ -337,7 +360,11 @@ void PlannerWindow::updateEnabling()
     const auto corner = [&](const char* name) { return choice(name)->currentIndex() == int(planning::Alignment::Corner); };
     field("offsetX")->setEnabled(corner("alignment"));
     field("offsetY")->setEnabled(corner("alignmentY"));
-    field("keepoutLength")->setEnabled(choice("keepout")->currentIndex() != int(Keepout::None));
+    const int keepout = choice("keepout")->currentIndex();
+    field("keepoutLength")->setEnabled(keepout != int(Keepout::None) && keepout != kStandardFlatItem);
+    const bool fields = !field("field")->text().trimmed().isEmpty();
+    field("fieldOffset")->setEnabled(fields);
+    fullShots_->setEnabled(fields);
     const bool density = !field("density")->text().trimmed().isEmpty();
     choice("model")->setEnabled(density);
     field("cluster")->setEnabled(density && choice("model")->currentIndex() == int(std::size(kModels)) - 1);

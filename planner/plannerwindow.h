@@ -12,6 +12,7 @@
 #include "planner/offsetsearcher.h"
 #include "planner/plannermodel.h"
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -35,6 +36,7 @@ public:
     // The field that takes an option ("--chip" the die's X size), for the tests too.
     QLineEdit* field(const std::string& name) const { return fields_.at(name); }
     QComboBox* choice(const std::string& name) const { return choices_.at(name); }
+    QCheckBox* fullShotsOnly() const { return fullShots_; }
     QString resultText(const std::string& caption) const;
     QString message() const;
     QString hoverText() const;
@@ -97,6 +99,7 @@ private:
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, QComboBox*> choices_;
     std::map<std::string, QLabel*> results_;
+    QCheckBox* fullShots_ = nullptr;
     QLabel* hint_ = nullptr;  // the unit and range of the input that has the focus
     QLabel* message_ = nullptr;
     QLabel* hover_ = nullptr;

@@ -40,6 +40,11 @@ std::vector<ResultRow> resultRows(const PlannerReport& r)
         {"Usable wafer", fixed(Extended(c.usable.sizeUm) / 1000, 3) + " mm, " + std::to_string(c.usable.areaMm2) + " mm2"},
         {"Grid", std::to_string(c.columns) + " x " + std::to_string(c.rows)},
         {"Grid offset", std::to_string(c.layout.offsetXUm) + ", " + std::to_string(c.layout.offsetYUm) + " um"},
+        {"Shots", orDash(c.shots, [](const planning::ShotCounts& s) {
+             return std::to_string(s.shots) + ": " + std::to_string(s.fullShots) + " full, " +
+                    std::to_string(s.partialShots) + " partial";
+         })},
+        {"Dies in full shots", orDash(c.shots, [](const planning::ShotCounts& s) { return std::to_string(s.diesInFullShots); })},
     };
 }
 
@@ -48,8 +53,13 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
     const auto pair = [](int32_t x, int32_t y, const char* between) {
         return std::to_string(x) + between + std::to_string(y) + " um";
     };
-    std::string keepout = keepoutName(in.keepout);
-    if (in.keepout != Keepout::None) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    std::string keepout = in.standardFlat && in.keepout == Keepout::Flat ? "standard flat" : keepoutName(in.keepout);
+    if (in.keepout != Keepout::None && !in.standardFlat) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    std::string field = "-";
+    if (in.field) {
+        const InputTexts t = textsOf(in);
+        field = t.field + " dies, offset " + t.fieldOffset + (in.field->fullShotsOnly ? ", full shots only" : "");
+    }
     std::string alignment = std::string(alignmentName(in.alignment)) + ", " + alignmentName(in.alignmentY);
     if (in.alignment == planning::Alignment::Corner || in.alignmentY == planning::Alignment::Corner)
         alignment += "; offset " + pair(in.offsetXUm, in.offsetYUm, ", ");
@@ -66,6 +76,7 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
         {"Scribe lanes", pair(in.scribeXUm, in.scribeYUm, ", ")},
         {"Alignment", alignment},
         {"Keep-out", keepout},
+        {"Exposure field", field},
         {"Yield", std::to_string(in.yieldPercent) + " %"},
         {"Defect density", defects},
         {"Wafer cost", in.waferCost ? decimalText(*in.waferCost) : "-"},

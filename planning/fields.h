@@ -17,6 +17,7 @@ struct ShotCounts {
     int32_t partialShots = 0;
     int32_t diesInFullShots = 0;
     int32_t coverageShots = 0;    // fields that reach the usable circle at all
+    bool operator==(const ShotCounts&) const = default;
 };
 
 // Without a field in the layout, every die is its own field.
