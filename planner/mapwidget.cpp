@@ -170,6 +170,7 @@ void MapWidget::paintLegend(QPainter& painter)
         QString text;
         bool line;
     } entries[] = {{c.whole, tr("Whole die"), false},   {c.partial, tr("Partial die"), false},
+                   {c.edge, tr("Across the edge"), false},
                    {c.outline, tr("Wafer edge"), true}, {c.usable, tr("Edge loss"), true},
                    {c.keepout, tr("Keep-out"), true}};
     const QFontMetrics metrics(font());
@@ -259,7 +260,7 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const MapScene s = scene();
     const auto die = s.layout ? dieAtPixel(s, placement(), at) : std::nullopt;
-    emit hovered(die ? QString::fromStdString(dieText((*s.dies)[*die])) : QString());
+    emit hovered(die ? QString::fromStdString(dieText(*s.layout, (*s.dies)[*die])) : QString());
 }
 
 void MapWidget::leaveEvent(QEvent*) { emit hovered(QString()); }

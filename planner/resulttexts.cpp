@@ -2,6 +2,7 @@
 
 #include "planner/inputtexts.h"
 #include "planner/plannersettings.h"
+#include "planning/dieedge.h"
 #include "planning/lengthtext.h"
 #include "platform/numformat.h"
 
@@ -91,9 +92,10 @@ std::vector<std::string> resultCaptions()
     return captions;
 }
 
-std::string dieText(const planning::Die& d)
+std::string dieText(const planning::Layout& l, const planning::Die& d)
 {
-    return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + (d.whole ? ", whole" : ", partial") +
+    const char* status = d.whole ? ", whole" : planning::acrossTheEdge(l, d) ? ", partial, across the edge" : ", partial";
+    return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + status +
            "; centre " + point(d.centreX(), d.centreY()) + " mm; corners " + point(d.left, d.bottom) + " to " +
            point(d.right, d.top) + " mm";
 }

@@ -11,6 +11,7 @@
 #include "planner/mapwidget.h"
 #include "planner/plannerwindow.h"
 #include "planner/resulttexts.h"
+#include "planning/dieedge.h"
 #include "planning/fields.h"
 
 using namespace vantle;
@@ -51,10 +52,14 @@ protected:
         const MapFrame frame(report().count.layout.waferUm, p.size);
         return p.corner + QPoint(frame.column(die.centreX()), frame.row(die.centreY()));
     }
-    const planning::Die& dieWhere(bool whole)
+    const planning::Die& dieWhere(bool whole, bool across = false)
     {
         const auto& dies = report().dies;
-        return *std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) { return d.whole == whole; });
+        const auto at = std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) {
+            return d.whole == whole && (whole || planning::acrossTheEdge(report().count.layout, d) == across);
+        });
+        EXPECT_NE(at, dies.end());
+        return *at;
     }
 
     PlannerWindow window{smallWafer()};
@@ -124,14 +129,22 @@ TEST_F(PlannerWindowTest, TheMapShowsEachDieInItsStatusColourAndNamesItUnderTheP
 {
     const QImage shown = window.map()->grab().toImage();
     const MapColours colours = mapColours();
-    for (bool whole : {true, false}) {
-        const planning::Die& die = dieWhere(whole);
+    const struct {
+        bool whole, across;
+        QRgb colour;
+        const char* status;
+    } kinds[] = {{true, false, colours.whole, ", whole;"},
+                 {false, false, colours.partial, ", partial;"},
+                 {false, true, colours.edge, ", partial, across the edge;"}};
+    for (const auto& kind : kinds) {
+        const planning::Die& die = dieWhere(kind.whole, kind.across);
         const QPoint at = centreOf(die);
-        EXPECT_EQ(shown.pixel(at), whole ? colours.whole : colours.partial) << die.column << "," << die.row;
+        EXPECT_EQ(shown.pixel(at), kind.colour) << die.column << "," << die.row;
         QMouseEvent move(QEvent::MouseMove, QPointF(at), window.map()->mapToGlobal(QPointF(at)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window.map(), &move);
-        EXPECT_EQ(window.hoverText().toStdString(), dieText(die));
+        EXPECT_EQ(window.hoverText().toStdString(), dieText(report().count.layout, die));
+        EXPECT_NE(window.hoverText().toStdString().find(kind.status), std::string::npos) << kind.status;
     }
 }
 
