@@ -84,7 +84,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     scroll->setWidget(side);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(side->sizeHint().width() + 24);
+    scroll->setMinimumWidth(side->minimumSizeHint().width() + 24);
 
     auto* mapSide = new QWidget;
     auto* mapLayout = new QVBoxLayout(mapSide);
@@ -98,6 +98,8 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     splitter->addWidget(scroll);
     splitter->addWidget(mapSide);
     splitter->setStretchFactor(1, 1);
+    // The inputs and results whole where the window has room, squeezed where it has not.
+    splitter->setSizes({side->sizeHint().width() + 24, sizeHint().width() - side->sizeHint().width()});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
 
@@ -258,11 +260,13 @@ QWidget* PlannerWindow::makeSearch()
     placements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     placements_->setSelectionMode(QAbstractItemView::NoSelection);
     placements_->setToolTip(tr("The placements side by side: the offsets given (corner), a die or a street crossing "
-                               "on the wafer centre, the first best and the robust offset"));
+                               "on the wafer centre, the first best and the robust offset; their whole, partial and "
+                               "good dies and the cost per good die"));
     placements_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     placements_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placements_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // The table scrolls rather than widen a window that would not fit a small screen.
+    placements_->setMinimumWidth(placements_->fontMetrics().horizontalAdvance(QStringLiteral("robust 99999")));
     column->addWidget(placements_);
     auto* apply = new QHBoxLayout;
     apply->addWidget(addButton(tr("A&pply best"), "applyBest", tr("The first best offset as the corner offsets")));

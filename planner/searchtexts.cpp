@@ -36,7 +36,7 @@ std::vector<std::string> searchCaptions()
 
 std::vector<std::string> placementColumns()
 {
-    return {"Placement", "Offset X", "Offset Y", "Whole", "Partial", "Good", "Cost per good die"};
+    return {"Placement", "Offset (um)", "Whole", "Partial", "Good", "Cost/good die"};
 }
 
 std::vector<std::vector<std::string>> placementRows(const planning::OptimizeReport& r)
@@ -44,7 +44,7 @@ std::vector<std::vector<std::string>> placementRows(const planning::OptimizeRepo
     std::vector<std::vector<std::string>> rows;
     for (const planning::PlacementCount& p : r.placements) {
         const auto& cost = p.planning.costPerGoodDie;
-        rows.push_back({planning::placementName(p.placement), std::to_string(p.offsetXUm), std::to_string(p.offsetYUm),
+        rows.push_back({planning::placementName(p.placement), std::to_string(p.offsetXUm) + ", " + std::to_string(p.offsetYUm),
                         std::to_string(p.wholeDies), std::to_string(p.planning.partialDies),
                         std::to_string(p.planning.goodDies), cost ? formatFixed(*cost, 0, 4) : "-"});
     }

@@ -148,7 +148,7 @@ TEST_F(PlannerExportTest, TheReportIsOnePageWithTheMapInputsResultsAndPlacements
     const auto has = [&](const std::string& words) { EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text; };
     for (const ResultRow& row : inputRows(window.model().inputs())) has(row.caption), has(row.text);
     for (const ResultRow& row : resultRows(report())) has(row.caption), has(row.text);
-    for (const auto& placement : placementRows(*window.searched())) has(placement[0]), has(placement[3]);
+    for (const auto& placement : placementRows(*window.searched())) has(placement[0]), has(placement[1]), has(placement[2]);
     run("pdftoppm", {"-r", "50", "-png", "-singlefile", QString::fromStdString(pdf), QString::fromStdString(file("page"))});
     // Scaled down, the dies' blue is blended with the grid's lines.
     EXPECT_GT(std::stoi(python(R"(

@@ -85,7 +85,7 @@ TEST_F(PlannerSearchTest, TheSearchShowsTheLibrarysReportItsPlateauAndPlacements
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
             EXPECT_EQ(window.placements()->item(int(r), int(c))->text().toStdString(), rows[r][c]) << r << "," << c;
-    EXPECT_EQ(window.placements()->item(3, 3)->text().toInt(), expected.best);
+    EXPECT_EQ(window.placements()->item(3, 2)->text().toInt(), expected.best);
 
     // The plateau's pixels: the first best is on it, and it is not all of the cell.
     const QRect inset = window.map()->plateauRect();
