@@ -12,18 +12,21 @@
 #include "cli/inprocess.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
+#include "cli/numbers.h"
+#include "cli/outputfile.h"
+#include "cli/progressbar.h"
+#include "cli/resultfields.h"
+#include "cli/usageerror.h"
+#include "planning/dielist.h"
+#include "planning/probermap.h"
+#include "planning/reports.h"
 #include "plotdraw/mapfile.h"
 #include "plotdraw/mapimage.h"
 #include "plotdraw/mapraster.h"
-#include "cli/numbers.h"
-#include "cli/outputfile.h"
-#include "planning/probermap.h"
-#include "cli/progressbar.h"
-#include "cli/resultfields.h"
-#include "planning/reports.h"
-#include "cli/usageerror.h"
 
 namespace vantle::cli {
+
+using namespace planning;
 
 namespace {
 
@@ -366,7 +369,8 @@ void runMap(const std::vector<std::string>& argv)
 
     OutputFile target(file, false);
     if (window) {
-        const QImage picture = withTextBand(drawWindowPicture(layout, size.value), layoutTextBand(size.value, {}, caption));
+        const QImage picture = withTextBand(drawWindowPicture(layout, planning::countedCells(layout), size.value),
+                                            layoutTextBand(size.value, {}, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
     } else {
         target.write(mapFileBytes(layout, format, size.value, caption));

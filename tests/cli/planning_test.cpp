@@ -18,6 +18,7 @@
 using namespace std::string_literals;
 using namespace vantle;
 using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 
