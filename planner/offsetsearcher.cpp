@@ -36,6 +36,14 @@ void OffsetSearcher::cancel()
     thread_.request_stop();
 }
 
+void OffsetSearcher::fail(uint64_t run, const QString& message)
+{
+    post(run, [this, message] {
+        searching_ = false;
+        emit failed(message);
+    });
+}
+
 void OffsetSearcher::search(const planning::Layout& layout, uint64_t run, std::stop_token stop)
 {
     const auto progress = [&](int64_t done, int64_t total) { post(run, [=, this] { emit progressed(done, total); }); };
@@ -50,10 +58,10 @@ void OffsetSearcher::search(const planning::Layout& layout, uint64_t run, std::s
         end = End::Cancelled;
     } catch (const std::exception& e) {
         end = End::Failed;
-        post(run, [this, message = QString::fromStdString(e.what())] {
-            searching_ = false;
-            emit failed(message);
-        });
+        fail(run, QString::fromStdString(e.what()));
+    } catch (...) {
+        end = End::Failed;
+        fail(run, QStringLiteral("Unknown error"));
     }
     end_ = end;
     working_ = false;

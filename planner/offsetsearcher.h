@@ -38,6 +38,7 @@ private:
     template <typename F>
     void post(uint64_t run, F f);
     void search(const planning::Layout& layout, uint64_t run, std::stop_token stop);
+    void fail(uint64_t run, const QString& message);
 
     int jobs_;
     uint64_t run_ = 0;  // read and written on the starting thread only

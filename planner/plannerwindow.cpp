@@ -112,7 +112,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
         });
     });
     connect(&searcher_, &OffsetSearcher::progressed, this, [this](int64_t done, int64_t total) {
-        progress_->setValue(total > 0 ? int(done * progress_->maximum() / total) : 0);
+        guarded([&] { progress_->setValue(total > 0 ? int(done * progress_->maximum() / total) : 0); });
     });
     connect(&searcher_, &OffsetSearcher::found, this,
             [this](const planning::OptimizeReport& r) { guarded([&] { searchFound(r); }); });
