@@ -6,7 +6,11 @@ namespace vantle::planner {
 
 OffsetSearcher::OffsetSearcher(int jobs, QObject* parent) : QObject(parent), jobs_(jobs) {}
 
-OffsetSearcher::~OffsetSearcher() { cancel(); }
+OffsetSearcher::~OffsetSearcher()
+{
+    cancel();
+    for (Worker& w : stopping_) w.thread.request_stop();
+}
 
 template <typename F>
 void OffsetSearcher::post(uint64_t run, F f)
@@ -23,17 +27,26 @@ void OffsetSearcher::post(uint64_t run, F f)
 void OffsetSearcher::start(const planning::Layout& layout)
 {
     cancel();
-    if (thread_.joinable()) thread_.join();  // it stops at its next piece
+    // A stopped search ends at its next piece, which may be far off: its
+    // thread is left to end by itself, and the window does not wait for it.
+    std::erase_if(stopping_, [](const Worker& w) { return w.ended->load(); });
+    if (worker_.thread.joinable()) stopping_.push_back(std::move(worker_));
+    const uint64_t run = ++run_;
+    latest_ = run;
     searching_ = working_ = true;
     end_ = End::None;
-    thread_ = std::jthread([this, layout, run = ++run_](std::stop_token stop) { search(layout, run, stop); });
+    worker_.ended = std::make_shared<std::atomic<bool>>(false);
+    worker_.thread = std::jthread([this, layout, run, ended = worker_.ended](std::stop_token stop) {
+        search(layout, run, stop);
+        *ended = true;
+    });
 }
 
 void OffsetSearcher::cancel()
 {
     ++run_;
     searching_ = false;
-    thread_.request_stop();
+    worker_.thread.request_stop();
 }
 
 void OffsetSearcher::fail(uint64_t run, const QString& message)
@@ -63,8 +76,11 @@ void OffsetSearcher::search(const planning::Layout& layout, uint64_t run, std::s
         end = End::Failed;
         fail(run, QStringLiteral("Unknown error"));
     }
-    end_ = end;
-    working_ = false;
+    // Only the latest search's thread tells how the searching ended.
+    if (latest_ == run) {
+        end_ = end;
+        working_ = false;
+    }
 }
 
 } // namespace vantle::planner

@@ -4,8 +4,10 @@
 // or a new start() drops the search under way, whose signals never arrive.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include <QObject>
 
@@ -40,12 +42,20 @@ private:
     void search(const planning::Layout& layout, uint64_t run, std::stop_token stop);
     void fail(uint64_t run, const QString& message);
 
+    struct Worker {
+        std::shared_ptr<std::atomic<bool>> ended;
+        std::jthread thread;
+    };
+
     int jobs_;
     uint64_t run_ = 0;  // read and written on the starting thread only
+    std::atomic<uint64_t> latest_ = 0;  // the run of the latest search started
     bool searching_ = false;
     std::atomic<bool> working_ = false;
     std::atomic<End> end_ = End::None;
-    std::jthread thread_;
+    // Declared last, so that their threads are joined before the rest goes.
+    std::vector<Worker> stopping_;  // stopped searches whose threads still end
+    Worker worker_;
 };
 
 } // namespace vantle::planner
