@@ -515,6 +515,10 @@ void PlannerWindow::print(QPrinter& printer) const
 {
     const PlannerOutcome now = outcomeNow();
     QPainter painter(&printer);
+    if (!painter.isActive()) {
+        const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        throw Exception("Cannot print to " + name.toStdString());
+    }
     paintReport(painter, QRect(QPoint(), printer.pageLayout().paintRectPixels(printer.resolution()).size()),
                 reportContent(now.inputs, *now.report, searchCurrent() ? searched_.get() : nullptr));
 }

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -158,15 +159,19 @@ im = Image.open(sys.argv[1]).convert('RGB')
 print(sum(1 for r, g, b in im.getdata() if b > 180 and r < 90 and g < 90))
 )", file("page.png"))), 1000) << "the map's whole dies on the page";
 
-    // Printed, the same page goes to the printer.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file("printed.pdf")));
-    window.print(printer);
+    // Printed, the same page goes to the printer the print dialog was given.
+    test::ModalDriver driver;
+    driver.then<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(file("printed.pdf")));
+        dialog->QDialog::accept();  // past the dialog's own set-up of the printer from its fields
+    });
+    QTest::mouseClick(window.button("print"), Qt::LeftButton);
+    EXPECT_EQ(driver.pending(), 0);
     EXPECT_NE(run("pdftotext", {QString::fromStdString(file("printed.pdf")), "-"}).find("Whole dies"), std::string::npos);
 }
 
-TEST_F(PlannerExportTest, AFailedWriteFromTheMenuIsShownAndLeavesNoFile)
+TEST_F(PlannerExportTest, AFailedWriteOrPrintIsShownAndLeavesNoFile)
 {
     test::AppRecorder recorder;
     std::ofstream(file("plain")) << "a file, no folder";
@@ -175,9 +180,16 @@ TEST_F(PlannerExportTest, AFailedWriteFromTheMenuIsShownAndLeavesNoFile)
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file("plain/map.png")));
         static_cast<QDialog*>(dialog)->accept();
     });
+    driver.then<QPrintDialog>([&](QPrintDialog* dialog) {
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(file("plain/report.pdf")));
+        dialog->QDialog::accept();
+    });
     window.button("save")->menu()->actions().front()->trigger();
+    QTest::mouseClick(window.button("print"), Qt::LeftButton);
     EXPECT_EQ(driver.pending(), 0);
-    ASSERT_EQ(recorder.errors.size(), 1u);
-    EXPECT_NE(recorder.errors.front().find("plain/map.png"), std::string::npos) << recorder.errors.front();
+    ASSERT_EQ(recorder.errors.size(), 2u);
+    EXPECT_NE(recorder.errors[0].find("plain/map.png"), std::string::npos) << recorder.errors[0];
+    EXPECT_EQ(recorder.errors[1], "Cannot print to " + file("plain/report.pdf"));
     EXPECT_FALSE(std::filesystem::exists(file("plain/map.png")));
 }
