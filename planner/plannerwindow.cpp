@@ -5,11 +5,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "engine/settings.h"
@@ -29,8 +27,8 @@
 #include "planner/plannerexport.h"
 #include "planner/plannersettings.h"
 #include "planner/reportpage.h"
+#include "planner/searchpanel.h"
 #include "planner/resulttexts.h"
-#include "planner/searchtexts.h"
 #include "planning/layoutinputs.h"
 #include "planning/lengthtext.h"
 #include "platform/application.h"
@@ -58,7 +56,7 @@ QPointer<PlannerWindow>& theWindow()
 } // namespace
 
 PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
-    : QWidget(parent, Qt::Window), searcher_(planning::defaultJobs())
+    : QWidget(parent, Qt::Window)
 {
     setWindowTitle(tr("Vantle Planner"));
     auto* splitter = new QSplitter(this);
@@ -76,7 +74,8 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     inputsColumn->addStretch();
     auto* resultsColumn = new QVBoxLayout;
     resultsColumn->addWidget(makeResults());
-    resultsColumn->addWidget(makeSearch());
+    search_ = new SearchPanel;
+    resultsColumn->addWidget(search_);
     resultsColumn->addStretch();
     sideLayout->addLayout(inputsColumn);
     sideLayout->addLayout(resultsColumn);
@@ -108,20 +107,11 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     connect(&model_, &PlannerModel::recounted, this, [this] {
         guarded([&] {
             showOutcome();
-            showSearch();
+            showSearchable();
         });
     });
-    connect(&searcher_, &OffsetSearcher::progressed, this, [this](int64_t done, int64_t total) {
-        guarded([&] { progress_->setValue(total > 0 ? int(done * progress_->maximum() / total) : 0); });
-    });
-    connect(&searcher_, &OffsetSearcher::found, this,
-            [this](const planning::OptimizeReport& r) { guarded([&] { searchFound(r); }); });
-    connect(&searcher_, &OffsetSearcher::failed, this, [this](const QString& message) {
-        guarded([&] {
-            searchState_->setText(message);
-            showSearch();
-        });
-    });
+    connect(search_, &SearchPanel::applied, this, [this](const PlannerInputs& in) { guarded([&] { setInputs(in); }); });
+    connect(search_, &SearchPanel::plateauShown, map_, &MapWidget::showPlateau);
     setInputs(inputs);
 }
 
@@ -229,59 +219,6 @@ QPushButton* PlannerWindow::addButton(const QString& caption, const std::string&
     return button;
 }
 
-QWidget* PlannerWindow::makeSearch()
-{
-    auto* group = new QGroupBox(tr("Best offset"));
-    auto* column = new QVBoxLayout(group);
-    auto* run = new QHBoxLayout;
-    run->addWidget(addButton(tr("Find best &offset"), "search",
-                             tr("Counts every grid offset to the micrometre for the most whole dies")));
-    run->addWidget(addButton(tr("Cancel"), "cancel", tr("Stops the search (Esc)")));
-    buttons_["cancel"]->setShortcut(Qt::Key_Escape);
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 1000);
-    run->addWidget(progress_, 1);
-    column->addLayout(run);
-    searchState_ = new QLabel;
-    searchState_->setWordWrap(true);
-    column->addWidget(searchState_);
-    auto* form = new QFormLayout;
-    for (const std::string& caption : searchCaptions()) {
-        auto* value = new QLabel;
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(q(caption), value);
-        searchResults_[caption] = value;
-    }
-    column->addLayout(form);
-    const std::vector<std::string> headers = placementColumns();
-    placements_ = new QTableWidget(int(planning::Placement::Robust) + 1, int(headers.size()));
-    for (size_t k = 0; k < headers.size(); ++k) placements_->setHorizontalHeaderItem(int(k), new QTableWidgetItem(q(headers[k])));
-    placements_->verticalHeader()->hide();
-    placements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    placements_->setSelectionMode(QAbstractItemView::NoSelection);
-    placements_->setToolTip(tr("The placements side by side: the offsets given (corner), a die or a street crossing "
-                               "on the wafer centre, the first best and the robust offset; their whole, partial and "
-                               "good dies and the cost per good die"));
-    placements_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    placements_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placements_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    // The table scrolls rather than widen a window that would not fit a small screen.
-    placements_->setMinimumWidth(placements_->fontMetrics().horizontalAdvance(QStringLiteral("robust 99999")));
-    column->addWidget(placements_);
-    auto* apply = new QHBoxLayout;
-    apply->addWidget(addButton(tr("A&pply best"), "applyBest", tr("The first best offset as the corner offsets")));
-    apply->addWidget(addButton(tr("Apply &robust"), "applyRobust", tr("The robust offset as the corner offsets")));
-    apply->addStretch();
-    column->addLayout(apply);
-    connect(buttons_["search"], &QPushButton::clicked, this, [this] { guarded([&] { startSearch(); }); });
-    connect(buttons_["cancel"], &QPushButton::clicked, this, [this] { guarded([&] { cancelSearch(tr("Cancelled")); }); });
-    connect(buttons_["applyBest"], &QPushButton::clicked, this,
-            [this] { guarded([&] { applyPlacement(planning::Placement::Best); }); });
-    connect(buttons_["applyRobust"], &QPushButton::clicked, this,
-            [this] { guarded([&] { applyPlacement(planning::Placement::Robust); }); });
-    return group;
-}
-
 InputTexts PlannerWindow::texts() const
 {
     const auto text = [&](const char* name) { return field(name)->text().toStdString(); };
@@ -351,12 +288,11 @@ void PlannerWindow::inputsEdited()
         const PlannerInputs inputs = inputsOf(texts());
         editError_.clear();
         model_.setInputs(inputs);
-        if (!sameButPlacement(inputs, searchedInputs_)) cancelSearch(tr("Cancelled: the inputs changed"));
     } catch (const planning::EInvalidInput& e) {
         editError_ = e.what();
     }
     showOutcome();
-    showSearch();
+    showSearchable();
 }
 
 void PlannerWindow::updateEnabling()
@@ -390,73 +326,10 @@ void PlannerWindow::showOutcome()
     map_->show(outcome);
 }
 
-void PlannerWindow::startSearch()
+void PlannerWindow::showSearchable()
 {
-    searchedInputs_ = model_.inputs();
-    progress_->setValue(0);
-    try {
-        searcher_.start(checkedLayout(searchedInputs_));
-        searchState_->setText(tr("Searching every offset to the micrometre..."));
-    } catch (const planning::EInvalidInput& e) {
-        searchState_->setText(q(e.what()));
-    }
-    showSearch();
-}
-
-void PlannerWindow::cancelSearch(const QString& why)
-{
-    if (!searcher_.searching()) return;
-    searcher_.cancel();
-    searchState_->setText(why);
-    showSearch();
-}
-
-void PlannerWindow::searchFound(const planning::OptimizeReport& report)
-{
-    searched_ = std::make_shared<const planning::OptimizeReport>(report);
-    searchState_->clear();
-    const auto rows = placementRows(report);
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (size_t col = 0; col < rows[row].size(); ++col) {
-            auto* item = new QTableWidgetItem(q(rows[row][col]));
-            item->setTextAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-            placements_->setItem(int(row), int(col), item);
-        }
-    for (const ResultRow& row : searchRows(report)) searchResults_.at(row.caption)->setText(q(row.text));
-    showSearch();
-}
-
-bool PlannerWindow::searchCurrent() const
-{
-    return searched_ && editError_.isEmpty() && sameButPlacement(searchedInputs_, model_.inputs());
-}
-
-// A result of other inputs stays readable, greyed, until the next search.
-void PlannerWindow::showSearch()
-{
-    const bool searching = searcher_.searching();
-    const bool current = !searching && searchCurrent();
     const bool counts = !model_.current() || model_.outcome()->report;
-    buttons_.at("search")->setEnabled(!searching && editError_.isEmpty() && counts);
-    buttons_.at("cancel")->setEnabled(searching);
-    buttons_.at("applyBest")->setEnabled(current);
-    buttons_.at("applyRobust")->setEnabled(current);
-    for (auto& [caption, label] : searchResults_) label->setEnabled(current);
-    placements_->setEnabled(current);
-    if (searched_ && !current && !searching && searchState_->text().isEmpty())
-        searchState_->setText(tr("Of other inputs: search again"));
-    if (current && searchState_->text() == tr("Of other inputs: search again")) searchState_->clear();
-    map_->showPlateau(current ? searched_ : nullptr);
-}
-
-void PlannerWindow::applyPlacement(planning::Placement placement)
-{
-    const planning::PlacementCount& p = searched_->placements.at(size_t(placement));
-    PlannerInputs inputs = model_.inputs();
-    inputs.alignment = inputs.alignmentY = planning::Alignment::Corner;
-    inputs.offsetXUm = p.offsetXUm;
-    inputs.offsetYUm = p.offsetYUm;
-    setInputs(inputs);
+    search_->setInputs(model_.inputs(), editError_.isEmpty() && counts);
 }
 
 QWidget* PlannerWindow::makeExports()
@@ -507,7 +380,7 @@ void PlannerWindow::saveDieList(const QString& fileName) const
 void PlannerWindow::saveReport(const QString& fileName) const
 {
     const PlannerOutcome now = outcomeNow();
-    const std::string pdf = reportPdf(reportContent(now.inputs, *now.report, searchCurrent() ? searched_.get() : nullptr));
+    const std::string pdf = reportPdf(reportContent(now.inputs, *now.report, search_->current() ? search_->searched().get() : nullptr));
     writeWholeFile(fileName.toStdString(), pdf.data(), int64_t(pdf.size()));
 }
 
@@ -520,7 +393,7 @@ void PlannerWindow::print(QPrinter& printer) const
         throw Exception("Cannot print to " + name.toStdString());
     }
     paintReport(painter, QRect(QPoint(), printer.pageLayout().paintRectPixels(printer.resolution()).size()),
-                reportContent(now.inputs, *now.report, searchCurrent() ? searched_.get() : nullptr));
+                reportContent(now.inputs, *now.report, search_->current() ? search_->searched().get() : nullptr));
 }
 
 void PlannerWindow::askAndSave(const QString& title, const QString& filters,
@@ -541,8 +414,6 @@ void PlannerWindow::askAndPrint()
     if (dialog.exec() == QDialog::Accepted) print(printer);
 }
 
-QString PlannerWindow::searchState() const { return searchState_->text(); }
-QString PlannerWindow::searchText(const std::string& caption) const { return searchResults_.at(caption)->text(); }
 
 void PlannerWindow::showHint(QWidget* focused)
 {

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "planner/inputtexts.h"
-#include "planner/offsetsearcher.h"
 #include "planner/plannermodel.h"
 
 class QCheckBox;
@@ -25,6 +24,7 @@ class QTableWidget;
 namespace vantle::planner {
 
 class MapWidget;
+class SearchPanel;
 
 class PlannerWindow : public QWidget {
     Q_OBJECT
@@ -42,16 +42,8 @@ public:
     QString hoverText() const;
     QString hint() const;
 
-    // The best-offset search, its state and its results as shown.
-    OffsetSearcher& searcher() { return searcher_; }
+    SearchPanel* search() const { return search_; }
     QPushButton* button(const std::string& name) const { return buttons_.at(name); }
-    QProgressBar* searchProgress() const { return progress_; }
-    QString searchState() const;
-    QString searchText(const std::string& caption) const;
-    QTableWidget* placements() const { return placements_; }
-    // The report shown, and whether it is of the inputs as they are.
-    const std::shared_ptr<const planning::OptimizeReport>& searched() const { return searched_; }
-    bool searchCurrent() const;
 
     // The files of the inputs as they are, as the Save menu writes them once
     // a name is chosen; a failure raises the file's error.
@@ -73,14 +65,9 @@ protected:
 private:
     QWidget* makeInputs();
     QWidget* makeResults();
-    QWidget* makeSearch();
-    QPushButton* addButton(const QString& caption, const std::string& name, const QString& tip);
-    void startSearch();
-    void cancelSearch(const QString& why);
-    void searchFound(const planning::OptimizeReport& report);
-    void showSearch();
-    void applyPlacement(planning::Placement placement);
+    void showSearchable();
     QWidget* makeExports();
+    QPushButton* addButton(const QString& caption, const std::string& name, const QString& tip);
     PlannerOutcome outcomeNow() const;
     void askAndSave(const QString& title, const QString& filters, void (PlannerWindow::*save)(const QString&) const);
     void askAndPrint();
@@ -106,14 +93,8 @@ private:
     MapWidget* map_ = nullptr;
     QString editError_;  // a text that gives no number
 
-    OffsetSearcher searcher_;
+    SearchPanel* search_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;
-    std::map<std::string, QLabel*> searchResults_;
-    QProgressBar* progress_ = nullptr;
-    QLabel* searchState_ = nullptr;
-    QTableWidget* placements_ = nullptr;
-    std::shared_ptr<const planning::OptimizeReport> searched_;
-    PlannerInputs searchedInputs_;  // of the search under way or of searched_
     bool putting_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "planner/plannerwindow.h"
+#include "planner/searchpanel.h"
 #include "planning/layoutinputs.h"
 #include "planner/resulttexts.h"
 #include "planner/searchtexts.h"
@@ -138,8 +139,8 @@ print(sum(r.count('01') for r in rows), head['DIECT'], end='')
 
 TEST_F(PlannerExportTest, TheReportIsOnePageWithTheMapInputsResultsAndPlacements)
 {
-    QTest::mouseClick(window.button("search"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.searched() != nullptr; }, 30000));
+    QTest::mouseClick(window.search()->button("search"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.search()->searched() != nullptr; }, 30000));
     const std::string pdf = file("report.pdf");
     window.saveReport(QString::fromStdString(pdf));
     const std::string info = run("pdfinfo", {QString::fromStdString(pdf)});
@@ -149,7 +150,7 @@ TEST_F(PlannerExportTest, TheReportIsOnePageWithTheMapInputsResultsAndPlacements
     const auto has = [&](const std::string& words) { EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text; };
     for (const ResultRow& row : inputRows(window.model().inputs())) has(row.caption), has(row.text);
     for (const ResultRow& row : resultRows(report())) has(row.caption), has(row.text);
-    for (const auto& placement : placementRows(*window.searched())) has(placement[0]), has(placement[1]), has(placement[2]);
+    for (const auto& placement : placementRows(*window.search()->searched())) has(placement[0]), has(placement[1]), has(placement[2]);
     run("pdftoppm", {"-r", "50", "-png", "-singlefile", QString::fromStdString(pdf), QString::fromStdString(file("page"))});
     // Scaled down, the dies' blue is blended with the grid's lines.
     EXPECT_GT(std::stoi(python(R"(

@@ -12,6 +12,7 @@
 
 #include "planner/mapwidget.h"
 #include "planner/plannerwindow.h"
+#include "planner/searchpanel.h"
 #include "planner/resulttexts.h"
 #include "planner/searchtexts.h"
 
@@ -86,8 +87,8 @@ TEST_F(DarkPalette, ResultsAndTheMapsOutlineStayReadable)
     window.resize(1280, 760);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().current(); }, 5000));
-    QTest::mouseClick(window.button("search"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.searched() != nullptr; }, 30000));
+    QTest::mouseClick(window.search()->button("search"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.search()->searched() != nullptr; }, 30000));
 
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->text().isEmpty() || !label->isVisible()) continue;

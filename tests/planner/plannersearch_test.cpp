@@ -9,6 +9,7 @@
 
 #include "planner/mapwidget.h"
 #include "planner/plannerwindow.h"
+#include "planner/searchpanel.h"
 #include "planner/plateaupicture.h"
 #include "planner/searchtexts.h"
 
@@ -50,15 +51,15 @@ protected:
     }
     void click(const std::string& button)
     {
-        ASSERT_TRUE(window.button(button)->isEnabled()) << button;
-        QTest::mouseClick(window.button(button), Qt::LeftButton);
+        ASSERT_TRUE(window.search()->button(button)->isEnabled()) << button;
+        QTest::mouseClick(window.search()->button(button), Qt::LeftButton);
     }
     void type(const std::string& field, const QString& text)
     {
         window.field(field)->selectAll();
         QTest::keyClicks(window.field(field), text);
     }
-    void awaitEnd() { ASSERT_TRUE(QTest::qWaitFor([&] { return !window.searcher().working(); }, 60000)); }
+    void awaitEnd() { ASSERT_TRUE(QTest::qWaitFor([&] { return !window.search()->searcher().working(); }, 60000)); }
 
     PlannerWindow window{flatWafer()};
 };
@@ -68,24 +69,24 @@ protected:
 TEST_F(PlannerSearchTest, TheSearchShowsTheLibrarysReportItsPlateauAndPlacements)
 {
     click("search");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.searched() != nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.search()->searched() != nullptr; }, 30000));
     const planning::OptimizeReport expected =
         planning::optimizeReports({checkedLayout(window.model().inputs())}, 1).front();
-    const planning::OptimizeReport& shown = *window.searched();
+    const planning::OptimizeReport& shown = *window.search()->searched();
     EXPECT_EQ(shown.best, expected.best);
     EXPECT_EQ(shown.layout.offsetXUm, expected.layout.offsetXUm);
     EXPECT_EQ(shown.layout.offsetYUm, expected.layout.offsetYUm);
     EXPECT_EQ(shown.robustOffsetXUm, expected.robustOffsetXUm);
     EXPECT_EQ(shown.robustOffsetYUm, expected.robustOffsetYUm);
-    EXPECT_EQ(window.searchProgress()->value(), window.searchProgress()->maximum());
+    EXPECT_EQ(window.search()->progress()->value(), window.search()->progress()->maximum());
     for (const ResultRow& row : searchRows(expected))
-        EXPECT_EQ(window.searchText(row.caption).toStdString(), row.text) << row.caption;
+        EXPECT_EQ(window.search()->text(row.caption).toStdString(), row.text) << row.caption;
     const auto rows = placementRows(expected);
-    ASSERT_EQ(size_t(window.placements()->rowCount()), rows.size());
+    ASSERT_EQ(size_t(window.search()->placements()->rowCount()), rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c)
-            EXPECT_EQ(window.placements()->item(int(r), int(c))->text().toStdString(), rows[r][c]) << r << "," << c;
-    EXPECT_EQ(window.placements()->item(3, 2)->text().toInt(), expected.best);
+            EXPECT_EQ(window.search()->placements()->item(int(r), int(c))->text().toStdString(), rows[r][c]) << r << "," << c;
+    EXPECT_EQ(window.search()->placements()->item(3, 2)->text().toInt(), expected.best);
 
     // The plateau's pixels: the first best is on it, and it is not all of the cell.
     const QRect inset = window.map()->plateauRect();
@@ -110,11 +111,11 @@ TEST_F(PlannerSearchTest, TheSearchShowsTheLibrarysReportItsPlateauAndPlacements
     EXPECT_EQ(window.model().inputs().alignment, planning::Alignment::Corner);
     EXPECT_EQ(window.model().inputs().offsetXUm, expected.robustOffsetXUm);
     EXPECT_EQ(window.model().inputs().offsetYUm, expected.robustOffsetYUm);
-    EXPECT_TRUE(window.searchCurrent()) << "the search ran through every offset";
+    EXPECT_TRUE(window.search()->current()) << "the search ran through every offset";
     type("dieX", "3100");
-    EXPECT_FALSE(window.searchCurrent());
-    EXPECT_FALSE(window.button("applyBest")->isEnabled());
-    EXPECT_EQ(window.searchState(), "Of other inputs: search again");
+    EXPECT_FALSE(window.search()->current());
+    EXPECT_FALSE(window.search()->button("applyBest")->isEnabled());
+    EXPECT_EQ(window.search()->state(), "Of other inputs: search again");
     EXPECT_TRUE(window.map()->plateauRect().isEmpty());
 }
 
@@ -124,15 +125,15 @@ TEST_F(PlannerSearchTest, CancelAndAnInputChangeStopTheSearchUnderWay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().current(); }, 20000));
     for (const bool byCancel : {true, false}) {
         click("search");
-        EXPECT_TRUE(window.searcher().searching());
-        EXPECT_TRUE(window.button("cancel")->isEnabled());
+        EXPECT_TRUE(window.search()->searcher().searching());
+        EXPECT_TRUE(window.search()->button("cancel")->isEnabled());
         if (byCancel) click("cancel");
         else type("scribeX", "20");
-        EXPECT_EQ(window.searchState(), byCancel ? "Cancelled" : "Cancelled: the inputs changed");
-        EXPECT_TRUE(window.button("search")->isEnabled());
+        EXPECT_EQ(window.search()->state(), byCancel ? "Cancelled" : "Cancelled: the inputs changed");
+        EXPECT_TRUE(window.search()->button("search")->isEnabled());
         awaitEnd();
-        EXPECT_EQ(window.searcher().lastEnd(), OffsetSearcher::End::Cancelled);
+        EXPECT_EQ(window.search()->searcher().lastEnd(), OffsetSearcher::End::Cancelled);
         QTest::qWait(50);
-        EXPECT_EQ(window.searched(), nullptr);
+        EXPECT_EQ(window.search()->searched(), nullptr);
     }
 }
