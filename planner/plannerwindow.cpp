@@ -4,18 +4,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -23,16 +16,14 @@
 
 #include "engine/settings.h"
 #include "engine/wafersizes.h"
+#include "planner/exportbar.h"
 #include "planner/mapwidget.h"
-#include "planner/plannerexport.h"
 #include "planner/plannersettings.h"
-#include "planner/reportpage.h"
-#include "planner/searchpanel.h"
 #include "planner/resulttexts.h"
+#include "planner/searchpanel.h"
 #include "planning/layoutinputs.h"
 #include "planning/lengthtext.h"
 #include "platform/application.h"
-#include "platform/filewrite.h"
 
 namespace vantle::planner {
 
@@ -93,7 +84,10 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     hover_->setMinimumHeight(hover_->fontMetrics().lineSpacing() * 2);
     mapLayout->addWidget(map_, 1);
     mapLayout->addWidget(hover_);
-    mapLayout->addWidget(makeExports());
+    exports_ = new ExportBar([this] {
+        return ExportBar::Planned{outcomeNow(), search_->current() ? search_->searched().get() : nullptr};
+    });
+    mapLayout->addWidget(exports_);
     splitter->addWidget(scroll);
     splitter->addWidget(mapSide);
     splitter->setStretchFactor(1, 1);
@@ -211,14 +205,6 @@ QWidget* PlannerWindow::makeResults()
     return group;
 }
 
-QPushButton* PlannerWindow::addButton(const QString& caption, const std::string& name, const QString& tip)
-{
-    auto* button = new QPushButton(caption);
-    button->setToolTip(tip);
-    buttons_[name] = button;
-    return button;
-}
-
 InputTexts PlannerWindow::texts() const
 {
     const auto text = [&](const char* name) { return field(name)->text().toStdString(); };
@@ -332,86 +318,12 @@ void PlannerWindow::showSearchable()
     search_->setInputs(model_.inputs(), editError_.isEmpty() && counts);
 }
 
-QWidget* PlannerWindow::makeExports()
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* save = addButton(tr("Sa&ve"), "save", tr("The map, the die list or a one-page report as a file"));
-    auto* menu = new QMenu(save);
-    const auto action = [&](const QString& text, const QString& title, const QString& filters,
-                            void (PlannerWindow::*write)(const QString&) const) {
-        connect(menu->addAction(text), &QAction::triggered, this,
-                [=, this] { guarded([&] { askAndSave(title, filters, write); }); });
-    };
-    action(tr("&Map (PNG, SVG, GIF)..."), tr("Save the map"),
-           tr("PNG picture (*.png);;SVG drawing (*.svg);;GIF picture (*.gif)"), &PlannerWindow::saveMap);
-    action(tr("&Die list (CSV, JSON, SINF)..."), tr("Save the die list"),
-           tr("CSV (*.csv);;JSON (*.json);;Prober map, SINF (*.sinf)"), &PlannerWindow::saveDieList);
-    action(tr("&Report (PDF)..."), tr("Save the report"), tr("PDF document (*.pdf)"), &PlannerWindow::saveReport);
-    save->setMenu(menu);
-    auto* print = addButton(tr("Print..."), "print", tr("The one-page report on a printer (Ctrl+P)"));
-    print->setShortcut(QKeySequence::Print);
-    connect(print, &QPushButton::clicked, this, [this] { guarded([&] { askAndPrint(); }); });
-    layout->addWidget(save);
-    layout->addWidget(print);
-    layout->addStretch();
-    return row;
-}
-
 PlannerOutcome PlannerWindow::outcomeNow() const
 {
     if (!editError_.isEmpty()) throw planning::EInvalidInput(editError_.toStdString());
     PlannerOutcome now = model_.current() ? *model_.outcome() : plan(model_.inputs());
     if (!now.report) throw planning::EInvalidInput(now.error);
     return now;
-}
-
-void PlannerWindow::saveMap(const QString& fileName) const
-{
-    writeMapFile(outcomeNow().report->count.layout, fileName.toStdString());
-}
-
-void PlannerWindow::saveDieList(const QString& fileName) const
-{
-    writeDieListFile(outcomeNow().report->count.layout, fileName.toStdString());
-}
-
-void PlannerWindow::saveReport(const QString& fileName) const
-{
-    const PlannerOutcome now = outcomeNow();
-    const std::string pdf = reportPdf(reportContent(now.inputs, *now.report, search_->current() ? search_->searched().get() : nullptr));
-    writeWholeFile(fileName.toStdString(), pdf.data(), int64_t(pdf.size()));
-}
-
-void PlannerWindow::print(QPrinter& printer) const
-{
-    const PlannerOutcome now = outcomeNow();
-    QPainter painter(&printer);
-    if (!painter.isActive()) {
-        const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        throw Exception("Cannot print to " + name.toStdString());
-    }
-    paintReport(painter, QRect(QPoint(), printer.pageLayout().paintRectPixels(printer.resolution()).size()),
-                reportContent(now.inputs, *now.report, search_->current() ? search_->searched().get() : nullptr));
-}
-
-void PlannerWindow::askAndSave(const QString& title, const QString& filters,
-                               void (PlannerWindow::*save)(const QString&) const)
-{
-    QString filter;
-    QString name = QFileDialog::getSaveFileName(this, title, {}, filters, &filter, QFileDialog::DontUseNativeDialog);
-    if (name.isEmpty()) return;
-    // A name without an extension takes the chosen type's.
-    if (QFileInfo(name).suffix().isEmpty()) name += filter.section(QStringLiteral("*"), 1, 1).section(QLatin1Char(')'), 0, 0);
-    (this->*save)(name);
-}
-
-void PlannerWindow::askAndPrint()
-{
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) print(printer);
 }
 
 

@@ -17,12 +17,11 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPrinter;
-class QPushButton;
 class QTableWidget;
 
 namespace vantle::planner {
 
+class ExportBar;
 class MapWidget;
 class SearchPanel;
 
@@ -43,14 +42,7 @@ public:
     QString hint() const;
 
     SearchPanel* search() const { return search_; }
-    QPushButton* button(const std::string& name) const { return buttons_.at(name); }
-
-    // The files of the inputs as they are, as the Save menu writes them once
-    // a name is chosen; a failure raises the file's error.
-    void saveMap(const QString& fileName) const;
-    void saveDieList(const QString& fileName) const;
-    void saveReport(const QString& fileName) const;
-    void print(QPrinter& printer) const;
+    ExportBar* exports() const { return exports_; }
 
     void setInputs(const PlannerInputs& inputs);
     QSize sizeHint() const override { return {1280, 760}; }
@@ -66,11 +58,7 @@ private:
     QWidget* makeInputs();
     QWidget* makeResults();
     void showSearchable();
-    QWidget* makeExports();
-    QPushButton* addButton(const QString& caption, const std::string& name, const QString& tip);
     PlannerOutcome outcomeNow() const;
-    void askAndSave(const QString& title, const QString& filters, void (PlannerWindow::*save)(const QString&) const);
-    void askAndPrint();
     QLineEdit* addField(QFormLayout* form, const QString& caption, const std::string& name, const QString& unit,
                         const QString& tip);
     QComboBox* addChoice(QFormLayout* form, const QString& caption, const std::string& name, const QStringList& items,
@@ -94,7 +82,7 @@ private:
     QString editError_;  // a text that gives no number
 
     SearchPanel* search_ = nullptr;
-    std::map<std::string, QPushButton*> buttons_;
+    ExportBar* exports_ = nullptr;
     bool putting_ = false;
 };
 

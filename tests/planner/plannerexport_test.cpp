@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "planner/exportbar.h"
 #include "planner/plannerwindow.h"
 #include "planner/searchpanel.h"
 #include "planning/layoutinputs.h"
@@ -90,7 +91,7 @@ TEST_F(PlannerExportTest, TheMapIsAPictureInEachFormat)
     const int size = defaultMapSize(report().count.layout);
     for (const char* type : {"png", "gif", "svg"}) {
         const std::string name = file(std::string("map.") + type);
-        window.saveMap(QString::fromStdString(name));
+        window.exports()->saveMap(QString::fromStdString(name));
         std::string picture = name;
         if (std::string(type) == "svg") {
             picture = file("svg.png");
@@ -106,7 +107,7 @@ TEST_F(PlannerExportTest, TheMapIsAPictureInEachFormat)
         EXPECT_GT(whole, 0) << type;
         EXPECT_GT(partial, 0) << type;
     }
-    EXPECT_THROW(window.saveMap(QString::fromStdString(file("map.bmp"))), planning::EInvalidInput);
+    EXPECT_THROW(window.exports()->saveMap(QString::fromStdString(file("map.bmp"))), planning::EInvalidInput);
 }
 
 TEST_F(PlannerExportTest, TheDieListIsReadBackAsCsvJsonAndSinf)
@@ -114,19 +115,19 @@ TEST_F(PlannerExportTest, TheDieListIsReadBackAsCsvJsonAndSinf)
     int32_t whole = 0;
     for (const planning::Die& d : report().dies) whole += d.whole;
     const std::string dies = std::to_string(report().dies.size()) + " " + std::to_string(whole);
-    window.saveDieList(QString::fromStdString(file("dies.csv")));
+    window.exports()->saveDieList(QString::fromStdString(file("dies.csv")));
     EXPECT_EQ(python(R"(
 import csv, sys
 rows = list(csv.DictReader(open(sys.argv[1])))
 print(len(rows), sum(r['Status'] == 'whole' for r in rows), end='')
 )", file("dies.csv")), dies);
-    window.saveDieList(QString::fromStdString(file("dies.json")));
+    window.exports()->saveDieList(QString::fromStdString(file("dies.json")));
     EXPECT_EQ(python(R"(
 import json, sys
 dies = json.load(open(sys.argv[1]))
 print(len(dies), sum(d['status'] == 'whole' for d in dies), end='')
 )", file("dies.json")), dies);
-    window.saveDieList(QString::fromStdString(file("dies.sinf")));
+    window.exports()->saveDieList(QString::fromStdString(file("dies.sinf")));
     EXPECT_EQ(python(R"(
 import sys
 lines = open(sys.argv[1]).read().splitlines()
@@ -142,7 +143,7 @@ TEST_F(PlannerExportTest, TheReportIsOnePageWithTheMapInputsResultsAndPlacements
     QTest::mouseClick(window.search()->button("search"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.search()->searched() != nullptr; }, 30000));
     const std::string pdf = file("report.pdf");
-    window.saveReport(QString::fromStdString(pdf));
+    window.exports()->saveReport(QString::fromStdString(pdf));
     const std::string info = run("pdfinfo", {QString::fromStdString(pdf)});
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(info.find("Pages:") + 6)), 1) << info;
@@ -167,7 +168,7 @@ print(sum(1 for r, g, b in im.getdata() if b > 180 and r < 90 and g < 90))
         dialog->printer()->setOutputFileName(QString::fromStdString(file("printed.pdf")));
         dialog->QDialog::accept();  // past the dialog's own set-up of the printer from its fields
     });
-    QTest::mouseClick(window.button("print"), Qt::LeftButton);
+    QTest::mouseClick(window.exports()->button("print"), Qt::LeftButton);
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_NE(run("pdftotext", {QString::fromStdString(file("printed.pdf")), "-"}).find("Whole dies"), std::string::npos);
 }
@@ -186,8 +187,8 @@ TEST_F(PlannerExportTest, AFailedWriteOrPrintIsShownAndLeavesNoFile)
         dialog->printer()->setOutputFileName(QString::fromStdString(file("plain/report.pdf")));
         dialog->QDialog::accept();
     });
-    window.button("save")->menu()->actions().front()->trigger();
-    QTest::mouseClick(window.button("print"), Qt::LeftButton);
+    window.exports()->button("save")->menu()->actions().front()->trigger();
+    QTest::mouseClick(window.exports()->button("print"), Qt::LeftButton);
     EXPECT_EQ(driver.pending(), 0);
     ASSERT_EQ(recorder.errors.size(), 2u);
     EXPECT_NE(recorder.errors[0].find("plain/map.png"), std::string::npos) << recorder.errors[0];
