@@ -14,16 +14,16 @@
 #include "cli/lengths.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
-#include "cli/probermap.h"
 #include "cli/progressbar.h"
 #include "cli/resultfields.h"
 #include "cli/usageerror.h"
 #include "planning/dielist.h"
 #include "planning/fieldsearch.h"
+#include "planning/probermap.h"
 #include "planning/reports.h"
+#include "plotdraw/mapfile.h"
 #include "plotdraw/mapimage.h"
 #include "plotdraw/mapraster.h"
-#include "plotdraw/mapsvg.h"
 
 namespace vantle::cli {
 
@@ -330,8 +330,6 @@ void runSweep(const std::vector<std::string>& argv)
 
 namespace {
 
-enum class MapFormat { Png, Svg, Gif };
-
 MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
 {
     std::string type;
@@ -353,28 +351,6 @@ MapFormat mapFormat(const ParsedArgs& args, const std::string& file)
     if (type == "gif") return MapFormat::Gif;
     if (std::string(from) == "--format") throw EUsage("--format: " + inQuotes(type) + " is not png, svg or gif");
     throw EUsage("--out: " + inQuotes(file) + " does not end in .png, .svg or .gif (or give --format)");
-}
-
-std::string mapCaption(const Layout& l)
-{
-    const CountReport r = countReport(l);
-    std::string text = "Wafer " + millimetreText(l.waferUm) + " mm, edge loss " + millimetreText(l.edgeUm) +
-                       " mm, chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
-    // The planning inputs too, or the caption names a geometry that counts otherwise.
-    if (l.scribeXUm || l.scribeYUm)
-        text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
-    text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
-    if (l.keepout == Keepout::Flat) text += ", flat " + flatText(l, {l.keepoutUm, l.flatSide});
-    if (l.keepout == Keepout::Flat && l.secondaryFlat) text += ", secondary flat " + flatText(l, *l.secondaryFlat);
-    if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
-    text += "\n" + std::to_string(r.wholeChips) + " whole chips";
-    if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
-    if (const auto& f = l.field)
-        text += "\nField " + std::to_string(f->columns) + " x " + std::to_string(f->rows) + " dies (" +
-                millimetreText(fieldWidthUm(l)) + " x " + millimetreText(fieldHeightUm(l)) + " mm), " +
-                std::to_string(r.shots->shots) + " shots, " + std::to_string(r.shots->fullShots) + " full, " +
-                std::to_string(r.shots->partialShots) + " partial";
-    return text;
 }
 
 } // namespace
@@ -406,16 +382,12 @@ void runMap(const std::vector<std::string>& argv)
     const std::string caption = args.has("--caption") ? mapCaption(layout) : "";
 
     OutputFile target(file, false);
-    if (format == MapFormat::Svg) {
-        target.write(mapSvg(layout, size.value, caption));
-    } else {
-        const QImage map =
-            window ? drawWindowPicture(layout, planning::countedCells(layout), size.value) : drawMap(layout, size.value);
-        const bool keepout = layout.keepout != Keepout::None;
-        const std::vector<LegendEntry> legend =
-            window ? std::vector<LegendEntry>{} : mapLegend(keepout, layout.field.has_value());
-        const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));
+    if (window) {
+        const QImage picture = withTextBand(drawWindowPicture(layout, planning::countedCells(layout), size.value),
+                                            layoutTextBand(size.value, {}, caption));
         target.write(format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture));
+    } else {
+        target.write(mapFileBytes(layout, format, size.value, caption));
     }
     target.commit();
 }

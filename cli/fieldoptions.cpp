@@ -21,8 +21,6 @@ std::pair<int32_t, int32_t> wholePair(const std::string& text, const char* separ
     return {parseWhole(std::string_view(text).substr(0, at), option), parseWhole(std::string_view(text).substr(at + 1), option)};
 }
 
-std::string sizeText(int64_t xUm, int64_t yUm) { return millimetreText(xUm) + " x " + millimetreText(yUm) + " mm"; }
-
 } // namespace
 
 std::vector<OptionSpec> fieldOptions(bool counts)
@@ -42,26 +40,17 @@ void readField(const ParsedArgs& args, Layout& layout)
     }
     ExposureField f;
     std::tie(f.columns, f.rows) = wholePair(*text, "xX", "--field", "CxR");
-    checkRange(Origin{"--field", "C ", ""}, f.columns, 1, 10000, "dies");
-    checkRange(Origin{"--field", "R ", ""}, f.rows, 1, 10000, "dies");
-    if (const auto offset = args.value("--field-offset")) {
+    if (const auto offset = args.value("--field-offset"))
         std::tie(f.offsetColumns, f.offsetRows) = wholePair(*offset, ",", "--field-offset", "I,J");
-        checkRange(Origin{"--field-offset", "I ", ""}, f.offsetColumns, 0, f.columns - 1, "dies");
-        checkRange(Origin{"--field-offset", "J ", ""}, f.offsetRows, 0, f.rows - 1, "dies");
-    }
     f.fullShotsOnly = args.has("--full-shots-only");
-    std::pair<int64_t, int64_t> largest{26000, 33000};
+    std::pair<int64_t, int64_t> largest{kLargestFieldXUm, kLargestFieldYUm};
     if (const auto max = args.value("--max-field")) {
         largest = parseLengthPair(*max, "--max-field", LengthUnit::Millimetre);
         if (largest.first <= 0 || largest.second <= 0)
             throw EUsage("--max-field: " + inQuotes(*max) + " is not a size above 0");
     }
     layout.field = f;
-    const int64_t width = fieldWidthUm(layout), height = fieldHeightUm(layout);
-    if (width > largest.first || height > largest.second)
-        throw EInvalidInput("--field: a field of " + std::to_string(f.columns) + " x " + std::to_string(f.rows) + " dies, " +
-                            sizeText(width, height) + ", is larger than the largest field, " +
-                            sizeText(largest.first, largest.second));
+    checkField(layout, largest.first, largest.second);
 }
 
 void readSearchedField(const ParsedArgs& args, Layout& layout)

@@ -91,14 +91,6 @@ Alignment alignmentNamed(const std::string& name, bool whole)
     throw EUsage("--align: " + inQuotes(name) + (whole ? " is not corner, die, street, best or robust" : " is not corner, die or street"));
 }
 
-int32_t semiFlatUm(int32_t waferUm)
-{
-    const std::string wafer = "a " + millimetreText(waferUm) + " mm wafer";
-    if (notchedWafer(waferUm)) throw EUsage("--flat semi: " + wafer + " has a notch, not a flat (see --notch-keepout)");
-    if (const auto flat = standardFlatUm(waferUm)) return *flat;
-    throw EUsage("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
-}
-
 // A flat's "LENGTH[@ANGLE]", the angle one of the sides' as prober maps give them.
 struct SidedLength {
     std::string length;

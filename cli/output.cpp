@@ -1,7 +1,6 @@
 #include "cli/output.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "cli/lengths.h"
 #include "cli/logrecord.h"
 #include "cli/resultfields.h"
+#include "planning/dierecords.h"
 
 namespace vantle::cli {
 
@@ -43,24 +43,6 @@ std::string seconds(double s)
     return text;
 }
 
-// Half micrometres as millimetres, exactly: "-12.500", "3.0005"; three
-// decimals unless the half micrometre needs a fourth. By hand, as millions
-// of them may be written.
-std::string millimetresOfHalves(int64_t halves)
-{
-    const uint64_t tenthsOfUm = uint64_t(halves < 0 ? -halves : halves) * 5;
-    char text[32];
-    char* end = text;
-    if (halves < 0) *end++ = '-';
-    end = std::to_chars(end, text + sizeof text, tenthsOfUm / 10000).ptr;
-    const auto fraction = unsigned(tenthsOfUm % 10000);
-    *end++ = '.';
-    *end++ = char('0' + fraction / 1000);
-    *end++ = char('0' + fraction / 100 % 10);
-    *end++ = char('0' + fraction / 10 % 10);
-    if (fraction % 10) *end++ = char('0' + fraction % 10);
-    return std::string(text, end);
-}
 
 constexpr const char* kDieRowFormat = "%7s %7s  %-7s %11s %11s %11s %11s %11s %11s\n";
 
@@ -262,14 +244,12 @@ std::string withFieldCells(std::string line, const std::vector<std::string>& cel
 ResultHead dieHead(bool fields)
 {
     ResultHead head;
-    head.csv = {"Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom", "Right", "Top"};
+    head.csv = dieCsvHeader(fields);
     char line[160];
     std::snprintf(line, sizeof line, kDieRowFormat, "Column", "Row", "Status", "CenterX", "CenterY", "Left", "Bottom",
                   "Right", "Top");
     head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" + std::string(line);
     if (fields) {
-        const std::vector<std::string> names = {"FieldColumn", "FieldRow", "InFieldColumn", "InFieldRow"};
-        head.csv.insert(head.csv.end(), names.begin(), names.end());
         head.text = "Positions in mm from the wafer centre, x to the right, y up\n\n" +
                     withFieldCells(line, {"FieldCol", "FieldRow", "InCol", "InRow"});
     }
@@ -278,42 +258,27 @@ ResultHead dieHead(bool fields)
 
 ResultItem dieItem(const Die& d, Format format, const std::optional<ExposureField>& field)
 {
-    const char* status = d.whole ? "whole" : "partial";
+    ResultItem item;
+    switch (format) {
+    case Format::Json:
+    case Format::JsonLines: item.jsonObject = dieJsonObject(d, field); return item;
+    case Format::Csv: item.csvRecord = dieCsvRecord(d, field); return item;
+    case Format::Text: break;
+    }
     const std::string column = std::to_string(d.column), row = std::to_string(d.row);
     const std::string cx = millimetresOfHalves(d.centreX()), cy = millimetresOfHalves(d.centreY()),
                       left = millimetresOfHalves(d.left), bottom = millimetresOfHalves(d.bottom),
                       right = millimetresOfHalves(d.right), top = millimetresOfHalves(d.top);
-    std::vector<std::string> place;
-    if (field) {
-        const FieldPlace p = fieldPlace(*field, d.column, d.row);
-        place = {std::to_string(p.fieldColumn), std::to_string(p.fieldRow), std::to_string(p.inFieldColumn),
-                 std::to_string(p.inFieldRow)};
-    }
-    ResultItem item;
-    switch (format) {
-    case Format::Json:
-    case Format::JsonLines:
-        // Written by hand: millions of dies, and every value a plain number.
-        item.jsonObject = "{\"column\":" + column + ",\"row\":" + row + ",\"status\":\"" + status +
-                          "\",\"centerXMm\":" + cx + ",\"centerYMm\":" + cy + ",\"leftMm\":" + left +
-                          ",\"bottomMm\":" + bottom + ",\"rightMm\":" + right + ",\"topMm\":" + top;
-        if (field)
-            item.jsonObject += ",\"fieldColumn\":" + place[0] + ",\"fieldRow\":" + place[1] + ",\"inFieldColumn\":" +
-                               place[2] + ",\"inFieldRow\":" + place[3];
-        item.jsonObject += "}";
-        return item;
-    case Format::Csv:
-        item.csvRecord = column + "," + row + "," + status + "," + cx + "," + cy + "," + left + "," + bottom + "," +
-                         right + "," + top;
-        if (field) item.csvRecord += "," + place[0] + "," + place[1] + "," + place[2] + "," + place[3];
-        return item;
-    case Format::Text:
-        break;
-    }
     char line[200];
-    std::snprintf(line, sizeof line, kDieRowFormat, column.c_str(), row.c_str(), status, cx.c_str(), cy.c_str(),
-                  left.c_str(), bottom.c_str(), right.c_str(), top.c_str());
-    item.text = field ? withFieldCells(line, place) : line;
+    std::snprintf(line, sizeof line, kDieRowFormat, column.c_str(), row.c_str(), d.whole ? "whole" : "partial",
+                  cx.c_str(), cy.c_str(), left.c_str(), bottom.c_str(), right.c_str(), top.c_str());
+    if (!field) {
+        item.text = line;
+        return item;
+    }
+    const FieldPlace p = fieldPlace(*field, d.column, d.row);
+    item.text = withFieldCells(line, {std::to_string(p.fieldColumn), std::to_string(p.fieldRow),
+                                      std::to_string(p.inFieldColumn), std::to_string(p.inFieldRow)});
     return item;
 }
 

@@ -16,14 +16,6 @@ using namespace planning;
 
 bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
-bool sidedFlats(const Layout& l) { return l.keepout == Keepout::Flat && (l.flatSide != Side::Bottom || l.secondaryFlat); }
-
-std::string flatText(const Layout& l, const Flat& flat)
-{
-    const std::string length = millimetreText(flat.lengthUm) + " mm";
-    return sidedFlats(l) ? length + " at " + std::to_string(angleOf(flat.side)) : length;
-}
-
 namespace {
 
 std::string decimalText(Extended v, int decimals)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 #include "planning/layoutinputs.h"
 #include "planning/lengthtext.h"
@@ -38,6 +39,25 @@ int32_t micrometres(const std::string& text, const char* option, Extended scale)
     return int32_t(um);
 }
 
+int32_t whole(const std::string& text, const std::string& option)
+{
+    const std::string t = trimmed(text);
+    const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) throw planning::EInvalidInput(option + ": \"" + t + "\" is not a whole number");
+    if (t.size() > 9) throw planning::EInvalidInput(option + ": \"" + t + "\" is too large");
+    return std::stoi(t);
+}
+
+std::pair<int32_t, int32_t> wholePair(const std::string& text, const char* separators, const std::string& option,
+                                      const char* form)
+{
+    const std::string t = trimmed(text);
+    const auto at = t.find_first_of(separators);
+    if (at == std::string::npos) throw planning::EInvalidInput(option + ": \"" + t + "\" is not " + form);
+    return {whole(t.substr(0, at), option), whole(t.substr(at + 1), option)};
+}
+
+
 std::optional<Extended> optionalDecimal(const std::string& text, const char* option)
 {
     if (trimmed(text).empty()) return std::nullopt;
@@ -51,6 +71,17 @@ std::string decimalText(Extended v)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.18Lg", v);
     return buffer;
+}
+
+std::optional<planning::ExposureField> fieldOf(const InputTexts& t)
+{
+    if (trimmed(t.field).empty()) return std::nullopt;
+    planning::ExposureField f;
+    std::tie(f.columns, f.rows) = wholePair(t.field, "xX", "--field", "CxR");
+    if (!trimmed(t.fieldOffset).empty())
+        std::tie(f.offsetColumns, f.offsetRows) = wholePair(t.fieldOffset, ",", "--field-offset", "I,J");
+    f.fullShotsOnly = t.fullShotsOnly;
+    return f;
 }
 
 PlannerInputs inputsOf(const InputTexts& t)
@@ -67,7 +98,8 @@ PlannerInputs inputsOf(const InputTexts& t)
     if (t.alignment == planning::Alignment::Corner) in.offsetXUm = micrometres(t.offsetXUm, "--offset", 1);
     if (t.alignmentY == planning::Alignment::Corner) in.offsetYUm = micrometres(t.offsetYUm, "--offset", 1);
     in.keepout = t.keepout;
-    if (t.keepout != Keepout::None)
+    in.standardFlat = t.keepout == Keepout::Flat && t.standardFlat;
+    if (t.keepout != Keepout::None && !in.standardFlat)
         in.keepoutUm = micrometres(t.keepoutUm, t.keepout == Keepout::Flat ? "--flat" : "--notch-keepout", 1);
     in.yieldPercent = micrometres(t.yieldPercent, "--yield", 1);  // a whole number, as the micrometres are
     if (const auto density = optionalDecimal(t.defectDensity, "--defect-density")) {
@@ -77,6 +109,7 @@ PlannerInputs inputsOf(const InputTexts& t)
     }
     in.waferCost = optionalDecimal(t.waferCost, "--wafer-cost");
     if (!trimmed(t.targetGoodDies).empty()) in.targetGoodDies = micrometres(t.targetGoodDies, "--target", 1);
+    in.field = fieldOf(t);
     return in;
 }
 
@@ -95,6 +128,12 @@ InputTexts textsOf(const PlannerInputs& in)
     t.offsetYUm = std::to_string(in.offsetYUm);
     t.keepout = in.keepout;
     t.keepoutUm = std::to_string(in.keepoutUm);
+    t.standardFlat = in.standardFlat;
+    if (in.field) {
+        t.field = std::to_string(in.field->columns) + "x" + std::to_string(in.field->rows);
+        t.fieldOffset = std::to_string(in.field->offsetColumns) + "," + std::to_string(in.field->offsetRows);
+        t.fullShotsOnly = in.field->fullShotsOnly;
+    }
     t.yieldPercent = std::to_string(in.yieldPercent);
     if (in.defects) {
         t.defectDensity = decimalText(in.defects->defectsPerCm2);

@@ -13,7 +13,10 @@ struct InputTexts {
     planning::Alignment alignment = planning::Alignment::Corner, alignmentY = planning::Alignment::Corner;
     std::string offsetXUm, offsetYUm;
     Keepout keepout = Keepout::None;
+    bool standardFlat = false;
     std::string keepoutUm, yieldPercent;
+    std::string field, fieldOffset;  // "CxR" (empty: none) and "I,J" (empty: 0,0)
+    bool fullShotsOnly = false;
     std::string defectDensity;  // empty: no die yield
     planning::YieldModel model = planning::YieldModel::Poisson;
     std::string cluster, waferCost, targetGoodDies;  // empty: none
@@ -23,6 +26,8 @@ struct InputTexts {
 // Raises EInvalidInput on the first text that gives no number.
 PlannerInputs inputsOf(const InputTexts& texts);
 InputTexts textsOf(const PlannerInputs& inputs);
+// The field of the field's texts alone, none for an empty size.
+std::optional<planning::ExposureField> fieldOf(const InputTexts& texts);
 
 // Eighteen digits give back every decimal of up to eighteen digits typed.
 std::string decimalText(Extended v);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "planning/dieedge.h"
+
 namespace vantle::planner {
 
 namespace {
@@ -37,9 +39,17 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan)
     return {size, QPoint((picture.width() - size) / 2, (picture.height() - size) / 2) + pan};
 }
 
-MapColours mapColours()
+MapColours mapColours(QRgb background)
 {
-    return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(96, 96, 96), qRgb(33, 150, 243), qRgb(229, 57, 53)};
+    const QRgb outline = qGray(background) < 128 ? qRgb(200, 200, 200) : qRgb(96, 96, 96);
+    return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(255, 112, 67), outline, qRgb(33, 150, 243), qRgb(229, 57, 53),
+            qRgb(142, 36, 170)};
+}
+
+QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const MapColours& c)
+{
+    if (die.whole) return c.whole;
+    return planning::acrossTheEdge(layout, die) ? c.edge : c.partial;
 }
 
 void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const MapColours& c)
@@ -61,7 +71,7 @@ void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const 
         }
         if (x.hi + dx <= 0 || x.lo + dx >= picture.width()) continue;
         const PixelSpan y = frame.dieRows(edges(d.bottom, d.top, l.scribeYUm), lines);
-        const QRgb colour = d.whole ? c.whole : c.partial;
+        const QRgb colour = dieColour(l, d, c);
         if ((y == lastY && colour == lastColour) || y.hi + dy <= 0 || y.lo + dy >= picture.height()) continue;
         fill(picture, x.lo + dx, y.lo + dy, x.hi + dx, y.hi + dy, colour);
         lastY = y;

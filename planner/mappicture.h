@@ -28,14 +28,19 @@ struct MapPlacement {
 MapPlacement placeMap(QSize picture, double zoom, QPoint pan);
 
 struct MapColours {
-    QRgb whole, partial, outline, usable, keepout;
+    QRgb whole, partial, edge, outline, usable, keepout;  // edge: a die not whole across the wafer's edge
+    QRgb plateau;  // the offsets at a search's best
 };
-MapColours mapColours();
+// The dies' colours read on any background; the outline's follows it.
+MapColours mapColours(QRgb background = qRgb(255, 255, 255));
 
 struct MapScene {
     const planning::Layout* layout = nullptr;
     const std::vector<planning::Die>* dies = nullptr;
 };
+
+// The colour of a die's status.
+QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const MapColours& colours);
 
 // Dies into the picture's pixels, clipped to it; the picture is RGB32.
 void paintDies(QImage& picture, const MapScene& scene, const MapPlacement& place, const MapColours& colours);

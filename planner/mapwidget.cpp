@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "planner/plateaupicture.h"
 #include "planner/resulttexts.h"
 #include "platform/application.h"
 
@@ -47,7 +48,7 @@ void MapWidget::updateLayer()
     if (key == layerKey_ || (renderer_.isRunning() && key == rendering_)) return;
     const MapScene s = scene();
     if (!s.dies || s.dies->size() <= kDiesPaintedAtOnce) {
-        layer_ = dieLayer(key.size, key.background, s, placement(), mapColours());
+        layer_ = dieLayer(key.size, key.background, s, placement(), mapColours(key.background));
         layerKey_ = key;
         return;
     }
@@ -55,7 +56,7 @@ void MapWidget::updateLayer()
     rendering_ = key;
     renderer_.setFuture(QtConcurrent::run([outcome = outcome_, key, place = placement()] {
         return dieLayer(key.size, key.background, {&outcome->report->count.layout, &outcome->report->dies}, place,
-                        mapColours());
+                        mapColours(key.background));
     }));
 }
 
@@ -76,6 +77,43 @@ void MapWidget::show(std::shared_ptr<const PlannerOutcome> outcome)
 {
     outcome_ = std::move(outcome);
     update();
+}
+
+void MapWidget::showPlateau(std::shared_ptr<const planning::OptimizeReport> search)
+{
+    plateau_ = std::move(search);
+    update();
+}
+
+namespace {
+
+// The plateau's frame: a title above the picture, the marks' key below it.
+struct PlateauBox {
+    QRect frame, picture;
+    int line;
+};
+
+QString plateauTitle() { return MapWidget::tr("Offsets at best"); }
+QString plateauKey() { return MapWidget::tr("\u00d7 first best  \u25cb robust"); }
+
+PlateauBox plateauBox(const planning::OptimizeReport& report, QSize widget, const QFontMetrics& metrics)
+{
+    const int side = std::clamp(std::min(widget.width(), widget.height()) / 4, 48, 200);
+    const QSize picture = plateauSize(report, {side, side});
+    const int line = metrics.height() + 2;
+    const int width = std::max(picture.width(), std::max(metrics.horizontalAdvance(plateauTitle()), metrics.horizontalAdvance(plateauKey()))) + 12;
+    const QRect frame(widget.width() - width - 6, widget.height() - picture.height() - 2 * line - 14, width,
+                      picture.height() + 2 * line + 8);
+    const QPoint corner(frame.left() + (width - picture.width()) / 2, frame.top() + 4 + line);
+    return {frame, QRect(corner, picture), line};
+}
+
+} // namespace
+
+QRect MapWidget::plateauRect() const
+{
+    if (!plateau_) return {};
+    return plateauBox(*plateau_, size(), fontMetrics()).picture;
 }
 
 void MapWidget::fit()
@@ -113,9 +151,10 @@ void MapWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().color(QPalette::Base));
         painter.drawImage(0, 0, layer_);
         if (s.layout) {
-            paintOutline(painter, s, placement(), mapColours());
+            paintOutline(painter, s, placement(), mapColours(palette().color(QPalette::Base).rgb()));
             paintLegend(painter);
         }
+        if (plateau_) paintPlateau(painter);
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
             painter.drawRect(rect().adjusted(1, 1, -1, -1));
@@ -125,12 +164,13 @@ void MapWidget::paintEvent(QPaintEvent*)
 
 void MapWidget::paintLegend(QPainter& painter)
 {
-    const MapColours c = mapColours();
+    const MapColours c = mapColours(palette().color(QPalette::Base).rgb());
     const struct {
         QRgb colour;
         QString text;
         bool line;
     } entries[] = {{c.whole, tr("Whole die"), false},   {c.partial, tr("Partial die"), false},
+                   {c.edge, tr("Across the edge"), false},
                    {c.outline, tr("Wafer edge"), true}, {c.usable, tr("Edge loss"), true},
                    {c.keepout, tr("Keep-out"), true}};
     const QFontMetrics metrics(font());
@@ -150,6 +190,38 @@ void MapWidget::paintLegend(QPainter& painter)
         painter.drawText(QRect(swatch.right() + 6, y, width + 4, line), Qt::AlignVCenter | Qt::AlignLeft, e.text);
         y += line;
     }
+}
+
+void MapWidget::paintPlateau(QPainter& painter)
+{
+    const PlateauBox box = plateauBox(*plateau_, size(), fontMetrics());
+    const QColor base = palette().color(QPalette::Base), text = palette().color(QPalette::Text);
+    painter.fillRect(box.frame, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(box.frame);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect title(box.frame.left() + 6, box.frame.top() + 2, box.frame.width() - 12, box.line);
+    painter.drawText(title, Qt::AlignCenter, plateauTitle());
+    painter.drawText(title.translated(0, box.picture.height() + box.line + 4), Qt::AlignCenter, plateauKey());
+    painter.drawImage(box.picture.topLeft(), plateauPicture(*plateau_, box.picture.size(), base.rgb(), mapColours().plateau));
+    painter.setPen(text);
+    painter.drawRect(box.picture.adjusted(-1, -1, 0, 0));
+    const planning::OptimizeReport& r = *plateau_;
+    const auto mark = [&](int32_t x, int32_t y) { return box.picture.topLeft() + offsetPixel(r, box.picture.size(), x, y); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(box.picture);
+    const int arm = std::max(3, box.line / 3);
+    // A halo of the background keeps the marks apart from the plateau under them.
+    for (const auto& [colour, width] : {std::pair{base, 4.0}, std::pair{text, 1.6}}) {
+        painter.setPen(QPen(colour, width));
+        const QPointF best = mark(r.layout.offsetXUm, r.layout.offsetYUm);
+        painter.drawLine(best + QPointF(-arm, -arm), best + QPointF(arm, arm));
+        painter.drawLine(best + QPointF(-arm, arm), best + QPointF(arm, -arm));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(mark(r.robustOffsetXUm, r.robustOffsetYUm)), arm, arm);
+    }
+    painter.restore();
 }
 
 void MapWidget::wheelEvent(QWheelEvent* event)
@@ -188,7 +260,7 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const MapScene s = scene();
     const auto die = s.layout ? dieAtPixel(s, placement(), at) : std::nullopt;
-    emit hovered(die ? QString::fromStdString(dieText((*s.dies)[*die])) : QString());
+    emit hovered(die ? QString::fromStdString(dieText(*s.layout, (*s.dies)[*die])) : QString());
 }
 
 void MapWidget::leaveEvent(QEvent*) { emit hovered(QString()); }

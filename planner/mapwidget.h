@@ -10,6 +10,7 @@
 
 #include "planner/mappicture.h"
 #include "planner/plannerreport.h"
+#include "planning/reports.h"
 
 namespace vantle::planner {
 
@@ -20,6 +21,10 @@ public:
     ~MapWidget() override;
 
     void show(std::shared_ptr<const PlannerOutcome> outcome);
+    // The offsets at a search's best in a corner of the map; none with nullptr.
+    void showPlateau(std::shared_ptr<const planning::OptimizeReport> search);
+    // Where the plateau's picture is painted: its pixels are plateauPicture's.
+    QRect plateauRect() const;
     void fit();
     void zoomBy(double factor, QPoint about);
     void panBy(QPoint by);
@@ -52,6 +57,7 @@ private:
     void updateLayer();
     void layerRendered();
     void paintLegend(QPainter& painter);
+    void paintPlateau(QPainter& painter);
     MapScene scene() const;
 
     std::shared_ptr<const PlannerOutcome> outcome_;
@@ -61,6 +67,7 @@ private:
     QImage layer_;
     LayerKey layerKey_, rendering_;
     QFutureWatcher<QImage> renderer_;
+    std::shared_ptr<const planning::OptimizeReport> plateau_;
 };
 
 } // namespace vantle::planner

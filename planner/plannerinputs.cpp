@@ -1,7 +1,9 @@
 #include "planner/plannerinputs.h"
 
 #include "engine/calcstate.h"
+#include "planning/fields.h"
 #include "planning/layoutinputs.h"
+#include "planning/standardflats.h"
 
 namespace vantle::planner {
 
@@ -47,15 +49,27 @@ planning::Layout checkedLayout(const PlannerInputs& in)
     t.scribeYUm = tracked(in.scribeYUm, "--scribe", "Y ");
     t.keepout = in.keepout;
     t.keepoutUm = tracked(in.keepoutUm, in.keepout == Keepout::Flat ? "--flat" : "--notch-keepout");
+    if (in.keepout == Keepout::Flat && in.standardFlat) t.keepoutUm = tracked(planning::semiFlatUm(in.waferUm), "--flat");
     t.alignment = in.alignment;
     t.alignmentY = in.alignmentY;
     t.defects = in.defects;
     t.waferCost = in.waferCost;
     checkInputs(t, planning::kUsesOffsets);
     checkPlanningNumbers(in);
-    const planning::Layout layout = t.layout();
+    planning::Layout layout = t.layout();
     checkGrid(t, layout, dieName(layout));
+    layout.field = in.field;
+    if (layout.field) planning::checkField(layout);
     return layout;
+}
+
+bool sameButPlacement(PlannerInputs a, PlannerInputs b)
+{
+    for (PlannerInputs* in : {&a, &b}) {
+        in->alignment = in->alignmentY = planning::Alignment::Corner;
+        in->offsetXUm = in->offsetYUm = 0;
+    }
+    return a == b;
 }
 
 PlannerInputs withWindowInputs(PlannerInputs in, const TCalcState& s)

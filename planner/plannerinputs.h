@@ -6,6 +6,7 @@
 #include <string>
 
 #include "planning/alignment.h"
+#include "planning/exposurefield.h"
 #include "planning/layout.h"
 
 namespace vantle {
@@ -24,12 +25,18 @@ struct PlannerInputs {
     int32_t offsetXUm = 0, offsetYUm = 0;  // along an axis of the corner alignment
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;
+    bool standardFlat = false;  // with a flat: the standard flat of the wafer size, not keepoutUm
+    std::optional<planning::ExposureField> field;
     int32_t yieldPercent = 100;
     std::optional<planning::DefectYield> defects;
     std::optional<Extended> waferCost;
     int32_t targetGoodDies = 0;  // none asked for at 0
     bool operator==(const PlannerInputs&) const = default;
 };
+
+// Equal but for where the grid goes: the alignments and offsets, which an
+// offset search runs through.
+bool sameButPlacement(PlannerInputs a, PlannerInputs b);
 
 // The layout the inputs count, or EInvalidInput with the command-line
 // program's message, which names the input by its option ("--chip: X ...").

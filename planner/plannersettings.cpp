@@ -5,6 +5,7 @@
 
 #include "engine/settings.h"
 #include "planner/inputtexts.h"
+#include "planning/layoutinputs.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 
@@ -46,6 +47,22 @@ std::optional<Extended> number(const std::string& text)
     return v;
 }
 
+// The field as the window's fields read it; an unreadable one keeps what `in` has.
+void readField(const IniContent& c, PlannerInputs& in)
+{
+    const std::string field = c.readString(kPlannerSection, "Field", "");
+    if (field == "none") in.field.reset();
+    if (field.empty() || field == "none") return;
+    InputTexts t;
+    t.field = field;
+    t.fieldOffset = c.readString(kPlannerSection, "FieldOffset", "");
+    t.fullShotsOnly = c.readInteger(kPlannerSection, "FullShotsOnly", 0) != 0;
+    try {
+        in.field = fieldOf(t);
+    } catch (const planning::EInvalidInput&) {
+    }
+}
+
 } // namespace
 
 const char* alignmentName(planning::Alignment a)
@@ -83,6 +100,8 @@ PlannerInputs readPlannerInputs(const IniContent& c, PlannerInputs in)
     const std::string cost = read("WaferCost");
     if (cost == "none") in.waferCost.reset();
     if (const auto v = number(cost)) in.waferCost = v;
+    in.standardFlat = c.readInteger(kPlannerSection, "StandardFlat", in.standardFlat) != 0;
+    readField(c, in);
     return in;
 }
 
@@ -99,6 +118,13 @@ void writePlannerInputs(IniContent& c, const PlannerInputs& in)
         write("Cluster", decimalText(in.defects->cluster));
     }
     write("WaferCost", in.waferCost ? decimalText(*in.waferCost) : "none");
+    c.writeInteger(kPlannerSection, "StandardFlat", in.standardFlat);
+    const InputTexts field = textsOf(in);
+    write("Field", in.field ? field.field : "none");
+    if (in.field) {
+        write("FieldOffset", field.fieldOffset);
+        c.writeInteger(kPlannerSection, "FullShotsOnly", in.field->fullShotsOnly);
+    }
 }
 
 PlannerInputs loadPlannerInputs(const std::string& fileName, PlannerInputs defaults)

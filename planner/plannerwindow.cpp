@@ -1,6 +1,7 @@
 #include "planner/plannerwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,9 +16,11 @@
 
 #include "engine/settings.h"
 #include "engine/wafersizes.h"
+#include "planner/exportbar.h"
 #include "planner/mapwidget.h"
 #include "planner/plannersettings.h"
 #include "planner/resulttexts.h"
+#include "planner/searchpanel.h"
 #include "planning/layoutinputs.h"
 #include "planning/lengthtext.h"
 #include "platform/application.h"
@@ -30,6 +33,9 @@ constexpr planning::YieldModel kModels[] = {planning::YieldModel::Poisson, plann
                                             planning::YieldModel::Seeds, planning::YieldModel::Moore,
                                             planning::YieldModel::NegativeBinomial};
 
+// After the keep-outs' own items.
+constexpr int kStandardFlatItem = 3;
+
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QPointer<PlannerWindow>& theWindow()
@@ -40,7 +46,8 @@ QPointer<PlannerWindow>& theWindow()
 
 } // namespace
 
-PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWidget(parent, Qt::Window)
+PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
+    : QWidget(parent, Qt::Window)
 {
     setWindowTitle(tr("Vantle Planner"));
     auto* splitter = new QSplitter(this);
@@ -58,6 +65,8 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWi
     inputsColumn->addStretch();
     auto* resultsColumn = new QVBoxLayout;
     resultsColumn->addWidget(makeResults());
+    search_ = new SearchPanel;
+    resultsColumn->addWidget(search_);
     resultsColumn->addStretch();
     sideLayout->addLayout(inputsColumn);
     sideLayout->addLayout(resultsColumn);
@@ -65,7 +74,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWi
     scroll->setWidget(side);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(side->sizeHint().width() + 24);
+    scroll->setMinimumWidth(side->minimumSizeHint().width() + 24);
 
     auto* mapSide = new QWidget;
     auto* mapLayout = new QVBoxLayout(mapSide);
@@ -75,15 +84,28 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent) : QWi
     hover_->setMinimumHeight(hover_->fontMetrics().lineSpacing() * 2);
     mapLayout->addWidget(map_, 1);
     mapLayout->addWidget(hover_);
+    exports_ = new ExportBar([this] {
+        return ExportBar::Planned{outcomeNow(), search_->current() ? search_->searched().get() : nullptr};
+    });
+    mapLayout->addWidget(exports_);
     splitter->addWidget(scroll);
     splitter->addWidget(mapSide);
     splitter->setStretchFactor(1, 1);
+    // The inputs and results whole where the window has room, squeezed where it has not.
+    splitter->setSizes({side->sizeHint().width() + 24, sizeHint().width() - side->sizeHint().width()});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
 
     connect(map_, &MapWidget::hovered, hover_, &QLabel::setText);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showHint(now); });
-    connect(&model_, &PlannerModel::recounted, this, [this] { guarded([&] { showOutcome(); }); });
+    connect(&model_, &PlannerModel::recounted, this, [this] {
+        guarded([&] {
+            showOutcome();
+            showSearchable();
+        });
+    });
+    connect(search_, &SearchPanel::applied, this, [this](const PlannerInputs& in) { guarded([&] { setInputs(in); }); });
+    connect(search_, &SearchPanel::plateauShown, map_, &MapWidget::showPlateau);
     setInputs(inputs);
 }
 
@@ -143,10 +165,21 @@ QWidget* PlannerWindow::makeInputs()
     addField(form, tr("Offset &X"), "offsetX", tr("um"), tr("Grid offset in X with the corner alignment, 0 to the pitch"));
     addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
     addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
-    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch")},
-              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer"));
+    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch"), tr("standard flat")},
+              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer; the standard flat: the SEMI "
+                 "length of the wafer size (50.8 to 150 mm)"));
     addField(form, tr("Keep-out &length"), "keepoutLength", tr("um"),
              tr("The flat's chord length, 1 um to below the diameter, or the notch keep-out's depth, up to the radius"));
+    addField(form, tr("Field si&ze"), "field", tr("dies"),
+             tr("An exposure field of C x R dies, each 1 to 10000, up to 26 x 33 mm; empty: no fields"))
+        ->setPlaceholderText(tr("C x R, none"));
+    addField(form, tr("Field offset"), "fieldOffset", tr("dies"),
+             tr("The field boundaries shifted I columns and J rows along the grid, 0 to the field less 1"))
+        ->setPlaceholderText(tr("I, J"));
+    fullShots_ = new QCheckBox(tr("Full shots only"));
+    fullShots_->setToolTip(tr("Only the dies of full shots count for the good dies and the cost"));
+    form->addRow(QString(), fullShots_);
+    connect(fullShots_, &QCheckBox::toggled, this, [this] { guarded([&] { inputsEdited(); }); });
     addField(form, tr("Y&ield"), "yield", tr("%"), tr("Flat yield, 0 to 100 %"));
     addField(form, tr("De&fect density"), "density", tr("per cm2"), tr("Defects per cm2, 0 to 1000; empty: no die yield"));
     QStringList models;
@@ -186,7 +219,9 @@ InputTexts PlannerWindow::texts() const
     t.alignmentY = planning::Alignment(choice("alignmentY")->currentIndex());
     t.offsetXUm = text("offsetX");
     t.offsetYUm = text("offsetY");
-    t.keepout = Keepout(choice("keepout")->currentIndex());
+    const int keepout = choice("keepout")->currentIndex();
+    t.standardFlat = keepout == kStandardFlatItem;
+    t.keepout = t.standardFlat ? Keepout::Flat : Keepout(keepout);
     t.keepoutUm = text("keepoutLength");
     t.yieldPercent = text("yield");
     t.defectDensity = text("density");
@@ -194,6 +229,9 @@ InputTexts PlannerWindow::texts() const
     t.cluster = text("cluster");
     t.waferCost = text("cost");
     t.targetGoodDies = text("target");
+    t.field = text("field");
+    t.fieldOffset = text("fieldOffset");
+    t.fullShotsOnly = fullShots_->isChecked();
     return t;
 }
 
@@ -211,7 +249,7 @@ void PlannerWindow::putTexts(const InputTexts& t)
     choice("alignmentY")->setCurrentIndex(int(t.alignmentY));
     put("offsetX", t.offsetXUm);
     put("offsetY", t.offsetYUm);
-    choice("keepout")->setCurrentIndex(int(t.keepout));
+    choice("keepout")->setCurrentIndex(t.keepout == Keepout::Flat && t.standardFlat ? kStandardFlatItem : int(t.keepout));
     put("keepoutLength", t.keepoutUm);
     put("yield", t.yieldPercent);
     put("density", t.defectDensity);
@@ -219,6 +257,9 @@ void PlannerWindow::putTexts(const InputTexts& t)
     put("cluster", t.cluster);
     put("cost", t.waferCost);
     put("target", t.targetGoodDies);
+    put("field", t.field);
+    put("fieldOffset", t.fieldOffset);
+    fullShots_->setChecked(t.fullShotsOnly);
     putting_ = false;
     inputsEdited();
 }
@@ -237,6 +278,7 @@ void PlannerWindow::inputsEdited()
         editError_ = e.what();
     }
     showOutcome();
+    showSearchable();
 }
 
 void PlannerWindow::updateEnabling()
@@ -244,7 +286,11 @@ void PlannerWindow::updateEnabling()
     const auto corner = [&](const char* name) { return choice(name)->currentIndex() == int(planning::Alignment::Corner); };
     field("offsetX")->setEnabled(corner("alignment"));
     field("offsetY")->setEnabled(corner("alignmentY"));
-    field("keepoutLength")->setEnabled(choice("keepout")->currentIndex() != int(Keepout::None));
+    const int keepout = choice("keepout")->currentIndex();
+    field("keepoutLength")->setEnabled(keepout != int(Keepout::None) && keepout != kStandardFlatItem);
+    const bool fields = !field("field")->text().trimmed().isEmpty();
+    field("fieldOffset")->setEnabled(fields);
+    fullShots_->setEnabled(fields);
     const bool density = !field("density")->text().trimmed().isEmpty();
     choice("model")->setEnabled(density);
     field("cluster")->setEnabled(density && choice("model")->currentIndex() == int(std::size(kModels)) - 1);
@@ -265,6 +311,21 @@ void PlannerWindow::showOutcome()
     for (const ResultRow& row : resultRows(*outcome->report)) results_.at(row.caption)->setText(q(row.text));
     map_->show(outcome);
 }
+
+void PlannerWindow::showSearchable()
+{
+    const bool counts = !model_.current() || model_.outcome()->report;
+    search_->setInputs(model_.inputs(), editError_.isEmpty() && counts);
+}
+
+PlannerOutcome PlannerWindow::outcomeNow() const
+{
+    if (!editError_.isEmpty()) throw planning::EInvalidInput(editError_.toStdString());
+    PlannerOutcome now = model_.current() ? *model_.outcome() : plan(model_.inputs());
+    if (!now.report) throw planning::EInvalidInput(now.error);
+    return now;
+}
+
 
 void PlannerWindow::showHint(QWidget* focused)
 {

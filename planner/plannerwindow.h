@@ -11,14 +11,19 @@
 #include "planner/inputtexts.h"
 #include "planner/plannermodel.h"
 
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QTableWidget;
 
 namespace vantle::planner {
 
+class ExportBar;
 class MapWidget;
+class SearchPanel;
 
 class PlannerWindow : public QWidget {
     Q_OBJECT
@@ -30,10 +35,14 @@ public:
     // The field that takes an option ("--chip" the die's X size), for the tests too.
     QLineEdit* field(const std::string& name) const { return fields_.at(name); }
     QComboBox* choice(const std::string& name) const { return choices_.at(name); }
+    QCheckBox* fullShotsOnly() const { return fullShots_; }
     QString resultText(const std::string& caption) const;
     QString message() const;
     QString hoverText() const;
     QString hint() const;
+
+    SearchPanel* search() const { return search_; }
+    ExportBar* exports() const { return exports_; }
 
     void setInputs(const PlannerInputs& inputs);
     QSize sizeHint() const override { return {1280, 760}; }
@@ -48,6 +57,8 @@ protected:
 private:
     QWidget* makeInputs();
     QWidget* makeResults();
+    void showSearchable();
+    PlannerOutcome outcomeNow() const;
     QLineEdit* addField(QFormLayout* form, const QString& caption, const std::string& name, const QString& unit,
                         const QString& tip);
     QComboBox* addChoice(QFormLayout* form, const QString& caption, const std::string& name, const QStringList& items,
@@ -63,11 +74,15 @@ private:
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, QComboBox*> choices_;
     std::map<std::string, QLabel*> results_;
+    QCheckBox* fullShots_ = nullptr;
     QLabel* hint_ = nullptr;  // the unit and range of the input that has the focus
     QLabel* message_ = nullptr;
     QLabel* hover_ = nullptr;
     MapWidget* map_ = nullptr;
     QString editError_;  // a text that gives no number
+
+    SearchPanel* search_ = nullptr;
+    ExportBar* exports_ = nullptr;
     bool putting_ = false;
 };
 

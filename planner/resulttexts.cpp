@@ -1,5 +1,9 @@
 #include "planner/resulttexts.h"
 
+#include "planner/inputtexts.h"
+#include "planner/plannersettings.h"
+#include "planning/dieedge.h"
+#include "planning/lengthtext.h"
 #include "platform/numformat.h"
 
 namespace vantle::planner {
@@ -37,6 +41,47 @@ std::vector<ResultRow> resultRows(const PlannerReport& r)
         {"Usable wafer", fixed(Extended(c.usable.sizeUm) / 1000, 3) + " mm, " + std::to_string(c.usable.areaMm2) + " mm2"},
         {"Grid", std::to_string(c.columns) + " x " + std::to_string(c.rows)},
         {"Grid offset", std::to_string(c.layout.offsetXUm) + ", " + std::to_string(c.layout.offsetYUm) + " um"},
+        {"Shots", orDash(c.shots, [](const planning::ShotCounts& s) {
+             return std::to_string(s.shots) + ": " + std::to_string(s.fullShots) + " full, " +
+                    std::to_string(s.partialShots) + " partial";
+         })},
+        {"Dies in full shots", orDash(c.shots, [](const planning::ShotCounts& s) { return std::to_string(s.diesInFullShots); })},
+    };
+}
+
+std::vector<ResultRow> inputRows(const PlannerInputs& in)
+{
+    const auto pair = [](int32_t x, int32_t y, const char* between) {
+        return std::to_string(x) + between + std::to_string(y) + " um";
+    };
+    std::string keepout = in.standardFlat && in.keepout == Keepout::Flat ? "standard flat" : keepoutName(in.keepout);
+    if (in.keepout != Keepout::None && !in.standardFlat) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    std::string field = "-";
+    if (in.field) {
+        const InputTexts t = textsOf(in);
+        field = t.field + " dies, offset " + t.fieldOffset + (in.field->fullShotsOnly ? ", full shots only" : "");
+    }
+    std::string alignment = std::string(alignmentName(in.alignment)) + ", " + alignmentName(in.alignmentY);
+    if (in.alignment == planning::Alignment::Corner || in.alignmentY == planning::Alignment::Corner)
+        alignment += "; offset " + pair(in.offsetXUm, in.offsetYUm, ", ");
+    const std::string defects =
+        in.defects ? decimalText(in.defects->defectsPerCm2) + " per cm2, " + planning::yieldModelName(in.defects->model) +
+                         (in.defects->model == planning::YieldModel::NegativeBinomial
+                              ? " alpha " + decimalText(in.defects->cluster)
+                              : "")
+                   : "-";
+    return {
+        {"Wafer", planning::millimetreText(in.waferUm) + " mm"},
+        {"Edge loss", planning::millimetreText(in.edgeUm) + " mm"},
+        {"Die", pair(in.dieXUm, in.dieYUm, " x ")},
+        {"Scribe lanes", pair(in.scribeXUm, in.scribeYUm, ", ")},
+        {"Alignment", alignment},
+        {"Keep-out", keepout},
+        {"Exposure field", field},
+        {"Yield", std::to_string(in.yieldPercent) + " %"},
+        {"Defect density", defects},
+        {"Wafer cost", in.waferCost ? decimalText(*in.waferCost) : "-"},
+        {"Target", in.targetGoodDies > 0 ? std::to_string(in.targetGoodDies) + " good dies" : "-"},
     };
 }
 
@@ -47,9 +92,10 @@ std::vector<std::string> resultCaptions()
     return captions;
 }
 
-std::string dieText(const planning::Die& d)
+std::string dieText(const planning::Layout& l, const planning::Die& d)
 {
-    return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + (d.whole ? ", whole" : ", partial") +
+    const char* status = d.whole ? ", whole" : planning::acrossTheEdge(l, d) ? ", partial, across the edge" : ", partial";
+    return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + status +
            "; centre " + point(d.centreX(), d.centreY()) + " mm; corners " + point(d.left, d.bottom) + " to " +
            point(d.right, d.top) + " mm";
 }

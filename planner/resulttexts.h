@@ -16,7 +16,10 @@ struct ResultRow {
 std::vector<ResultRow> resultRows(const PlannerReport& report);
 std::vector<std::string> resultCaptions();
 
-// Column, row, centre and corners in millimetres, and whether whole or partial.
-std::string dieText(const planning::Die& die);
+// The inputs with their units, as a report lists them.
+std::vector<ResultRow> inputRows(const PlannerInputs& inputs);
+
+// Column, row, centre and corners in millimetres, and whether whole, partial or across the edge.
+std::string dieText(const planning::Layout& layout, const planning::Die& die);
 
 } // namespace vantle::planner

@@ -5,6 +5,8 @@
 
 #include "engine/diecount.h"
 #include "planning/dielist.h"
+#include "planning/layoutinputs.h"
+#include "planning/lengthtext.h"
 
 namespace vantle::planning {
 
@@ -129,6 +131,26 @@ DieCells fullShotCells(const Layout& l)
             if (cell == kWholeDie && whole[fields.at(k, j)] != l.field->columns * l.field->rows) cell = kPartialDie;
         }
     return cells;
+}
+
+namespace {
+
+std::string sizeText(int64_t xUm, int64_t yUm) { return millimetreText(xUm) + " x " + millimetreText(yUm) + " mm"; }
+
+} // namespace
+
+void checkField(const Layout& layout, int64_t largestXUm, int64_t largestYUm)
+{
+    const ExposureField& f = *layout.field;
+    checkRange(Origin{"--field", "C ", ""}, f.columns, 1, 10000, "dies");
+    checkRange(Origin{"--field", "R ", ""}, f.rows, 1, 10000, "dies");
+    checkRange(Origin{"--field-offset", "I ", ""}, f.offsetColumns, 0, f.columns - 1, "dies");
+    checkRange(Origin{"--field-offset", "J ", ""}, f.offsetRows, 0, f.rows - 1, "dies");
+    const int64_t width = fieldWidthUm(layout), height = fieldHeightUm(layout);
+    if (width > largestXUm || height > largestYUm)
+        throw EInvalidInput("--field: a field of " + std::to_string(f.columns) + " x " + std::to_string(f.rows) + " dies, " +
+                            sizeText(width, height) + ", is larger than the largest field, " +
+                            sizeText(largestXUm, largestYUm));
 }
 
 } // namespace vantle::planning

@@ -18,6 +18,7 @@ struct ShotCounts {
     int32_t partialShots = 0;
     int32_t diesInFullShots = 0;
     int32_t coverageShots = 0;    // fields that reach the usable circle at all
+    bool operator==(const ShotCounts&) const = default;
 };
 
 // Without a field in the layout, every die is its own field.
@@ -49,5 +50,13 @@ DieCells fullShotCells(const Layout& layout);
 // The field's size in micrometres.
 int64_t fieldWidthUm(const Layout& layout);
 int64_t fieldHeightUm(const Layout& layout);
+
+// A scanner's largest field unless told otherwise, um.
+inline constexpr int64_t kLargestFieldXUm = 26000, kLargestFieldYUm = 33000;
+
+// The layout's field within its limits: 1 to 10000 dies each way, the offset
+// within the field and the field no larger than the largest; else
+// EInvalidInput naming --field or --field-offset.
+void checkField(const Layout& layout, int64_t largestXUm = kLargestFieldXUm, int64_t largestYUm = kLargestFieldYUm);
 
 } // namespace vantle::planning

@@ -123,6 +123,7 @@ OptimizeReport optimizeReport(const Layout& l, const Found& found)
     r.layout.offsetYUm = raster.offsetYUm(found.candidate);
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
+    r.atBest = found.atBest;
     r.margins = found.margins;
     const RobustOffset robust = robustOffset(raster, l.pitchXUm(), l.pitchYUm(), found.atBest);
     r.robustOffsetXUm = raster.offsetXUm(robust.candidate);

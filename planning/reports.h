@@ -68,6 +68,7 @@ struct OptimizeReport {
     // The plateau: candidates of the raster at the best count, and how far
     // the best offset moves along the raster each way while the count stays.
     int32_t candidatesAtBest = 0;
+    OffsetRuns atBest;  // those candidates
     OffsetMargins margins;
     // Among the offsets at the best, the one farthest from any that misses it.
     int32_t robustOffsetXUm = 0, robustOffsetYUm = 0;

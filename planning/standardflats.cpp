@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "planning/layoutinputs.h"
+#include "planning/lengthtext.h"
+
 namespace vantle::planning {
 
 std::optional<int32_t> standardFlatUm(int32_t waferUm)
@@ -14,5 +17,13 @@ std::optional<int32_t> standardFlatUm(int32_t waferUm)
 }
 
 bool notchedWafer(int32_t waferUm) { return waferUm == 200000 || waferUm == 300000; }
+
+int32_t semiFlatUm(int32_t waferUm)
+{
+    const std::string wafer = "a " + millimetreText(waferUm) + " mm wafer";
+    if (notchedWafer(waferUm)) throw EInvalidInput("--flat semi: " + wafer + " has a notch, not a flat (see --notch-keepout)");
+    if (const auto flat = standardFlatUm(waferUm)) return *flat;
+    throw EInvalidInput("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
+}
 
 } // namespace vantle::planning

@@ -10,4 +10,7 @@ std::optional<int32_t> standardFlatUm(int32_t waferUm);
 // 200 and 300 mm.
 bool notchedWafer(int32_t waferUm);
 
+// The standard flat of --flat semi; EInvalidInput for a wafer without one.
+int32_t semiFlatUm(int32_t waferUm);
+
 } // namespace vantle::planning

@@ -33,6 +33,8 @@ PlannerInputs everyInputSet()
     in.offsetYUm = 22;
     in.keepout = Keepout::Flat;
     in.keepoutUm = 22000;
+    in.standardFlat = true;
+    in.field = planning::ExposureField{3, 2, 1, 1, true};
     in.yieldPercent = 95;
     in.defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.1L, 2.5L};
     in.waferCost = 1234.56L;
@@ -73,6 +75,8 @@ TEST_F(PlannerSettings, EveryInputComesBackFromTheFile)
     PlannerInputs plain = everyInputSet();
     plain.defects.reset();
     plain.waferCost.reset();
+    plain.field.reset();
+    plain.standardFlat = false;
     savePlannerInputs(plain);
     EXPECT_EQ(loadPlannerInputs(settingsFilePath(), everyInputSet()), plain);
 }

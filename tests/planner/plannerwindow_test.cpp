@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +11,8 @@
 #include "planner/mapwidget.h"
 #include "planner/plannerwindow.h"
 #include "planner/resulttexts.h"
+#include "planning/dieedge.h"
+#include "planning/fields.h"
 
 using namespace vantle;
 using namespace vantle::planner;
@@ -49,10 +52,14 @@ protected:
         const MapFrame frame(report().count.layout.waferUm, p.size);
         return p.corner + QPoint(frame.column(die.centreX()), frame.row(die.centreY()));
     }
-    const planning::Die& dieWhere(bool whole)
+    const planning::Die& dieWhere(bool whole, bool across = false)
     {
         const auto& dies = report().dies;
-        return *std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) { return d.whole == whole; });
+        const auto at = std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) {
+            return d.whole == whole && (whole || planning::acrossTheEdge(report().count.layout, d) == across);
+        });
+        EXPECT_NE(at, dies.end());
+        return *at;
     }
 
     PlannerWindow window{smallWafer()};
@@ -122,14 +129,22 @@ TEST_F(PlannerWindowTest, TheMapShowsEachDieInItsStatusColourAndNamesItUnderTheP
 {
     const QImage shown = window.map()->grab().toImage();
     const MapColours colours = mapColours();
-    for (bool whole : {true, false}) {
-        const planning::Die& die = dieWhere(whole);
+    const struct {
+        bool whole, across;
+        QRgb colour;
+        const char* status;
+    } kinds[] = {{true, false, colours.whole, ", whole;"},
+                 {false, false, colours.partial, ", partial;"},
+                 {false, true, colours.edge, ", partial, across the edge;"}};
+    for (const auto& kind : kinds) {
+        const planning::Die& die = dieWhere(kind.whole, kind.across);
         const QPoint at = centreOf(die);
-        EXPECT_EQ(shown.pixel(at), whole ? colours.whole : colours.partial) << die.column << "," << die.row;
+        EXPECT_EQ(shown.pixel(at), kind.colour) << die.column << "," << die.row;
         QMouseEvent move(QEvent::MouseMove, QPointF(at), window.map()->mapToGlobal(QPointF(at)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window.map(), &move);
-        EXPECT_EQ(window.hoverText().toStdString(), dieText(die));
+        EXPECT_EQ(window.hoverText().toStdString(), dieText(report().count.layout, die));
+        EXPECT_NE(window.hoverText().toStdString().find(kind.status), std::string::npos) << kind.status;
     }
 }
 
@@ -148,6 +163,51 @@ TEST_F(PlannerWindowTest, ZoomKeepsTheDieUnderThePointerAndFitBringsTheWaferBack
     QTest::keyClick(window.map(), Qt::Key_0);
     EXPECT_EQ(window.map()->placement().size, fitted.size);
     EXPECT_EQ(window.map()->placement().corner, fitted.corner);
+}
+
+TEST_F(PlannerWindowTest, ExposureFieldsAndTheStandardFlatCountAsTheLibraryCountsThem)
+{
+    type("dieX", "3000");
+    type("field", "3x2");
+    type("fieldOffset", "1,1");
+    window.fullShotsOnly()->setChecked(true);
+    settle();
+    EXPECT_EQ(window.model().inputs().field, (planning::ExposureField{3, 2, 1, 1, true}));
+    const planning::CountReport& count = report().count;
+    ASSERT_TRUE(count.shots);
+    EXPECT_EQ(*count.shots, planning::shotCounts(count.layout));
+    EXPECT_EQ(window.resultText("Good dies").toInt(), count.shots->diesInFullShots);
+    for (const ResultRow& row : resultRows(report())) EXPECT_EQ(window.resultText(row.caption).toStdString(), row.text);
+
+    window.choice("keepout")->setCurrentIndex(3);  // the standard flat
+    EXPECT_FALSE(window.field("keepoutLength")->isEnabled());
+    settle();
+    EXPECT_EQ(window.message(), "--flat semi: a 50 mm wafer has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
+    window.field("wafer")->setText("100");
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(report().count.layout.keepoutUm, 32500);
+}
+
+TEST_F(PlannerWindowTest, AFaultyFieldIsNamedAsTheCommandLineNamesIt)
+{
+    const struct {
+        const char *field, *offset, *message;
+    } cases[] = {
+        {"3", "", "--field: \"3\" is not CxR"},
+        {"3xa", "", "--field: \"a\" is not a whole number"},
+        {"0x2", "", "--field: C 0 is too small (1..10000 dies)"},
+        {"3x2", "3,0", "--field-offset: I 3 is too large (0..2 dies)"},
+        {"3x2", "1", "--field-offset: \"1\" is not I,J"},
+        {"100x100", "", "--field: a field of 100 x 100 dies, 500 x 400 mm, is larger than the largest field, 26 x 33 mm"},
+    };
+    for (const auto& c : cases) {
+        window.field("field")->setText(c.field);
+        window.field("fieldOffset")->setText(c.offset);
+        settle();
+        EXPECT_EQ(window.message().toStdString(), c.message) << c.field << " " << c.offset;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST(PlannerModelTest, ChangesInOneTurnLeadToOneRecountOfTheLast)

@@ -111,7 +111,9 @@ TEST(FieldSearch, OptimizeReportsTheBestFieldOffsetAndItsShots)
         EXPECT_EQ(r.shots->shots, brute.best.shots);
         EXPECT_EQ(r.candidatesAtBest, brute.reaching);
         EXPECT_EQ(r.planning.goodDies, fullShotsOnly ? r.shots->diesInFullShots : r.best);
-        if (!fullShotsOnly) EXPECT_EQ(r.best, 62);
+        if (!fullShotsOnly) {
+            EXPECT_EQ(r.best, 62);
+        }
     }
 }
 

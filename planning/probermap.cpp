@@ -1,4 +1,4 @@
-#include "cli/probermap.h"
+#include "planning/probermap.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,7 @@
 #include "planning/fields.h"
 #include "planning/lengthtext.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 using namespace planning;
 
@@ -82,4 +82,4 @@ std::string asciiMap(const DieMatrix& m)
     return text;
 }
 
-} // namespace vantle::cli
+} // namespace vantle::planning

@@ -7,7 +7,7 @@
 
 #include "planning/layout.h"
 
-namespace vantle::cli {
+namespace vantle::planning {
 
 // The cells from the top row down, each kWholeDie, kPartialDie or 0 (none);
 // columns and rows numbered as the die list numbers them.
@@ -32,4 +32,4 @@ int flatOrNotchAngle(const planning::Layout& layout);
 std::string sinfMap(const planning::Layout& layout, const DieMatrix& matrix, const ProberLabels& labels);
 std::string asciiMap(const DieMatrix& matrix);
 
-} // namespace vantle::cli
+} // namespace vantle::planning
