@@ -65,6 +65,7 @@ DieLineCounter::DieLineCounter(const DieLineInput& in)
     lastLast_.assign(rows, kHi_);
     lastNearBreak_.assign(rows, 0);
     lastFarBreak_.assign(rows, 0);
+    if (notchReachesUsable(in.wafer)) notch_.emplace(in.dieXUm, in.dieYUm, in.scribeXUm, in.scribeYUm, in.wafer);
 }
 
 bool DieLineCounter::countsAnyDie() const { return !counts_.empty() && grid_.fitsChipMap(); }
@@ -92,6 +93,8 @@ const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
     }
     int32_t running = 0;
     for (size_t i = 0; i < counts_.size(); ++i) counts_[i] = running += changes_[i];
+    if (notch_)
+        for (size_t i = 0; i < counts_.size(); ++i) counts_[i] -= notch_->at(int32_t(i) * in_.stepXUm, offsetYUm);
     return counts_;
 }
 

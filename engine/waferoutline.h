@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/keepoutline.h"
+#include "engine/notch.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -30,6 +31,8 @@ struct WaferOutline {
     // (-Y); none when only the rim bounds them.
     std::optional<Real48> usableLine, waferLine;
     ExactOutline exact;
+    // Never with a flat; with a keep-out line only at the bottom.
+    std::optional<Notch> notch = std::nullopt;
 };
 
 // flatOrDepthUm: the flat's chord length, or the notch keep-out's depth from
