@@ -143,6 +143,7 @@ ParsedArgs diesArgs(const std::vector<std::string>& argv)
                      inputOptions() +
                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
                                                  {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                 {"--notch", true, true}, {"--notch-zone"},
                                                  {"--format"}, {"--device"}, {"--lot"},
                                                  {"--wafer-id"}} +
                          fieldOptions() + outputOptions(),
@@ -350,6 +351,8 @@ std::string mapCaption(const Layout& l)
     text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
     if (l.keepout == Keepout::Flat) text += ", flat " + millimetreText(l.keepoutUm) + " mm";
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
+    if (l.notch) text += ", notch at " + std::to_string(l.notch->angle);
+    if (l.notch && l.notch->zoneUm) text += ", notch zone " + millimetreText(l.notch->zoneUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
     if (const auto& f = l.field)

@@ -45,7 +45,7 @@ DieMatrix dieMatrix(const Layout& layout)
     return m;
 }
 
-int flatOrNotchAngle(const Layout&) { return 180; }
+int flatOrNotchAngle(const Layout& layout) { return layout.notch ? layout.notch->angle : 180; }
 
 std::string sinfMap(const Layout& layout, const DieMatrix& m, const ProberLabels& labels)
 {

@@ -34,6 +34,8 @@ struct Inputs {
     Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
     Keepout keepout = Keepout::None;
     Tracked keepoutUm;
+    std::optional<int32_t> notchAngle;  // a notch, at 0, 90, 180 or 270 degrees
+    Tracked notchZoneUm{0, {"--notch-zone", "", " (the default)"}};
     Alignment alignment = Alignment::Corner;  // along X
     Alignment alignmentY = Alignment::Corner;
     std::optional<Placement> searched;  // best or robust: the offsets a search finds
