@@ -278,13 +278,13 @@ void benchPlanningCount(int32_t edgeUm)
 
 // The planning search over every offset of a 1 um raster over the pitch cell,
 // on one core, against countDies for each candidate on an even sample.
-void benchPlanningSearch(const char* what, Keepout keepout, int32_t keepoutUm, double target)
+void benchPlanningSearch(const char* what, const WaferOutline& wafer, int32_t die, int32_t scribe, double target)
 {
-    const int32_t die = 10000, scribe = 80, step = 1;
-    const DieSearchInput in{die, die, scribe, scribe, step, step, waferOutline(300000, 3000, keepout, keepoutUm)};
+    const int32_t step = 1;
+    const DieSearchInput in{die, die, scribe, scribe, step, step, wafer};
     const OffsetRaster raster = offsetRaster(die + scribe, die + scribe, step, step);
-    std::printf("Planning search: 300 mm wafer, 3 mm edge loss, 10 mm dies, 80 um scribe, %s, 1 um steps: %lld candidates\n",
-                what, static_cast<long long>(raster.candidates()));
+    std::printf("Planning search: 300 mm wafer, 3 mm edge loss, %g mm dies, %d um scribe, %s, 1 um steps: %lld candidates\n",
+                die / 1000.0, scribe, what, static_cast<long long>(raster.candidates()));
     OffsetSearchResult found;
     const double ms = bestOf(3, [&] {
         DieLineSearch search(in);
@@ -392,9 +392,18 @@ int main()
     benchPureSearch(300000, 3, 10000, 1, 300);
     benchWindowSearch(300000, 3, 100, 1, 100);
     std::printf("\n");
-    benchPlanningSearch("no keep-out", Keepout::None, 0, 300);
-    benchPlanningSearch("57.5 mm flat", Keepout::Flat, 57500, 300);
-    benchPlanningSearch("3 mm notch keep-out", Keepout::Notch, 3000, 300);
+    const auto notched = [](int32_t zoneUm) {
+        WaferOutline w = waferOutline(300000, 3000);
+        w.notch = Notch{180, zoneUm};
+        return w;
+    };
+    benchPlanningSearch("no keep-out", waferOutline(300000, 3000), 10000, 80, 300);
+    benchPlanningSearch("57.5 mm flat", waferOutline(300000, 3000, Keepout::Flat, 57500), 10000, 80, 300);
+    benchPlanningSearch("3 mm notch keep-out", waferOutline(300000, 3000, Keepout::Notch, 3000), 10000, 80, 300);
+    benchPlanningSearch("no notch", waferOutline(300000, 3000), 1000, 20, 300);
+    benchPlanningSearch("V notch, 2 mm zone (touching the usable circle)", notched(2000), 1000, 20, 300);
+    // The notch's dies are taken off each candidate's count one by one.
+    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 1000, 20, 10);
     std::printf("\n");
     std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
     benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);
