@@ -12,18 +12,21 @@
 #include "cli/inprocess.h"
 #include "cli/inputs.h"
 #include "cli/lengths.h"
-#include "cli/mapimage.h"
-#include "cli/mapraster.h"
-#include "cli/mapsvg.h"
 #include "cli/numbers.h"
 #include "cli/outputfile.h"
 #include "cli/probermap.h"
 #include "cli/progressbar.h"
 #include "cli/resultfields.h"
-#include "planning/reports.h"
 #include "cli/usageerror.h"
+#include "planning/dielist.h"
+#include "planning/reports.h"
+#include "plotdraw/mapimage.h"
+#include "plotdraw/mapraster.h"
+#include "plotdraw/mapsvg.h"
 
 namespace vantle::cli {
+
+using namespace planning;
 
 namespace {
 
@@ -394,7 +397,8 @@ void runMap(const std::vector<std::string>& argv)
     if (format == MapFormat::Svg) {
         target.write(mapSvg(layout, size.value, caption));
     } else {
-        const QImage map = window ? drawWindowPicture(layout, size.value) : drawMap(layout, size.value);
+        const QImage map =
+            window ? drawWindowPicture(layout, planning::countedCells(layout), size.value) : drawMap(layout, size.value);
         const bool keepout = layout.keepout != Keepout::None;
         const std::vector<LegendEntry> legend =
             window ? std::vector<LegendEntry>{} : mapLegend(keepout, layout.field.has_value());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
 namespace vantle::cli {
 
@@ -14,6 +14,6 @@ void runMap(const std::vector<std::string>& args);
 void runDies(const std::vector<std::string>& args);
 
 // The layout whose dies `dies` lists, for a caller that takes the dies themselves.
-Layout diesLayout(const std::vector<std::string>& args);
+planning::Layout diesLayout(const std::vector<std::string>& args);
 
 } // namespace vantle::cli

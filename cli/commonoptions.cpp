@@ -7,6 +7,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 std::vector<OptionSpec> inputOptions()
 {
     return {{"--settings", true, true}, {"--wafer"}, {"--item"}, {"--edge"}, {"--yield"}};

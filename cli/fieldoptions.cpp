@@ -9,6 +9,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 namespace {
 
 std::pair<int32_t, int32_t> wholePair(const std::string& text, const char* separators, const std::string& option,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/args.h"
-#include "cli/layout.h"
+#include "planning/layout.h"
 
 namespace vantle::cli {
 
@@ -12,6 +12,6 @@ namespace vantle::cli {
 std::vector<OptionSpec> fieldOptions(bool counts = false);
 
 // The field the options give, checked against the layout's pitch; none without --field.
-void readField(const ParsedArgs& args, Layout& layout);
+void readField(const ParsedArgs& args, planning::Layout& layout);
 
 } // namespace vantle::cli

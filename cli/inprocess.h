@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
-
 namespace vantle::cli {
 
 // The command's name and its arguments; returns the bytes of its output.

@@ -11,13 +11,14 @@
 #include "cli/usageerror.h"
 #include "cli/windowstart.h"
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 #include "engine/wafersizes.h"
 #include "planning/standardflats.h"
 #include "platform/numformat.h"
 
 namespace vantle::cli {
+
+using namespace planning;
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "cli/args.h"
-#include "cli/layout.h"
+#include "planning/layout.h"
 #include "planning/layoutinputs.h"
 
 namespace vantle::cli {
 
 // Defaults or --settings, then --wafer/--item, --edge, --chip, --offset, --step,
 // --yield and the planning options.
-Inputs readInputs(const ParsedArgs& args);
+planning::Inputs readInputs(const ParsedArgs& args);
 
 } // namespace vantle::cli

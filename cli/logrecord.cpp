@@ -8,6 +8,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 std::string logRecord(const Layout& l, const std::string& numberOfChips, const std::string& optNumberOfChips)
 {
     const UsableFigures w = usableFigures(l);

@@ -14,6 +14,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 namespace {
 
 std::string aligned(const Lines& lines)

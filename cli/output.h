@@ -7,9 +7,9 @@
 
 #include <QJsonObject>
 
-#include "cli/layout.h"
-#include "planning/dielist.h"
 #include "cli/outputfile.h"
+#include "planning/dielist.h"
+#include "planning/layout.h"
 #include "planning/reports.h"
 
 namespace vantle::cli {
@@ -58,28 +58,28 @@ private:
     std::string pending_;
 };
 
-ResultItem countItem(const CountReport& report);
+ResultItem countItem(const planning::CountReport& report);
 // A log line (CR LF records, the window's log exactly) leaves the plateau's CSV columns out.
-ResultItem optimizeItem(const OptimizeReport& report, double seconds, bool logLine = false);
+ResultItem optimizeItem(const planning::OptimizeReport& report, double seconds, bool logLine = false);
 // The window's log header, for count; planning inputs in use add their columns.
-ResultHead logHead(const Layout& layout);
-ResultHead optimizeHead(const Layout& layout, bool logLine = false);  // the same, then the plateau's columns
+ResultHead logHead(const planning::Layout& layout);
+ResultHead optimizeHead(const planning::Layout& layout, bool logLine = false);  // the same, then the plateau's columns
 // The placements of a search as CSV rows, one a placement.
 ResultHead placementHead();
-std::vector<ResultItem> placementItems(const OptimizeReport& report);
+std::vector<ResultItem> placementItems(const planning::OptimizeReport& report);
 // The columns of a sweep's rows: those of one layout's planning inputs, and
 // in the text the wafer, edge loss and scribe lane where they vary.
 struct SweepTable {
-    Layout columns;
+    planning::Layout columns;
     bool wafers = false, edges = false, scribes = false;
 };
-ResultItem sweepItem(const OptimizeReport& report, const SweepTable& table);
+ResultItem sweepItem(const planning::OptimizeReport& report, const SweepTable& table);
 ResultHead sweepHead(const SweepTable& table);
 // The text's closing line: the row with the most whole chips, the first of equals.
-ResultItem sweepSummary(const OptimizeReport& best);
+ResultItem sweepSummary(const planning::OptimizeReport& best);
 // Only the form of `format` is filled in.
 // With a field, each die's field and its place in it follow.
-ResultItem dieItem(const Die& die, Format format, const std::optional<ExposureField>& field = std::nullopt);
+ResultItem dieItem(const planning::Die& die, Format format, const std::optional<planning::ExposureField>& field = std::nullopt);
 ResultHead dieHead(bool fields = false);
 
 } // namespace vantle::cli

@@ -9,6 +9,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 DieMatrix dieMatrix(const Layout& layout)
 {
     const DieCells counted = countedCells(layout);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
 namespace vantle::cli {
 
@@ -20,16 +20,16 @@ struct DieMatrix {
     uint8_t at(int32_t col, int32_t row) const { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
 };
 
-DieMatrix dieMatrix(const Layout& layout);
+DieMatrix dieMatrix(const planning::Layout& layout);
 
 struct ProberLabels {
     std::string device, lot, wafer;
 };
 
 // 0 top, 90 right, 180 bottom, 270 left: where the flat or notch lies.
-int flatOrNotchAngle(const Layout& layout);
+int flatOrNotchAngle(const planning::Layout& layout);
 
-std::string sinfMap(const Layout& layout, const DieMatrix& matrix, const ProberLabels& labels);
+std::string sinfMap(const planning::Layout& layout, const DieMatrix& matrix, const ProberLabels& labels);
 std::string asciiMap(const DieMatrix& matrix);
 
 } // namespace vantle::cli

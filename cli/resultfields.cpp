@@ -12,6 +12,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
 namespace {

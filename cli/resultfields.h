@@ -11,7 +11,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 #include "planning/reports.h"
 
 namespace vantle::cli {
@@ -24,7 +24,7 @@ struct Field {
     std::function<std::optional<std::string>(const R&)> line = {};
     std::function<std::string(const R&)> cell = {};
     std::function<std::optional<QJsonValue>(const R&)> value = {};
-    bool (*inCsv)(const Layout&) = nullptr;  // a column only where this holds; always without
+    bool (*inCsv)(const planning::Layout&) = nullptr;  // a column only where this holds; always without
     std::string column = {};                 // its title in a table of rows
     int width = 0;
 };
@@ -33,7 +33,7 @@ template <typename R>
 using Fields = std::vector<Field<R>>;
 
 // The window's log record stays as it is; planning inputs add their columns after it.
-bool planningColumns(const Layout& layout);
+bool planningColumns(const planning::Layout& layout);
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
@@ -48,7 +48,7 @@ Lines textLines(const Fields<R>& fields, const R& r)
 }
 
 template <typename R>
-std::vector<std::string> csvCells(const Fields<R>& fields, const R& r, const Layout& layout)
+std::vector<std::string> csvCells(const Fields<R>& fields, const R& r, const planning::Layout& layout)
 {
     std::vector<std::string> cells;
     for (const Field<R>& f : fields)
@@ -57,7 +57,7 @@ std::vector<std::string> csvCells(const Fields<R>& fields, const R& r, const Lay
 }
 
 template <typename R>
-std::vector<std::string> csvHeader(const Fields<R>& fields, const Layout& layout)
+std::vector<std::string> csvHeader(const Fields<R>& fields, const planning::Layout& layout)
 {
     std::vector<std::string> header;
     for (const Field<R>& f : fields)
@@ -77,7 +77,7 @@ QJsonObject jsonObject(const Fields<R>& fields, const R& r)
 
 // A line of a table: each field's text right-aligned in its column.
 template <typename R>
-std::string tableLine(const Fields<R>& fields, const Layout& layout, const std::function<std::string(const Field<R>&)>& text)
+std::string tableLine(const Fields<R>& fields, const planning::Layout& layout, const std::function<std::string(const Field<R>&)>& text)
 {
     std::string line;
     bool first = true;
@@ -91,14 +91,14 @@ std::string tableLine(const Fields<R>& fields, const Layout& layout, const std::
 }
 
 template <typename R>
-std::string tableHead(const Fields<R>& fields, const Layout& layout)
+std::string tableHead(const Fields<R>& fields, const planning::Layout& layout)
 {
     return tableLine<R>(fields, layout, [](const Field<R>& f) { return f.column; });
 }
 
 // A row's cells as the CSV has them, an empty one as "-".
 template <typename R>
-std::string tableRow(const Fields<R>& fields, const R& r, const Layout& layout)
+std::string tableRow(const Fields<R>& fields, const R& r, const planning::Layout& layout)
 {
     return tableLine<R>(fields, layout, [&](const Field<R>& f) {
         std::string cell = f.cell(r);
@@ -108,7 +108,7 @@ std::string tableRow(const Fields<R>& fields, const R& r, const Layout& layout)
 
 // The forms of count's report.
 struct CountForms {
-    Fields<CountReport> text, csv, json;
+    Fields<planning::CountReport> text, csv, json;
 };
 const CountForms& countForms();
 
@@ -116,13 +116,13 @@ const CountForms& countForms();
 // after an Optimize, and the sweep's: its CSV columns, and its text, the
 // inputs over a table of one row per chip size.
 struct SearchForms {
-    Fields<OptimizeReport> text, csv, logCsv, json, sweepCsv, sweepRow;
-    Fields<Layout> sweepHeadText;
+    Fields<planning::OptimizeReport> text, csv, logCsv, json, sweepCsv, sweepRow;
+    Fields<planning::Layout> sweepHeadText;
 };
 const SearchForms& searchForms();
 
 // The columns of the placements table: the text's column heads, the CSV
 // header, the JSON keys of each object of "placements".
-const Fields<PlacementCount>& placementFields();
+const Fields<planning::PlacementCount>& placementFields();
 
 } // namespace vantle::cli

@@ -19,6 +19,8 @@
 
 namespace vantle::cli {
 
+using namespace planning;
+
 namespace {
 
 // Picks the item from the diameter in tenths of a millimetre, then sets the

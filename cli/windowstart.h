@@ -4,11 +4,11 @@
 // inputs and its wafer-size items make of the values.
 #include <string>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
 namespace vantle::cli {
 
-Layout windowStartLayout(const std::string& settingsFile);
+planning::Layout windowStartLayout(const std::string& settingsFile);
 
 // The file the window program installed beside this one starts from.
 std::string windowSettingsFile();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/errors.h"
+#include "engine/chipmap.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -15,26 +15,6 @@ enum RunStateValue : int32_t {
     Optimizing = 2,
     OptimizeDone = 3,
     OptimizeAbort = 4,
-};
-
-inline constexpr int kChipMapSize = 5000;
-
-// 5000 x 5000 cells, indices from 1; the rows of one column are contiguous.
-class TChipMap {
-public:
-    uint8_t& operator()(int i, int j) { return cells_[offset(i, j)]; }
-    uint8_t operator()(int i, int j) const { return cells_[offset(i, j)]; }
-    // Column i's rows 1..5000, for code that has already checked its bounds.
-    uint8_t* column(int i) { return cells_ + offset(i, 1); }
-    const uint8_t* column(int i) const { return cells_ + offset(i, 1); }
-
-private:
-    static size_t offset(int i, int j)
-    {
-        if (i < 1 || i > kChipMapSize || j < 1 || j > kChipMapSize) throw ERangeError();
-        return size_t(i - 1) * kChipMapSize + size_t(j - 1);
-    }
-    uint8_t cells_[size_t(kChipMapSize) * kChipMapSize] = {};
 };
 
 struct TCalcState {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/calcstate.h"
 #include "engine/cornertest.h"
 #include "engine/host.h"
 #include "engine/withinradius.h"

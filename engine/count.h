@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/calcstate.h"
+#include "engine/chipmap.h"
 #include "engine/runsearch.h"
 #include "engine/withinradius.h"
 #include "platform/numeric.h"

@@ -13,9 +13,10 @@
 #include "platform/application.h"
 #include "platform/designfont.h"
 #include "platform/numeric.h"
-#include "plot/serversize.h"
 #include "platform/windowtype.h"
+#include "plot/calcplot.h"
 #include "plot/imagebox.h"
+#include "plot/serversize.h"
 #include "plotdraw/plotrender.h"
 
 namespace vantle {
@@ -109,7 +110,7 @@ void TWaferForm::paint()
         QImage image(PaintBoxWafer->size(), QImage::Format_RGB32);
         const QColor windowColor = palette().color(QPalette::Window);
         image.fill(windowColor);
-        paintWaferPlot(image, windowColor, CalcState, [] { Application::instance().processMessages(); });
+        paintWaferPlot(image, windowColor, plotContent(CalcState), [] { Application::instance().processMessages(); });
         // Inputs changed while it pumped, and a count may have refilled the map
         // under it: this picture mixes two states, and the next paint follows.
         if (inputsChanged_) continue;

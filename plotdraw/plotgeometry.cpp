@@ -1,15 +1,9 @@
 #include "plotdraw/plotgeometry.h"
 
-#include "engine/calcstate.h"
 #include "engine/count.h"
 #include "platform/checked.h"
 
 namespace vantle {
-
-PlotInputs plotInputs(const TCalcState& s)
-{
-    return {s.ChipSizeX, s.ChipSizeY, s.OffsetX, s.OffsetY, s.Edgeloss, s.WaferSize, s.EffectiveWaferSize};
-}
 
 static int32_t gridCount(Extended usableDiameter, int32_t chipSize)
 {

@@ -8,8 +8,6 @@
 
 namespace vantle {
 
-struct TCalcState;
-
 struct PlotInputs {
     int32_t chipSizeX = 0, chipSizeY = 0;   // micrometres
     int32_t offsetX = 0, offsetY = 0;       // micrometres
@@ -18,8 +16,6 @@ struct PlotInputs {
     Extended effectiveWaferSize = 0;        // millimetres, as stored
     int32_t edgelossUm = -1;                // to the micrometre, in place of edgeloss when not negative
 };
-
-PlotInputs plotInputs(const TCalcState& state);
 
 // Chips below this size are counted but never plotted.
 inline constexpr int32_t kSmallestPlottedChip = 100;

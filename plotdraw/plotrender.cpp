@@ -5,7 +5,6 @@
 
 #include <QPainter>
 
-#include "engine/calcstate.h"
 #include "plotdraw/pixelfill.h"
 #include "plotdraw/plotgeometry.h"
 
@@ -49,11 +48,11 @@ void drawGrid(PixelFill& px, const PlotGeometry& g, int32_t w, int32_t h)
 // skipped without touching the map; runs of whole chips are filled together.
 // Edge to edge, a cell also covers the grid line at its left and below it,
 // and takes at least one pixel each way.
-void drawChips(PixelFill& px, const PlotGeometry& g, const TChipMap& map, const std::function<void()>& pump,
+void drawChips(PixelFill& px, const PlotGeometry& g, const ChipColumns& map, const std::function<void()>& pump,
                bool edgeToEdge = false)
 {
     const QRgb blue = kPlotChipBlue.rgb();
-    const int32_t rows = std::max(g.chipRows(), 0);
+    const int32_t rows = std::max(std::min(g.chipRows(), map.rows), 0);
     std::vector<int32_t> top(rows + 1), bottom(rows + 1);
     for (int32_t j = 1; j <= rows; ++j) {
         top[j] = g.cellTop(j);
@@ -66,7 +65,7 @@ void drawChips(PixelFill& px, const PlotGeometry& g, const TChipMap& map, const 
             left -= 1;
             right = std::max(right, left + 1);
         }
-        if (right > left && rows > 0) {
+        if (right > left && rows > 0 && i <= map.cols) {
             const uint8_t* cells = map.column(i);
             int32_t runTop = 0, runBottom = 0;  // empty
             for (int32_t j = 1; j <= rows; ++j) {
@@ -92,9 +91,10 @@ namespace {
 
 enum class Rules { Window, OwnPicture };
 
-void paint(QImage& image, const QColor& windowColor, const TCalcState& state, const std::function<void()>& pump,
-           Rules rules, const PlotInputs& in)
+void paint(QImage& image, const QColor& windowColor, const PlotContent& content, const std::function<void()>& pump,
+           Rules rules)
 {
+    const PlotInputs& in = content.geometry;
     const bool own = rules == Rules::OwnPicture;
     if (!own && (in.chipSizeX < kSmallestPlottedChip || in.chipSizeY < kSmallestPlottedChip)) return;
     if (in.chipSizeX <= 0 || in.chipSizeY <= 0) return;
@@ -102,7 +102,7 @@ void paint(QImage& image, const QColor& windowColor, const TCalcState& state, co
     const PlotGeometry g(in, w, h);
     PixelFill px(image);
     QColor brush = windowColor;
-    if (state.ClearPlot) {
+    if (content.stale) {
         brush = kPlotSilver;
         px.fill(0, 0, w, h, brush.rgb());
     }
@@ -114,21 +114,21 @@ void paint(QImage& image, const QColor& windowColor, const TCalcState& state, co
     // The stale map stays off every paint until a count refills it for the
     // current grid; a paint that used the flag up would let the next one, after
     // a resize or a frame, draw the old chips on the new grid.
-    if (state.ClearPlot) return;
-    drawChips(px, g, state.ChipMap, pump, fine);
+    if (content.stale) return;
+    drawChips(px, g, content.chips, pump, fine);
 }
 
 } // namespace
 
-void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
+void paintWaferPlot(QImage& image, const QColor& windowColor, const PlotContent& content,
                     const std::function<void()>& pump)
 {
-    paint(image, windowColor, state, pump, Rules::Window, plotInputs(state));
+    paint(image, windowColor, content, pump, Rules::Window);
 }
 
-void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state, const PlotInputs* inputs)
+void paintWaferMap(QImage& image, const QColor& windowColor, const PlotContent& content)
 {
-    paint(image, windowColor, state, [] {}, Rules::OwnPicture, inputs ? *inputs : plotInputs(state));
+    paint(image, windowColor, content, [] {}, Rules::OwnPicture);
 }
 
 } // namespace vantle

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the wafer plot into an image: the usable circle, the grid and every
 // whole chip of the chip map.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -12,7 +14,22 @@
 
 namespace vantle {
 
-struct TCalcState;
+// Whole chips as 1: cell (i, j), both from 1, at column(i)[j - 1]. None lies
+// beyond cols and rows.
+struct ChipColumns {
+    const uint8_t* cells = nullptr;
+    size_t columnStride = 0;
+    int32_t cols = 0, rows = 0;
+    const uint8_t* column(int32_t i) const { return cells + size_t(i - 1) * columnStride; }
+};
+
+// What the plot shows: where everything goes, the whole chips of the count
+// and whether that count is of other inputs.
+struct PlotContent {
+    PlotInputs geometry;
+    ChipColumns chips;
+    bool stale = false;  // the picture is greyed and holds no chip
+};
 
 inline const QColor kPlotSilver{192, 192, 192};
 inline const QColor kPlotChipBlue{0, 0, 255};
@@ -23,9 +40,8 @@ inline const QColor kPlotChipBlue{0, 0, 255};
 std::optional<QRect> ellipseRect(const CircleBox& c);
 
 // image is W x H and already holds the window's colour (the erased background).
-// pump runs once after every chip column. Reads the state; while ClearPlot is
-// set, no chip is drawn.
-void paintWaferPlot(QImage& image, const QColor& windowColor, const TCalcState& state,
+// pump runs once after every chip column.
+void paintWaferPlot(QImage& image, const QColor& windowColor, const PlotContent& content,
                     const std::function<void()>& pump);
 
 // Cells narrower or lower than this leave no room for a grid line and a die.
@@ -35,8 +51,6 @@ inline constexpr int32_t kSmallestGridCell = 2;
 // except that chips below the plot's smallest size are drawn too, and where
 // the cells are smaller than kSmallestGridCell pixels the grid lines are left
 // out and every whole chip fills its cell edge to edge, at least one pixel.
-// inputs: in place of the state's, for an edge loss finer than its millimetres.
-void paintWaferMap(QImage& image, const QColor& windowColor, const TCalcState& state,
-                   const PlotInputs* inputs = nullptr);
+void paintWaferMap(QImage& image, const QColor& windowColor, const PlotContent& content);
 
 } // namespace vantle

@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 
-#include "cli/mapimage.h"
-#include "cli/mapraster.h"
-#include "cli/mapsvg.h"
+#include "planning/dielist.h"
+#include "plotdraw/mapimage.h"
+#include "plotdraw/mapraster.h"
+#include "plotdraw/mapsvg.h"
 
-using namespace vantle::cli;
+using namespace vantle;
+using vantle::planning::Layout;
 
 namespace {
 
@@ -72,7 +74,10 @@ int main()
     for (const Case& c : cases) {
         std::printf("%s\n", c.name);
         report("true shape", c.layout, drawMap);
-        report("window picture", c.layout, drawWindowPicture);
+        // The count of the layout is part of the window picture's drawing.
+        report("window picture", c.layout, [](const Layout& l, int size) {
+            return drawWindowPicture(l, vantle::planning::countedCells(l), size);
+        });
         size_t svgSize = 0;
         const double svg = bestSeconds([&] { svgSize = mapSvg(c.layout, kSize, "").size(); });
         std::printf("  %-16s %6.3f s (%zu bytes)\n", "SVG", svg, svgSize);

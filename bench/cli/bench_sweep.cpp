@@ -25,10 +25,10 @@
 #include "planning/reports.h"
 #include "engine/count.h"
 #include "engine/diecount.h"
-#include "engine/effectivewafer.h"
 #include "engine/offsetsearch.h"
 
 using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 

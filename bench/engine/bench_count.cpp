@@ -14,12 +14,12 @@
 #include "engine/count.h"
 #include "engine/diecount.h"
 #include "engine/dieline.h"
-#include "engine/effectivewafer.h"
 #include "engine/waferoutline.h"
 #include "engine/host.h"
 #include "engine/offsetline.h"
 #include "engine/offsetsearch.h"
 #include "engine/optimize.h"
+#include "tests/engine/enginestate.h"
 #include "tests/engine/literalcount.h"
 
 using namespace vantle;
@@ -124,7 +124,7 @@ void benchOptimize(int32_t waferUm, int32_t chipUm, int32_t step)
     s.ChipSizeX = s.ChipSizeY = chipUm;
     s.StepX = s.StepY = step;
     s.Yield = 100;
-    updateEffectiveWafer();
+    vantle::testing::storeUsableWafer();
     const int32_t n = chipUm / step + 1;
     std::printf("Optimize: %d mm wafer, %d um chips, %d um steps: %d candidates and the refill\n", waferUm / 1000,
                 chipUm, step, n * n);
@@ -152,7 +152,7 @@ void benchWindowCount(const char* what, int32_t waferUm, int32_t chipUm)
     s.Edgeloss = 0;
     s.ChipSizeX = s.ChipSizeY = chipUm;
     s.RunState = Calculating;
-    updateEffectiveWafer();
+    vantle::testing::storeUsableWafer();
     const double ms = bestOf(20, [&] { CountWholeChips(0, 0, s.NumberOfChips); });
     std::printf("%s: %d whole chips in %.3f ms\n", what, s.NumberOfChips, ms);
     s.RunState = Idle;
@@ -220,7 +220,7 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
     s.ChipSizeX = s.ChipSizeY = chipUm;
     s.StepX = s.StepY = step;
     s.Yield = 100;
-    updateEffectiveWafer();
+    vantle::testing::storeUsableWafer();
     const OffsetRaster raster = offsetRaster(chipUm, chipUm, step, step);
     std::printf("OptimizeOffset: %d mm wafer, %d mm edge loss, %d um chips, %d um steps: %d candidates and the refill\n",
                 waferUm / 1000, edgeMm, chipUm, step, raster.candidates());
@@ -342,7 +342,7 @@ void benchPumpGaps(const char* what, int32_t waferUm, int32_t chipX, int32_t chi
     s.ChipSizeY = chipY;
     s.StepX = s.StepY = 1;
     s.Yield = 100;
-    updateEffectiveWafer();
+    vantle::testing::storeUsableWafer();
     const ChipGrid grid = makeChipGrid(chipX, chipY, 0, 0, s.EffectiveWaferSize);
     PumpTimer host;
     host.negativeStepAt = negativeStepAt;

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "engine/calcstate.h"
+#include "plot/calcplot.h"
 #include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         for (int run = 0; run < 3; ++run) {
             image.fill(window);
             const auto start = std::chrono::steady_clock::now();
-            paintWaferPlot(image, window, CalcState, [] {});
+            paintWaferPlot(image, window, plotContent(CalcState), [] {});
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             best = std::min(best, took.count());
         }
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     QImage image(2000, 2000, QImage::Format_RGB32);
     image.fill(window);
     const auto start = std::chrono::steady_clock::now();
-    paintWaferPlot(image, window, CalcState, [] {});
+    paintWaferPlot(image, window, plotContent(CalcState), [] {});
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf(" 2000 x 2000  box, 500 x 500 chips:   %8.1f ms\n", took.count());
 }

@@ -16,6 +16,7 @@
 #include "gifcheck.h"
 #include "modaldriver.h"
 #include "platform/memorystream.h"
+#include "plot/calcplot.h"
 #include "plotdraw/plotrender.h"
 #include "tests/gif/gifbuilder.h"
 #include "saveplotfixture.h"
@@ -491,7 +492,7 @@ QImage currentPlot(const TWaferForm& plot)
     image.fill(window);
     TCalcState& s = CalcState;
     const bool stale = s.ClearPlot;
-    paintWaferPlot(image, window, s, [] {});
+    paintWaferPlot(image, window, plotContent(s), [] {});
     s.ClearPlot = stale;
     return image;
 }

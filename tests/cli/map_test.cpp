@@ -9,16 +9,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "cli/mapimage.h"
-#include "cli/mapraster.h"
 #include "engine/calcstate.h"
 #include "engine/count.h"
+#include "planning/dielist.h"
+#include "plot/calcplot.h"
+#include "plotdraw/mapimage.h"
+#include "plotdraw/mapraster.h"
 #include "plotdraw/plotrender.h"
 #include "tests/engine/enginestate.h"
 #include "tests/gif/giftesthelpers.h"
 
 using namespace vantle;
-using vantle::cli::Layout;
+using vantle::planning::Layout;
 
 namespace {
 
@@ -38,10 +40,12 @@ QImage windowPlot(const MapCase& c)
     CountWholeChips(c.offsetX, c.offsetY, CalcState.NumberOfChips);
     CalcState.RunState = Idle;
     QImage image(c.size, c.size, QImage::Format_RGB32);
-    image.fill(cli::kMapWindowColor);
-    paintWaferPlot(image, cli::kMapWindowColor, CalcState, [] {});
+    image.fill(kMapWindowColor);
+    paintWaferPlot(image, kMapWindowColor, plotContent(CalcState), [] {});
     return image;
 }
+
+QImage windowPicture(const Layout& l, int size) { return drawWindowPicture(l, vantle::planning::countedCells(l), size); }
 
 QStringList mapArgs(const MapCase& c, const QString& file)
 {
@@ -82,7 +86,7 @@ TEST(WindowPicture, GifHoldsThePlotWindowsPixels)
         // the window leaves without a chip, and on the wafer's rim, which lies
         // the edge loss outside the usable circle and shares its centre.
         const QImage expected = windowPlot(c);
-        const QColor partialColor = cli::kMapPartialColor;
+        const QColor partialColor = kMapPartialColor;
         const test::RGB partial{uint8_t(partialColor.red()), uint8_t(partialColor.green()), uint8_t(partialColor.blue())};
         const double usable = c.waferUm - 2000.0 * c.edgeMm;
         const double cellsX = (int(usable / c.chipX) + 2) * double(c.chipX), cellsY = (int(usable / c.chipY) + 2) * double(c.chipY);
@@ -124,13 +128,25 @@ TEST(WindowPicture, ChipsFillTheirCellsInsideTheGridLines)
 {
     // 100 mm, 10000 um chips, 200 x 200: grid lines at x = 0, 18, ..., 90, 108, ...; the
     // whole chip (5, 5) fills x and y 91..107; the corner cell (1, 1) holds no whole chip.
-    const QImage image = cli::drawWindowPicture({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
+    const QImage image = windowPicture({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
     EXPECT_EQ(image.pixelColor(90, 95), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(91, 91), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(107, 107), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(108, 95), QColor(0, 0, 0));
-    EXPECT_EQ(image.pixelColor(25, 170), cli::kMapWindowColor);
-    EXPECT_EQ(CalcState.NumberOfChips, 60);
+    EXPECT_EQ(image.pixelColor(25, 170), kMapWindowColor);
+}
+
+TEST(WindowPicture, LeavesTheWindowsStateAlone)
+{
+    vantle::testing::resetCalcState();
+    const QImage image = windowPicture({100000, 0, 10000, 10000, 0, 0, 100, 100, 100}, 200);
+    EXPECT_EQ(image.pixelColor(99, 99), QColor(0, 0, 255));
+    EXPECT_EQ(CalcState.WaferSize, 0);
+    EXPECT_EQ(CalcState.ChipSizeX, 0);
+    EXPECT_EQ(CalcState.EffectiveWaferSize, 0);
+    EXPECT_EQ(CalcState.NumberOfChips, 0);
+    for (int i = 1; i <= 10; ++i)
+        for (int j = 1; j <= 10; ++j) ASSERT_EQ(CalcState.ChipMap(i, j), 0) << i << "," << j;
 }
 
 TEST(WindowPicture, AWideScribeLaneShowsAroundEachDie)
@@ -139,10 +155,10 @@ TEST(WindowPicture, AWideScribeLaneShowsAroundEachDie)
     // cell's 17 pixels each side are lane, and the rim crosses the lanes.
     Layout l{100000, 0, 6000, 6000, 0, 0, 100, 100, 100};
     l.scribeXUm = l.scribeYUm = 4000;
-    const QImage image = cli::drawWindowPicture(l, 200);
+    const QImage image = windowPicture(l, 200);
     for (const int lane : {91, 93, 105, 107}) {
-        EXPECT_EQ(image.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
-        EXPECT_EQ(image.pixelColor(99, lane), cli::kMapWindowColor) << lane;
+        EXPECT_EQ(image.pixelColor(lane, 99), kMapWindowColor) << lane;
+        EXPECT_EQ(image.pixelColor(99, lane), kMapWindowColor) << lane;
     }
     for (const int die : {94, 99, 104}) {
         EXPECT_EQ(image.pixelColor(die, 99), QColor(0, 0, 255)) << die;
@@ -156,11 +172,11 @@ TEST(WindowPicture, AWideScribeLaneShowsAroundEachDie)
     // A die far smaller than its lane keeps a pixel in the middle of its cell.
     l.chipXUm = l.chipYUm = 10;
     l.scribeXUm = l.scribeYUm = 9990;
-    const QImage dots = cli::drawWindowPicture(l, 200);
+    const QImage dots = windowPicture(l, 200);
     EXPECT_EQ(dots.pixelColor(99, 99), QColor(0, 0, 255));
     for (const int lane : {91, 98, 100, 107}) {
-        EXPECT_EQ(dots.pixelColor(lane, 99), cli::kMapWindowColor) << lane;
-        EXPECT_EQ(dots.pixelColor(99, lane), cli::kMapWindowColor) << lane;
+        EXPECT_EQ(dots.pixelColor(lane, 99), kMapWindowColor) << lane;
+        EXPECT_EQ(dots.pixelColor(99, lane), kMapWindowColor) << lane;
     }
 }
 
@@ -176,7 +192,7 @@ TEST(WindowPicture, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsA
             for (int x = x0; x <= x1; ++x) n += image.pixelColor(x, y) == Qt::black;
         return n;
     };
-    const QImage round = cli::drawWindowPicture(l, 400);
+    const QImage round = windowPicture(l, 400);
     EXPECT_GT(black(round, 6, 9, 188, 191), 0);      // the rim at its left
     EXPECT_EQ(black(round, 10, 20, 188, 191), 0);    // inside it, up to the usable circle's grid line
     EXPECT_GT(black(round, 204, 206, 381, 383), 0);  // and at its bottom, between two grid lines
@@ -184,7 +200,7 @@ TEST(WindowPicture, TheWafersRimLiesTheEdgeLossOutsideTheUsableCircleAndFollowsA
 
     l.keepout = Keepout::Flat;
     l.keepoutUm = 100000;
-    const QImage flat = cli::drawWindowPicture(l, 400);
+    const QImage flat = windowPicture(l, 400);
     EXPECT_GT(black(flat, 6, 9, 188, 191), 0);
     EXPECT_EQ(black(flat, 204, 206, 370, 398), 0);   // no rim below the flat
     for (const int x : {80, 205, 330}) EXPECT_GT(black(flat, x, x, 332, 334), 0) << x;  // the flat's chord
@@ -279,8 +295,8 @@ TEST(Map, DefaultSizeGivesEveryGridCellFourPixelsWithinLimits)
     l.waferUm = 300000;
     for (const Case& c : {Case{10000, 400, 400}, {1000, 1228, 4 * 302 + 1}, {500, 2452, 4 * 602 + 1}, {100, 4096, 4096}}) {
         l.chipXUm = l.chipYUm = c.chip;
-        EXPECT_EQ(cli::defaultMapSize(l), c.map) << c.chip;
-        EXPECT_EQ(cli::defaultWindowPictureSize(l), c.window) << c.chip;
+        EXPECT_EQ(defaultMapSize(l), c.map) << c.chip;
+        EXPECT_EQ(defaultWindowPictureSize(l), c.window) << c.chip;
     }
 }
 

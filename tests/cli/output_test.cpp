@@ -11,6 +11,7 @@
 
 using namespace vantle;
 using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 #include "cli/inputs.h"
-#include "cli/mapimage.h"
+#include "plotdraw/mapimage.h"
 #include "planning/planningsearch.h"
 #include "planning/reports.h"
 #include "tests/cli/runcli.h"
@@ -18,6 +18,7 @@
 using namespace std::string_literals;
 using namespace vantle;
 using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 using namespace vantle;
 using namespace vantle::cli;
+using namespace vantle::planning;
 
 namespace {
 

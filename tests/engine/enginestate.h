@@ -6,7 +6,7 @@
 
 #include "engine/calcstate.h"
 #include "engine/count.h"
-#include "engine/effectivewafer.h"
+#include "engine/waferoutline.h"
 
 namespace vantle::testing {
 
@@ -28,6 +28,15 @@ inline void resetCalcState(uint8_t mapFill = 0)
     std::memset(s.ChipMap.column(1), mapFill, size_t(kChipMapSize) * kChipMapSize);
 }
 
+// The usable wafer of the state's wafer and edge loss, as the main window
+// stores it after a change of either.
+inline void storeUsableWafer()
+{
+    const WaferOutline w = windowWaferOutline(CalcState.WaferSize, CalcState.Edgeloss);
+    CalcState.EffectiveWaferSize = w.usableSize;
+    CalcState.EffectiveWaferRadius = w.usableRadius;
+}
+
 // As the main window leaves it after a repaint.
 inline void setGeometry(int32_t waferSizeUm, int32_t edgelossMm, int32_t chipSizeXUm, int32_t chipSizeYUm)
 {
@@ -35,7 +44,7 @@ inline void setGeometry(int32_t waferSizeUm, int32_t edgelossMm, int32_t chipSiz
     CalcState.Edgeloss = edgelossMm;
     CalcState.ChipSizeX = chipSizeXUm;
     CalcState.ChipSizeY = chipSizeYUm;
-    updateEffectiveWafer();
+    storeUsableWafer();
 }
 
 inline CountInput currentInput(int32_t offsetXUm, int32_t offsetYUm)

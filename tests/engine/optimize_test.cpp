@@ -211,7 +211,7 @@ TEST_F(OptimizeTest, AChangeDuringTheSearchAppliesFromTheNextCandidate)
     struct Change { const char* what; std::function<void()> make; };
     const Change changes[] = {
         {"chip size", [] { CalcState.ChipSizeX = 9000; CalcState.ChipSizeY = 11000; }},
-        {"usable wafer", [] { CalcState.Edgeloss = 4; updateEffectiveWafer(); }},
+        {"usable wafer", [] { CalcState.Edgeloss = 4; storeUsableWafer(); }},
         {"step Y", [] { CalcState.StepY = 700; }},
     };
     for (const Change& change : changes) {
@@ -280,7 +280,7 @@ TEST_F(OptimizeTest, ALineOfManyBestsPumpsBetweenThem)
     const Change changes[] = {
         {"stop", true, [] { CalcState.RunState = Idle; }},
         {"chip size", false, [] { CalcState.ChipSizeY = 1900; }},
-        {"usable wafer", false, [] { CalcState.Edgeloss = 1; updateEffectiveWafer(); }},
+        {"usable wafer", false, [] { CalcState.Edgeloss = 1; storeUsableWafer(); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -313,7 +313,7 @@ TEST_F(OptimizeTest, AGridTooLargeForTheMapEndsTheSearchAsAStopDoes)
     const Change changes[] = {
         {"chip size", 2, [] { CalcState.ChipSizeX = 19; }},
         {"chip size 0 being typed", 3, [] { CalcState.ChipSizeY = 0; }},
-        {"usable wafer, in the last line's pump", 5, [] { CalcState.WaferSize = 300000; updateEffectiveWafer(); }},
+        {"usable wafer, in the last line's pump", 5, [] { CalcState.WaferSize = 300000; storeUsableWafer(); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

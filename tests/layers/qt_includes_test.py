@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a library's sources include, directly or through any header, a
-header of a Qt module the library must not use.
+header of a Qt module the library must not use, or a header of ours it must
+not see (given by its path, e.g. engine/calcstate.h).
 
-usage: qt_includes_test.py compile_commands.json TARGET=Module[,Module...] ...
+usage: qt_includes_test.py compile_commands.json TARGET=Module|path.h[,...] ...
 """
 import json
 import shlex
@@ -23,6 +24,12 @@ def headers(entry):
     return run.stdout.replace("\\\n", " ").split()[1:]
 
 
+def forbidden(header, name):
+    if name.endswith(".h"):
+        return header.endswith("/" + name)
+    return f"/{name}/" in header
+
+
 def main():
     with open(sys.argv[1]) as f:
         entries = json.load(f)
@@ -37,7 +44,7 @@ def main():
         with ThreadPoolExecutor(max_workers=2) as pool:
             for entry, included in zip(own, pool.map(headers, own)):
                 for module in modules.split(","):
-                    hits = [h for h in included if f"/{module}/" in h]
+                    hits = [h for h in included if forbidden(h, module)]
                     if hits:
                         faults.append(f"{target}: {entry['file']} includes {module}: {hits[0]}")
         if len(faults) == before:

@@ -6,8 +6,9 @@
 #include <QTest>
 
 #include "engine/calcstate.h"
-#include "plotdraw/plotgeometry.h"
+#include "plot/calcplot.h"
 #include "plot/waferform.h"
+#include "plotdraw/plotgeometry.h"
 #include "tests/plotdraw/plotfixture.h"
 
 using namespace vantle;

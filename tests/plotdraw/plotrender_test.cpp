@@ -4,14 +4,13 @@
 
 #include <QPainter>
 
-#include "engine/calcstate.h"
 #include "plotdraw/plotgeometry.h"
 #include "plotdraw/plotrender.h"
 #include "tests/plotdraw/plotfixture.h"
 
 using namespace vantle;
 using vantle::test::PlotSetup;
-using vantle::test::setUpPlot;
+using vantle::test::TestPlot;
 
 namespace {
 
@@ -20,11 +19,11 @@ const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kSilver = qRgb(192, 192, 192);
 
-QImage paint(int w = 200, int h = 200, int* pumps = nullptr)
+QImage paint(const TestPlot& plot, int w = 200, int h = 200, int* pumps = nullptr)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(kWindow);
-    paintWaferPlot(image, kWindow, CalcState, [&] { if (pumps) ++*pumps; });
+    paintWaferPlot(image, kWindow, plot.content(), [&] { if (pumps) ++*pumps; });
     return image;
 }
 
@@ -49,7 +48,7 @@ void expectChip(const QImage& image, const CellRect& c)
 
 class PlotRender : public ::testing::Test {
 protected:
-    void SetUp() override { setUpPlot(CalcState, {}); }
+    TestPlot plot;
 };
 
 } // namespace
@@ -65,10 +64,10 @@ TEST_F(PlotRender, ChipsFillTheirCellsAndLeaveTheGridVisible)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wafer.waferSizeUm);
-        setUpPlot(CalcState, c.wafer);
-        CalcState.ChipMap(1, 1) = 1;
-        CalcState.ChipMap(10, 10) = 1;
-        const QImage image = paint();
+        plot = TestPlot(c.wafer);
+        plot.chip(1, 1) = 1;
+        plot.chip(10, 10) = 1;
+        const QImage image = paint(plot);
         expectChip(image, c.first);
         expectChip(image, c.last);
         const int cell = (c.first.right - c.first.left) * (c.first.bottom - c.first.top);
@@ -85,8 +84,8 @@ TEST_F(PlotRender, ChipsFillTheirCellsAndLeaveTheGridVisible)
 TEST_F(PlotRender, CircleOutlineTouchesItsBoundingBoxFromInside)
 {
     // 150 mm: box (17, 17)-(183, 183), far edges excluded. Probes avoid the grid lines.
-    setUpPlot(CalcState, {150000, 15000});
-    const QImage image = paint();
+    plot = TestPlot({150000, 15000});
+    const QImage image = paint(plot);
     EXPECT_EQ(image.pixel(17, 100), kBlack);
     EXPECT_EQ(image.pixel(182, 100), kBlack);
     EXPECT_EQ(image.pixel(183, 100), kWindow.rgb());
@@ -98,13 +97,12 @@ TEST_F(PlotRender, CircleOutlineTouchesItsBoundingBoxFromInside)
 
 TEST_F(PlotRender, MoreThan5000ColumnsDrawOnlyTheCircle)
 {
-    setUpPlot(CalcState, {600000, 100});
-    CalcState.ChipMap(1, 1) = 1;
-    const PlotGeometry g(plotInputs(CalcState), 200, 200);
+    plot = TestPlot({600000, 100});
+    plot.chip(1, 1) = 1;
+    const PlotGeometry g(plot.in, 200, 200);
     ASSERT_FALSE(g.chipsFitMap());
-    CalcState.ClearPlot = true;
-    const QImage image = paint();
-    EXPECT_TRUE(CalcState.ClearPlot);  // left for a paint that gets to the grid
+    plot.stale = true;
+    const QImage image = paint(plot);
     int left = 200, right = -1, top = 200, bottom = -1;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
@@ -121,63 +119,61 @@ TEST_F(PlotRender, MoreThan5000ColumnsDrawOnlyTheCircle)
     EXPECT_EQ(image.pixel(0, 0), kSilver);
 }
 
-TEST_F(PlotRender, ClearPlotPaintsSilverWithoutChipsUntilACountClearsIt)
+TEST_F(PlotRender, AStalePlotPaintsSilverWithoutChipsUntilACountRefillsIt)
 {
-    CalcState.ChipMap(1, 1) = 1;
-    CalcState.ClearPlot = true;
+    plot.chip(1, 1) = 1;
+    plot.stale = true;
     for (int paints = 0; paints < 2; ++paints) {
-        const QImage cleared = paint();
-        EXPECT_TRUE(CalcState.ClearPlot);
+        const QImage cleared = paint(plot);
         EXPECT_EQ(countPixels(cleared, kBlue), 0);
         EXPECT_EQ(cleared.pixel(5, 5), kSilver);       // outside the circle
         EXPECT_EQ(cleared.pixel(100, 100), kSilver);   // inside it
         EXPECT_EQ(countPixels(cleared, kWindow.rgb()), 0);
     }
 
-    CalcState.ClearPlot = false;  // as a count for the current grid leaves it
-    const QImage current = paint();
+    plot.stale = false;  // as a count for the current grid leaves it
+    const QImage current = paint(plot);
     EXPECT_EQ(current.pixel(25, 170), kBlue);  // chip (1, 1)
     EXPECT_EQ(current.pixel(5, 5), kWindow.rgb());
 }
 
 TEST_F(PlotRender, ChipsUnder100MicrometresDrawNothing)
 {
-    setUpPlot(CalcState, {100000, 1000});
-    CalcState.ChipSizeX = 99;
-    CalcState.ChipMap(1, 1) = 1;
-    CalcState.ClearPlot = true;
-    const QImage image = paint();
+    plot = TestPlot({100000, 1000});
+    plot.in.chipSizeX = 99;
+    plot.chip(1, 1) = 1;
+    plot.stale = true;
+    const QImage image = paint(plot);
     EXPECT_EQ(countPixels(image, kWindow.rgb()), 200 * 200);
-    EXPECT_TRUE(CalcState.ClearPlot);
 }
 
 TEST_F(PlotRender, EdgelossBeyondTheRadiusIsHarmless)
 {
     for (int32_t edgeloss : {50, 55, 60, 70, 32670}) {
-        setUpPlot(CalcState, {100000, 10000, edgeloss});
-        CalcState.ClearPlot = true;
+        plot = TestPlot({100000, 10000, edgeloss});
+        plot.stale = true;
         QImage image;
-        EXPECT_NO_THROW(image = paint()) << edgeloss;
+        EXPECT_NO_THROW(image = paint(plot)) << edgeloss;
         EXPECT_EQ(countPixels(image, kBlue), 0);
     }
-    setUpPlot(CalcState, {100000, 10000});
-    CalcState.ChipMap(1, 1) = 1;
-    EXPECT_EQ(paint().pixel(25, 170), kBlue);  // sound inputs draw normally again
+    plot = TestPlot({100000, 10000});
+    plot.chip(1, 1) = 1;
+    EXPECT_EQ(paint(plot).pixel(25, 170), kBlue);  // sound inputs draw normally again
 }
 
 TEST_F(PlotRender, PumpsOnceAfterEveryChipColumn)
 {
     int pumps = 0;
-    paint(200, 200, &pumps);
+    paint(plot, 200, 200, &pumps);
     EXPECT_EQ(pumps, 10);
 
     // No rows at all: the columns still pump.
-    CalcState.ChipSizeX = 1000;
-    CalcState.ChipSizeY = 32670;
-    CalcState.EffectiveWaferSize = 30;
-    CalcState.WaferSize = 30000;
+    plot.in.chipSizeX = 1000;
+    plot.in.chipSizeY = 32670;
+    plot.in.effectiveWaferSize = 30;
+    plot.in.waferSize = 30000;
     pumps = 0;
-    paint(200, 200, &pumps);
+    paint(plot, 200, 200, &pumps);
     EXPECT_EQ(pumps, 30);
 }
 
@@ -193,22 +189,37 @@ TEST_F(PlotRender, RunFillsMatchOneRectanglePerChip)
     std::mt19937 random(42);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wafer.chipUm);
-        setUpPlot(CalcState, c.wafer);
-        const QImage bare = paint(c.w, c.h);
-        const PlotGeometry g(plotInputs(CalcState), c.w, c.h);
+        plot = TestPlot(c.wafer);
+        const QImage bare = paint(plot, c.w, c.h);
+        const PlotGeometry g(plot.in, c.w, c.h);
         std::bernoulli_distribution whole(c.density);
         QImage expected = bare;
         QPainter p(&expected);
         for (int32_t i = 1; i <= g.chipColumns(); ++i)
             for (int32_t j = 1; j <= g.chipRows(); ++j) {
                 if (!whole(random)) continue;
-                CalcState.ChipMap(i, j) = 1;
+                plot.chip(i, j) = 1;
                 const CellRect r = g.cell(i, j);
                 if (r.right > r.left && r.bottom > r.top)
                     p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), kPlotChipBlue);
             }
         p.end();
         ASSERT_GT(countPixels(expected, kBlue), 0);
-        EXPECT_TRUE(paint(c.w, c.h) == expected);
+        EXPECT_TRUE(paint(plot, c.w, c.h) == expected);
     }
+}
+
+TEST_F(PlotRender, ChipsAreReadOnlyWithinTheColumnsAndRowsGiven)
+{
+    // A map of 2 x 3 cells under the 10 x 10 grid of a 100 mm wafer: (2, 3) is
+    // drawn, nothing past the map is read.
+    std::vector<uint8_t> cells(6, 0);
+    cells[1 * 3 + 2] = 1;
+    const PlotContent content{plot.in, {cells.data(), 3, 2, 3}};
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(kWindow);
+    paintWaferPlot(image, kWindow, content, [] {});
+    const CellRect chip = PlotGeometry(plot.in, 200, 200).cell(2, 3);
+    expectChip(image, chip);
+    EXPECT_EQ(countPixels(image, kBlue), (chip.right - chip.left) * (chip.bottom - chip.top));
 }

@@ -3,12 +3,12 @@
 // their dies and nowhere else.
 #include <gtest/gtest.h>
 
-#include "cli/mapcolours.h"
-#include "cli/mapraster.h"
-#include "cli/mapscene.h"
+#include "plotdraw/mapcolours.h"
+#include "plotdraw/mapraster.h"
+#include "plotdraw/mapscene.h"
 
 using namespace vantle;
-using vantle::cli::Layout;
+using vantle::planning::Layout;
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST(MapFields, FieldsAreFramedTwoPixelsWide)
 {
     const Layout l = fieldLayout();
     const int size = 400;
-    const QImage map = cli::drawMap(l, size);
-    const cli::MapScene s = cli::mapScene(l, size);
+    const QImage map = drawMap(l, size);
+    const MapScene s = mapScene(l, size);
     ASSERT_FALSE(s.fields.empty());
     for (const planning::FieldBox& b : s.fields) {
         const int x = s.frame.lineColumn(b.left), y = (s.frame.row(b.top) + s.frame.row(b.bottom)) / 2;
@@ -50,12 +50,12 @@ TEST(MapFields, OnlyPartialShotsAreTinted)
 {
     const Layout l = fieldLayout();
     const int size = 400;
-    const QImage map = cli::drawMap(l, size);
-    const cli::MapScene s = cli::mapScene(l, size);
+    const QImage map = drawMap(l, size);
+    const MapScene s = mapScene(l, size);
     std::vector<int> tinted(s.fields.size());
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            if (map.pixel(x, y) != cli::kMapPartialShotColor.rgb()) continue;
+            if (map.pixel(x, y) != kMapPartialShotColor.rgb()) continue;
             bool inPartial = false;
             for (size_t k = 0; k < s.fields.size(); ++k)
                 if (inside(s.fields[k], s.frame, x, y) && s.fields[k].shot == planning::ShotKind::Partial) {
@@ -71,7 +71,7 @@ TEST(MapFields, OnlyPartialShotsAreTinted)
 
     Layout plain = l;
     plain.field.reset();
-    const QImage without = cli::drawMap(plain, size);
+    const QImage without = drawMap(plain, size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) ASSERT_NE(without.pixel(x, y), cli::kMapPartialShotColor.rgb());
+        for (int x = 0; x < size; ++x) ASSERT_NE(without.pixel(x, y), kMapPartialShotColor.rgb());
 }

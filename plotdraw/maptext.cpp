@@ -1,4 +1,4 @@
-#include "cli/maptext.h"
+#include "plotdraw/maptext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QString>
 
-#include "cli/mapcolours.h"
+#include "plotdraw/mapcolours.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::string svgTextBand(const TextBand& band, int top)
     return svg;
 }
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -6,10 +6,10 @@
 // scale; then the legend and caption as the picture sets them.
 #include <string>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
-namespace vantle::cli {
+namespace vantle {
 
-std::string mapSvg(const Layout& layout, int size, const std::string& caption);
+std::string mapSvg(const planning::Layout& layout, int size, const std::string& caption);
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -1,10 +1,10 @@
-#include "cli/mapscene.h"
+#include "plotdraw/mapscene.h"
 
 #include <cmath>
 
 #include "plotdraw/plotrender.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<int64_t> edgesWithin(int64_t origin, int64_t pitch, int64_t reach)
 
 } // namespace
 
-MapScene mapScene(const Layout& l, int32_t size)
+MapScene mapScene(const planning::Layout& l, int32_t size)
 {
     MapScene s(MapFrame(l.waferUm, size));
     s.gridLines = s.frame.cellsSpan(l.pitchXUm(), l.pitchYUm(), kSmallestGridCell);
@@ -41,9 +41,9 @@ MapScene mapScene(const Layout& l, int32_t size)
         s.flat = Chord{halfMicrometres(*outline.waferLine), l.keepoutUm};
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;
-    if (l.field) s.fields = fieldBoxes(l);
+    if (l.field) s.fields = planning::fieldBoxes(l);
     if (!s.gridLines) return s;
-    const Die first = DiePlaces(l).at(1, 1);
+    const planning::Die first = planning::DiePlaces(l).at(1, 1);
     // Half the picture's side, plus a pixel, in half micrometres.
     const int64_t reach = (int64_t(size) / 2 + 1) * 2 * l.waferUm / (size - 2 * s.frame.margin()) + 1;
     s.edgesX = edgesWithin(first.left - s.laneX, 2 * int64_t(l.pitchXUm()), reach);
@@ -51,4 +51,4 @@ MapScene mapScene(const Layout& l, int32_t size)
     return s;
 }
 
-} // namespace vantle::cli
+} // namespace vantle

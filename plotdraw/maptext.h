@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QRect>
 
-namespace vantle::cli {
+namespace vantle {
 
 struct LegendEntry {
     QColor colour;
@@ -54,4 +54,4 @@ std::string svgTextBand(const TextBand& band, int top);
 // The family the band's text is set in.
 inline constexpr const char* kMapFontFamily = "DejaVu Sans";
 
-} // namespace vantle::cli
+} // namespace vantle

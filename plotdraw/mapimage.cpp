@@ -1,4 +1,4 @@
-#include "cli/mapimage.h"
+#include "plotdraw/mapimage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +9,20 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "cli/layoutstate.h"
-#include "cli/mapraster.h"
-#include "engine/calcstate.h"
-#include "engine/count.h"
 #include "engine/diecount.h"
 #include "gif/gifmodel.h"
 #include "platform/bitmap.h"
 #include "platform/errors.h"
 #include "platform/memorystream.h"
+#include "plotdraw/mapraster.h"
 #include "plotdraw/pixelfill.h"
 #include "plotdraw/plotrender.h"
 
-namespace vantle::cli {
+namespace vantle {
 
-PlotGeometry windowPictureGeometry(const Layout& l, int size)
+namespace {
+
+PlotInputs windowPictureInputs(const planning::Layout& l)
 {
     PlotInputs in;
     in.chipSizeX = l.pitchXUm();
@@ -32,11 +31,19 @@ PlotGeometry windowPictureGeometry(const Layout& l, int size)
     in.offsetY = l.offsetYUm;
     in.waferSize = l.waferUm;
     in.edgeloss = l.edgeUm / 1000;
+    in.effectiveWaferSize = l.outline().usableSize;
     in.edgelossUm = l.edgeUm;
-    return PlotGeometry(in, size, size);
+    return in;
 }
 
-int defaultWindowPictureSize(const Layout& l)
+} // namespace
+
+PlotGeometry windowPictureGeometry(const planning::Layout& l, int size)
+{
+    return PlotGeometry(windowPictureInputs(l), size, size);
+}
+
+int defaultWindowPictureSize(const planning::Layout& l)
 {
     const PlotGeometry g = windowPictureGeometry(l, kDefaultMapSize);
     const int64_t cells = std::max(g.gridColumns(), g.gridRows());
@@ -143,8 +150,8 @@ int32_t insetPixels(int32_t picturePixels, int32_t gridCells, int32_t scribeUm, 
 // Fills the cells of the planning map that the window's chip map cannot
 // show: the partial dies, and whole dies in the plot's outer cells. Where the
 // scribe lane spans pixels, each die is drawn within its cell.
-void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<uint8_t>& cells, int32_t mapRows,
-                       const Layout& l, const WaferOutline& outline)
+void drawPlanningCells(QImage& image, const PlotGeometry& g, const planning::DieCells& cells,
+                       const planning::Layout& l, const WaferOutline& outline)
 {
     const bool edgeToEdge = (image.width() - 1) / g.gridColumns() < kSmallestGridCell ||
                             (image.height() - 1) / g.gridRows() < kSmallestGridCell;
@@ -152,10 +159,10 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const std::vector<u
     const int32_t insetY = edgeToEdge ? 0 : insetPixels(image.height(), g.gridRows(), l.scribeYUm, l.pitchYUm());
     PixelFill px(image);
     RimMask rimCells(image);  // partial dies and cleared lanes: the rim is drawn again there
-    const int32_t cols = g.chipColumns(), rows = g.chipRows();
+    const int32_t cols = std::min(g.chipColumns(), cells.cols), rows = std::min(g.chipRows(), cells.rows);
     for (int32_t k = 0; k <= cols + 1; ++k)
         for (int32_t j = 0; j <= rows + 1; ++j) {
-            const uint8_t cell = cells[size_t(k) * size_t(mapRows) + size_t(j)];
+            const uint8_t cell = cells.column(k)[j];
             const bool inWindowsMap = k >= 1 && k <= cols && j >= 1 && j <= rows;
             if (cell == 0) continue;
             if (cell == kWholeDie && inWindowsMap) {
@@ -205,37 +212,25 @@ void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outl
     p.drawLine(flat->x1, flat->y, flat->x2, flat->y);
 }
 
+// The whole dies as the window's chip map holds its chips: cells 1..cols by 1..rows.
+ChipColumns wholeDies(const planning::DieCells& cells)
+{
+    if (cells.kinds.empty()) return {};
+    return {cells.column(1) + 1, cells.stride(), cells.cols, cells.rows};
+}
+
 } // namespace
 
-QImage drawWindowPicture(const Layout& l, int size)
+QImage drawWindowPicture(const planning::Layout& l, const planning::DieCells& cells, int size)
 {
     // The plot's grid is the pitch grid; its cells hold the dies.
-    Layout pitchGrid = l;
-    pitchGrid.chipXUm = l.pitchXUm();
-    pitchGrid.chipYUm = l.pitchYUm();
-    loadIntoCalcState(pitchGrid);
-    TCalcState& s = CalcState;
-    const WaferOutline outline = l.outline();
-    s.EffectiveWaferSize = outline.usableSize;
-    s.EffectiveWaferRadius = outline.usableRadius;
-    const DieCountInput in{l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.offsetXUm, l.offsetYUm, outline};
-    const DieGrid grid = makeDieGrid(in);
-    const int32_t mapRows = grid.rows + 2;
-    std::vector<uint8_t> cells(size_t(grid.cols + 2) * size_t(mapRows));
-    const MapBlock dies{cells.data(), size_t(mapRows)};
-    s.NumberOfChips = countDies(in, &dies).whole;
-    // The window's chip map holds the whole dies of cells 1..cols by 1..rows.
-    for (int32_t k = 1; k <= grid.cols; ++k)
-        for (int32_t j = 1; j <= grid.rows; ++j) s.ChipMap(k, j) = dies.column(k + 1)[j] == kWholeDie;
-    s.ClearPlot = false;
-
+    const PlotContent plot{windowPictureInputs(l), wholeDies(cells)};
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kMapWindowColor);
-    PlotInputs plot = plotInputs(s);
-    plot.edgelossUm = l.edgeUm;
-    paintWaferMap(image, kMapWindowColor, s, &plot);
-    const PlotGeometry g(plot, size, size);
-    if (g.hasGrid() && g.chipsFitMap()) drawPlanningCells(image, g, cells, mapRows, l, outline);
+    paintWaferMap(image, kMapWindowColor, plot);
+    const PlotGeometry g(plot.geometry, size, size);
+    const WaferOutline outline = l.outline();
+    if (g.hasGrid() && g.chipsFitMap() && !cells.kinds.empty()) drawPlanningCells(image, g, cells, l, outline);
     // Without an edge loss the rim is the usable circle and a flat is its keep-out line.
     if (g.hasGrid() && l.edgeUm > 0) drawWaferRim(image, g, outline);
     return image;
@@ -294,4 +289,4 @@ std::string pngBytes(const QImage& picture)
     return bytes.toStdString();
 }
 
-} // namespace vantle::cli
+} // namespace vantle

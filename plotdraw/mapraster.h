@@ -4,9 +4,9 @@
 // circle, its keep-out line and the wafer's rim.
 #include <QImage>
 
-#include "cli/layout.h"
+#include "planning/layout.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 inline constexpr int kMinimumMapSize = 10;
 inline constexpr int kMaximumMapSize = 4096;
@@ -15,9 +15,9 @@ inline constexpr int kDefaultCellPixels = 4;  // a grid line and three pixels of
 
 // The picture side that gives every pitch cell kDefaultCellPixels each way,
 // within kDefaultMapSize..kMaximumMapSize.
-int defaultMapSize(const Layout& layout);
+int defaultMapSize(const planning::Layout& layout);
 
 // size x size pixels.
-QImage drawMap(const Layout& layout, int size);
+QImage drawMap(const planning::Layout& layout, int size);
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "cli/dielist.h"
-#include "cli/layout.h"
+#include "planning/dielist.h"
+#include "planning/layout.h"
 #include "planning/fields.h"
 #include "plotdraw/mapframe.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 // A horizontal chord of a circle about the centre, this far below it.
 struct Chord {
@@ -31,12 +31,12 @@ struct MapScene {
     // without grid lines.
     std::vector<int64_t> edgesX, edgesY;
     // The cell and die of a die along each axis.
-    CellEdges columnEdges(const Die& d) const { return {d.left - laneX, d.left, d.right, d.right + laneX}; }
-    CellEdges rowEdges(const Die& d) const { return {d.bottom - laneY, d.bottom, d.top, d.top + laneY}; }
+    CellEdges columnEdges(const planning::Die& d) const { return {d.left - laneX, d.left, d.right, d.right + laneX}; }
+    CellEdges rowEdges(const planning::Die& d) const { return {d.bottom - laneY, d.bottom, d.top, d.top + laneY}; }
     int64_t laneX = 0, laneY = 0;  // half the scribe lane, each side of a die
-    std::vector<FieldBox> fields;  // with an exposure field: those that reach the usable circle
+    std::vector<planning::FieldBox> fields;  // with an exposure field: those that reach the usable circle
 };
 
-MapScene mapScene(const Layout& layout, int32_t size);
+MapScene mapScene(const planning::Layout& layout, int32_t size);
 
-} // namespace vantle::cli
+} // namespace vantle

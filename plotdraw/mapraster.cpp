@@ -1,17 +1,17 @@
-#include "cli/mapraster.h"
+#include "plotdraw/mapraster.h"
 
 #include <algorithm>
 #include <vector>
 
 #include <QPainter>
 
-#include "cli/mapcolours.h"
-#include "cli/mapscene.h"
+#include "plotdraw/mapcolours.h"
+#include "plotdraw/mapscene.h"
 #include "engine/diecount.h"
 #include "plotdraw/pixelfill.h"
 #include "plotdraw/plotrender.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 namespace {
 
@@ -43,7 +43,7 @@ void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const st
         if (runKind != 0) px.fill(columns.lo, run.lo, columns.hi, run.hi, colour.rgb());
     };
     for (size_t j = 0; j < rows.size(); ++j) {
-        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie || kinds[j] == kExcludedDie ? kinds[j] : 0;
+        const uint8_t kind = kinds[j] == kWholeDie || kinds[j] == kPartialDie || kinds[j] == planning::kExcludedDie ? kinds[j] : 0;
         // Higher rows lie above: a die that reaches the run extends it.
         if (kind == runKind && kind != 0 && rows[j].hi >= run.lo) {
             run.lo = std::min(run.lo, rows[j].lo);
@@ -58,11 +58,11 @@ void fillColumn(PixelFill& px, PixelSpan columns, const uint8_t* kinds, const st
 
 // Every die of the planning count, whole, partial or excluded, from each
 // axis's table of pixel spans.
-void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
+void drawDies(PixelFill& px, const MapScene& s, const planning::Layout& l)
 {
-    const DieCells cells = statusCells(l);
+    const planning::DieCells cells = planning::statusCells(l);
     if (cells.kinds.empty()) return;
-    const DiePlaces places(l);
+    const planning::DiePlaces places(l);
     std::vector<PixelSpan> rows(cells.stride());
     for (int32_t j = 0; j <= cells.rows + 1; ++j)
         rows[size_t(j)] = s.frame.dieRows(s.rowEdges(places.at(0, j)), s.gridLines);
@@ -73,8 +73,8 @@ void drawDies(PixelFill& px, const MapScene& s, const Layout& l)
 // Partial shots tinted under their dies.
 void tintPartialShots(PixelFill& px, const MapScene& s)
 {
-    for (const FieldBox& b : s.fields)
-        if (b.shot == ShotKind::Partial)
+    for (const planning::FieldBox& b : s.fields)
+        if (b.shot == planning::ShotKind::Partial)
             px.fill(s.frame.column(b.left), s.frame.row(b.top), s.frame.column(b.right), s.frame.row(b.bottom),
                     kMapPartialShotColor.rgb());
 }
@@ -82,7 +82,7 @@ void tintPartialShots(PixelFill& px, const MapScene& s)
 // Field boundaries two pixels wide, over the grid's one.
 void drawFieldLines(PixelFill& px, const MapScene& s)
 {
-    for (const FieldBox& b : s.fields) {
+    for (const planning::FieldBox& b : s.fields) {
         const int32_t left = s.frame.lineColumn(b.left), right = s.frame.lineColumn(b.right);
         const int32_t top = s.frame.lineRow(b.top), bottom = s.frame.lineRow(b.bottom);
         px.fill(left, top, right + 2, top + 2, kBlack);
@@ -124,7 +124,7 @@ void drawOutlines(QImage& image, const MapScene& s)
 
 } // namespace
 
-int defaultMapSize(const Layout& l)
+int defaultMapSize(const planning::Layout& l)
 {
     int size = kDefaultMapSize;
     const int32_t pitch = std::min(l.pitchXUm(), l.pitchYUm());
@@ -132,7 +132,7 @@ int defaultMapSize(const Layout& l)
     return size;
 }
 
-QImage drawMap(const Layout& l, int size)
+QImage drawMap(const planning::Layout& l, int size)
 {
     const MapScene s = mapScene(l, size);
     QImage image(size, size, QImage::Format_RGB32);
@@ -146,4 +146,4 @@ QImage drawMap(const Layout& l, int size)
     return image;
 }
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -1,13 +1,13 @@
-#include "cli/mapsvg.h"
+#include "plotdraw/mapsvg.h"
 
 #include <cstdio>
 
-#include "cli/dielist.h"
-#include "cli/mapcolours.h"
-#include "cli/mapscene.h"
-#include "cli/maptext.h"
+#include "planning/dielist.h"
+#include "plotdraw/mapcolours.h"
+#include "plotdraw/mapscene.h"
+#include "plotdraw/maptext.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 namespace {
 
@@ -23,10 +23,10 @@ std::string mm(int64_t halves) { return mm(double(halves) / 2000); }
 
 std::string colour(const QColor& c) { return c.name().toStdString(); }
 
-std::string dieRuns(const Layout& l)
+std::string dieRuns(const planning::Layout& l)
 {
     std::string whole, partial, excluded;
-    forEachRun(l, [&](const DieRun& r) {
+    planning::forEachRun(l, [&](const planning::DieRun& r) {
         (r.first.whole ? whole : r.first.excluded ? excluded : partial) +=
             "<rect data-column=\"" + std::to_string(r.first.column) + "\" data-first-row=\"" +
             std::to_string(r.first.row) + "\" data-last-row=\"" + std::to_string(r.last.row) + "\" x=\"" +
@@ -53,8 +53,8 @@ std::string gridPath(const MapScene& s, int64_t reach)
 std::string partialShots(const MapScene& s)
 {
     std::string rects;
-    for (const FieldBox& b : s.fields)
-        if (b.shot == ShotKind::Partial)
+    for (const planning::FieldBox& b : s.fields)
+        if (b.shot == planning::ShotKind::Partial)
             rects += "<rect x=\"" + mm(b.left) + "\" y=\"" + mm(-b.top) + "\" width=\"" + mm(b.right - b.left) +
                      "\" height=\"" + mm(b.top - b.bottom) + "\"/>\n";
     if (rects.empty()) return rects;
@@ -66,7 +66,7 @@ std::string partialShots(const MapScene& s)
 std::string fieldPath(const MapScene& s, const std::string& stroke)
 {
     std::string d;
-    for (const FieldBox& b : s.fields)
+    for (const planning::FieldBox& b : s.fields)
         d += "M" + mm(b.left) + " " + mm(-b.bottom) + "V" + mm(-b.top) + "H" + mm(b.right) + "V" + mm(-b.bottom) + "Z";
     if (d.empty()) return d;
     return "<path class=\"fields\" stroke-width=\"" + stroke + "\" d=\"" + d + "\"/>\n";
@@ -93,7 +93,7 @@ std::string outlines(const MapScene& s)
 
 } // namespace
 
-std::string mapSvg(const Layout& l, int size, const std::string& caption)
+std::string mapSvg(const planning::Layout& l, int size, const std::string& caption)
 {
     const MapScene s = mapScene(l, size);
     const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None, l.field.has_value()), caption);
@@ -119,4 +119,4 @@ std::string mapSvg(const Layout& l, int size, const std::string& caption)
     return svg;
 }
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -4,10 +4,10 @@
 
 #include <QColor>
 
-#include "cli/maptext.h"
+#include "plotdraw/maptext.h"
 #include "plotdraw/plotrender.h"
 
-namespace vantle::cli {
+namespace vantle {
 
 // The colour the plot takes from its window: the button face of the standard
 // Windows scheme the program was made for.
@@ -32,4 +32,4 @@ inline std::vector<LegendEntry> mapLegend(bool keepout = false, bool fields = fa
     return legend;
 }
 
-} // namespace vantle::cli
+} // namespace vantle

@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "cli/mapcolours.h"
-#include "cli/mapraster.h"
-#include "cli/mapscene.h"
+#include "plotdraw/mapcolours.h"
+#include "plotdraw/mapraster.h"
+#include "plotdraw/mapscene.h"
 
 using namespace vantle;
-using vantle::cli::Layout;
+using vantle::planning::Layout;
 
 namespace {
 
@@ -58,7 +58,7 @@ Share inscribedSquare(const QImage& image, double radius)
             ++s.counts[image.pixel(x, y)];
             ++s.total;
         }
-    for (const QRgb colour : {qRgb(0, 0, 0), cli::kMapWindowColor.rgb(), cli::kMapWholeColor.rgb()}) s.counts[colour] += 0;
+    for (const QRgb colour : {qRgb(0, 0, 0), kMapWindowColor.rgb(), kMapWholeColor.rgb()}) s.counts[colour] += 0;
     return s;
 }
 
@@ -86,9 +86,9 @@ TEST(TrueShapeMap, OneScaleForXAndY)
     // 25 x 1 mm dies: 25 mm between vertical lines, 1 mm between horizontal ones.
     for (const int size : {0, 401, 1000}) {
         const Layout l = [] { Layout d = squareDies(100000, 25000); d.chipYUm = 1000; return d; }();
-        const int n = size ? size : cli::defaultMapSize(l);
+        const int n = size ? size : defaultMapSize(l);
         SCOPED_TRACE(n);
-        const QImage map = cli::drawMap(l, n);
+        const QImage map = drawMap(l, n);
         const std::vector<int> xs = gridLines(map, true), ys = gridLines(map, false);
         ASSERT_GE(xs.size(), 3u);
         ASSERT_GE(ys.size(), 50u);
@@ -108,10 +108,10 @@ TEST(TrueShapeMap, TheWholeWaferIsInThePictureAndRound)
         Layout l = squareDies(100000, c.chipUm);
         l.edgeUm = c.edgeUm;
         l.offsetXUm = l.offsetYUm = c.offsetUm;
-        const int n = c.size ? c.size : cli::defaultMapSize(l);
+        const int n = c.size ? c.size : defaultMapSize(l);
         SCOPED_TRACE(::testing::Message() << "edge " << c.edgeUm << ", offset " << c.offsetUm << ", " << n << " pixels");
-        const QImage map = cli::drawMap(l, n);
-        const CircleBox rim = cli::mapScene(l, n).frame.circle(l.waferUm);
+        const QImage map = drawMap(l, n);
+        const CircleBox rim = mapScene(l, n).frame.circle(l.waferUm);
         EXPECT_GE(rim.left(), 1);
         EXPECT_GE(rim.top(), 1);
         EXPECT_LE(rim.right(), n - 1);
@@ -138,13 +138,13 @@ TEST(TrueShapeMap, CellsMeetWithoutGapsAtEverySize)
     for (const Case& c : {Case{3000, 0}, {2000, 0}, {1000, 0}, {500, 0}, {1000, 401}, {1000, 801}, {3000, 401},
                           {700, 1000}, {100, 0}, {60, 4096}}) {
         const Layout l = squareDies(100000, c.chipUm);
-        const int n = c.size ? c.size : cli::defaultMapSize(l);
+        const int n = c.size ? c.size : defaultMapSize(l);
         SCOPED_TRACE(::testing::Message() << c.chipUm << " um dies, " << n << " pixels");
-        const QImage map = cli::drawMap(l, n);
-        const double perMm = cli::mapScene(l, n).frame.pixelsPerMm();
+        const QImage map = drawMap(l, n);
+        const double perMm = mapScene(l, n).frame.pixelsPerMm();
         const Share inner = inscribedSquare(map, (50 - 1.5 * c.chipUm / 1000.0) * perMm);
-        EXPECT_EQ(inner.counts.at(cli::kMapWindowColor.rgb()), 0);
-        EXPECT_GT(inner.of(cli::kMapWholeColor.rgb()), 0.3);
+        EXPECT_EQ(inner.counts.at(kMapWindowColor.rgb()), 0);
+        EXPECT_GT(inner.of(kMapWholeColor.rgb()), 0.3);
     }
 }
 
@@ -158,16 +158,16 @@ TEST(TrueShapeMap, ScribeLanesShowAroundTheDies)
     for (const Case& c : {Case{500, 100, 4096}, {200, 100, 4096}, {6000, 3000, 400}}) {
         const Layout l = squareDies(100000, c.chipUm, c.scribeUm);
         SCOPED_TRACE(::testing::Message() << c.chipUm << " um dies, " << c.scribeUm << " um lane, " << c.size << " pixels");
-        const QImage map = cli::drawMap(l, c.size);
-        const cli::MapScene scene = cli::mapScene(l, c.size);
+        const QImage map = drawMap(l, c.size);
+        const MapScene scene = mapScene(l, c.size);
         const double perMm = scene.frame.pixelsPerMm(), pitchPx = (c.chipUm + c.scribeUm) / 1000.0 * perMm;
         const Share inner = inscribedSquare(map, (50 - 1.5 * (c.chipUm + c.scribeUm) / 1000.0) * perMm);
         const double die = double(c.chipUm) / (c.chipUm + c.scribeUm);
         // Cells of whole pixels give each die up to a pixel more or less each way.
-        EXPECT_NEAR(inner.of(cli::kMapWholeColor.rgb()), die * die, 2 * die / pitchPx);
+        EXPECT_NEAR(inner.of(kMapWholeColor.rgb()), die * die, 2 * die / pitchPx);
         const double lines = 2 / pitchPx;
         EXPECT_NEAR(inner.of(qRgb(0, 0, 0)), lines, lines / 2);
-        EXPECT_NEAR(inner.of(cli::kMapWindowColor.rgb()), 1 - die * die - lines, 2 / pitchPx);
+        EXPECT_NEAR(inner.of(kMapWindowColor.rgb()), 1 - die * die - lines, 2 / pitchPx);
     }
 }
 
@@ -180,8 +180,8 @@ TEST(TrueShapeMap, OutlinesLieOverTheDies)
     l.keepout = Keepout::Flat;
     l.keepoutUm = 57500;
     const int n = 600;
-    const QImage map = cli::drawMap(l, n);
-    const cli::MapScene s = cli::mapScene(l, n);
+    const QImage map = drawMap(l, n);
+    const MapScene s = mapScene(l, n);
     const CircleBox usable = s.frame.circle(s.usableRadius);
     ASSERT_TRUE(s.keepout && s.flat);
     // Down to the keep-out line, where the usable region ends.
@@ -215,8 +215,8 @@ TEST(TrueShapeMap, DiesAKeepOutTakesAreGrey)
         Layout open = l;
         open.keepout = Keepout::None;
         const int n = 500;
-        const QImage map = cli::drawMap(l, n), without = cli::drawMap(open, n);
-        const QRgb grey = cli::kMapExcludedColor.rgb(), blue = cli::kMapWholeColor.rgb();
+        const QImage map = drawMap(l, n), without = drawMap(open, n);
+        const QRgb grey = kMapExcludedColor.rgb(), blue = kMapWholeColor.rgb();
         int greys = 0;
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {

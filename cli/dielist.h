@@ -1,3 +1,0 @@
-#pragma once
-#include "cli/layout.h"
-#include "planning/dielist.h"
