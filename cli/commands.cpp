@@ -399,7 +399,7 @@ void runMap(const std::vector<std::string>& argv)
     } else {
         const QImage map =
             window ? drawWindowPicture(layout, planning::countedCells(layout), size.value) : drawMap(layout, size.value);
-        const bool keepout = layout.keepout != Keepout::None;
+        const bool keepout = layout.keepout != Keepout::None || layout.notch;
         const std::vector<LegendEntry> legend =
             window ? std::vector<LegendEntry>{} : mapLegend(keepout, layout.field.has_value());
         const QImage picture = withTextBand(map, layoutTextBand(size.value, legend, caption));

@@ -99,6 +99,30 @@ void drawChord(PixelFill& px, const MapFrame& f, const Chord& c)
     px.fill(f.column(-c.halfLength), row, f.column(c.halfLength), row + 1, kBlack);
 }
 
+QPointF pixelAt(const MapFrame& f, MapPoint p) { return {f.x(p.x / 2000), f.y(p.y / 2000)}; }
+
+// The picture less the V, which takes the rim's arc between its sides.
+QRegion outsideNotch(const MapScene& s)
+{
+    const NotchMark& n = *s.notch;
+    const QPointF apex = pixelAt(s.frame, n.apex);
+    const auto beyond = [&](MapPoint rim) { return apex + 2 * (pixelAt(s.frame, rim) - apex); };
+    const QPolygon v = QPolygonF({apex, beyond(n.from), beyond(n.to)}).toPolygon();
+    return QRegion(0, 0, s.frame.size(), s.frame.size()).subtracted(QRegion(v));
+}
+
+void drawNotch(QPainter& p, const MapScene& s)
+{
+    const NotchMark& n = *s.notch;
+    p.setClipping(false);
+    const QPointF apex = pixelAt(s.frame, n.apex);
+    p.drawLine(pixelAt(s.frame, n.from), apex);
+    p.drawLine(apex, pixelAt(s.frame, n.to));
+    if (n.zone == 0) return;
+    const QPointF corner = pixelAt(s.frame, {n.apex.x - double(n.zone), n.apex.y + double(n.zone)});
+    p.drawEllipse(QRectF(corner, apex + (apex - corner)));
+}
+
 void drawOutlines(QImage& image, const MapScene& s)
 {
     {
@@ -110,12 +134,16 @@ void drawOutlines(QImage& image, const MapScene& s)
         const auto drawAbove = [&](int64_t radius, const std::optional<Chord>& chord) {
             const std::optional<QRect> rect = ellipseRect(s.frame.circle(radius));
             if (!rect) return;
+            p.save();
             if (chord) p.setClipRect(QRect(0, 0, s.frame.size(), s.frame.lineRow(-chord->below)));
             p.drawEllipse(*rect);
-            p.setClipping(false);
+            p.restore();
         };
+        // A notch takes the arcs between its sides (a wafer has a notch or a flat).
+        if (s.notch) p.setClipRegion(outsideNotch(s));
         drawAbove(s.usableRadius, s.keepout);
         drawAbove(s.waferRadius, s.flat);
+        if (s.notch) drawNotch(p, s);
     }
     PixelFill px(image);
     if (s.keepout) drawChord(px, s.frame, *s.keepout);

@@ -39,6 +39,7 @@ MapScene mapScene(const planning::Layout& l, int32_t size)
     s.keepout = chord(outline.usableRadius, outline.usableLine);
     if (l.keepout == Keepout::Flat && outline.waferLine && *outline.waferLine < outline.waferRadius)
         s.flat = Chord{halfMicrometres(*outline.waferLine), l.keepoutUm};
+    s.notch = notchMark(l);
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;
     if (l.field) s.fields = planning::fieldBoxes(l);

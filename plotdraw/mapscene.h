@@ -11,6 +11,7 @@
 #include "planning/layout.h"
 #include "planning/fields.h"
 #include "plotdraw/mapframe.h"
+#include "plotdraw/mapnotch.h"
 
 namespace vantle {
 
@@ -27,6 +28,7 @@ struct MapScene {
     int64_t usableRadius = 0, waferRadius = 0;
     std::optional<Chord> keepout;  // across the usable circle
     std::optional<Chord> flat;     // the wafer's, in place of its rim below it
+    std::optional<NotchMark> notch;  // a V cut from the rim
     // The pitch grid's edges that fall in the picture, in x and in y; none
     // without grid lines.
     std::vector<int64_t> edgesX, edgesY;

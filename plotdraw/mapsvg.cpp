@@ -82,13 +82,38 @@ std::string circleAbove(const char* name, int64_t radius, const std::optional<Ch
            " 0 1 0 " + left + "Z\"/>\n";
 }
 
-std::string outlines(const MapScene& s)
+std::string point(MapPoint p) { return mm(p.x / 2000) + " " + mm(-p.y / 2000); }
+
+// The rim the long way round from one side of the V to the other, and the V;
+// the zone's circle about its apex.
+std::string notched(const NotchMark& n, int64_t radius)
+{
+    const std::string r = mm(radius);
+    std::string svg = "<path class=\"wafer\" d=\"M" + point(n.from) + "A" + r + " " + r + " 0 1 1 " + point(n.to) +
+                      "L" + point(n.apex) + "Z\"/>\n";
+    if (n.zone)
+        svg += "<circle class=\"notch-zone\" cx=\"" + mm(n.apex.x / 2000) + "\" cy=\"" + mm(-n.apex.y / 2000) +
+               "\" r=\"" + mm(n.zone) + "\"/>\n";
+    return svg;
+}
+
+// Everything but the V, for the usable circle where it meets the V.
+std::string outsideNotch(const NotchMark& n, int64_t reach)
+{
+    const auto beyond = [&](MapPoint rim) { return MapPoint{2 * rim.x - n.apex.x, 2 * rim.y - n.apex.y}; };
+    return "<clipPath id=\"outside-notch\"><path clip-rule=\"evenodd\" d=\"M" + mm(-reach) + " " + mm(-reach) + "H" +
+           mm(reach) + "V" + mm(reach) + "H" + mm(-reach) + "ZM" + point(n.apex) + "L" + point(beyond(n.from)) + "L" +
+           point(beyond(n.to)) + "Z\"/></clipPath>\n";
+}
+
+std::string outlines(const MapScene& s, int64_t reach)
 {
     std::string svg = circleAbove("usable", s.usableRadius, s.keepout);
+    if (s.notch) svg = outsideNotch(*s.notch, reach) + "<g clip-path=\"url(#outside-notch)\">\n" + svg + "</g>\n";
     if (const auto& k = s.keepout)
         svg += "<line class=\"keepout\" x1=\"" + mm(-k->halfLength) + "\" x2=\"" + mm(k->halfLength) + "\" y1=\"" +
                mm(k->below) + "\" y2=\"" + mm(k->below) + "\"/>\n";
-    return svg + circleAbove("wafer", s.waferRadius, s.flat);
+    return svg + (s.notch ? notched(*s.notch, s.waferRadius) : circleAbove("wafer", s.waferRadius, s.flat));
 }
 
 } // namespace
@@ -96,7 +121,7 @@ std::string outlines(const MapScene& s)
 std::string mapSvg(const planning::Layout& l, int size, const std::string& caption)
 {
     const MapScene s = mapScene(l, size);
-    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None, l.field.has_value()), caption);
+    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None || l.notch, l.field.has_value()), caption);
     const int width = band.width, height = size + band.height;
     // The picture's one scale: its side in millimetres, about the centre.
     const double side = size / s.frame.pixelsPerMm();
@@ -113,7 +138,7 @@ std::string mapSvg(const planning::Layout& l, int size, const std::string& capti
            mm(side, 7) + " " + mm(side, 7) + "\">\n";
     svg += partialShots(s) + dieRuns(l);
     svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) +
-           fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s) + "</g>\n</svg>\n";
+           fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s, reach) + "</g>\n</svg>\n";
     svg += svgTextBand(band, size);
     svg += "</svg>\n";
     return svg;
