@@ -26,16 +26,25 @@ struct Cell {
     Box cell, die;  // as the wafer lies
 };
 
+struct Axes {
+    Axis x, y;
+};
+
+Axes axes(const DieCountInput& in)
+{
+    const int64_t usable = in.wafer.exact.usableRadius;
+    return {axis(in.dieXUm, in.scribeXUm, in.offsetXUm, usable), axis(in.dieYUm, in.scribeYUm, in.offsetYUm, usable)};
+}
+
 // Calls visit for every cell that can share area with the V on the wafer or
 // with the zone: in the notch's frame, within the larger of the V's width and
 // the zone's radius of the axis, from the rim (`bottom`) up to the zone's top.
 template <typename Visit>
-void forCellsNearNotch(const DieCountInput& in, const NotchShape& n, int64_t bottom, const Visit& visit)
+void forCellsNearNotch(const Axes& a, const NotchShape& n, int64_t waferRadius, int64_t bottom, const Visit& visit)
 {
-    const int64_t usable = in.wafer.exact.usableRadius, wafer = in.wafer.exact.waferRadius;
-    const int64_t across = std::max(wafer - n.apex, n.zone);
+    const int64_t across = std::max(waferRadius - n.apex, n.zone);
     const Box near = fromNotchFrame({-across, -bottom, across, std::max(-n.apex + n.zone, -bottom + 1)}, n.angle);
-    const Axis x = axis(in.dieXUm, in.scribeXUm, in.offsetXUm, usable), y = axis(in.dieYUm, in.scribeYUm, in.offsetYUm, usable);
+    const Axis &x = a.x, &y = a.y;
     const int32_t kLo = int32_t(floorDiv(near.x1 - x.start, x.pitch)), kHi = int32_t(floorDiv(near.x2 - x.start, x.pitch)) + 1;
     const int32_t jLo = int32_t(floorDiv(near.y1 - y.start, y.pitch)), jHi = int32_t(floorDiv(near.y2 - y.start, y.pitch)) + 1;
     for (int32_t k = kLo; k <= kHi; ++k)
@@ -92,7 +101,8 @@ void applyNotch(const DieCountInput& in, const DieGrid& g, const MapBlock* block
     const NotchShape n = notchShape(in.wafer.exact.waferRadius, *in.wafer.notch);
     const WithinRadius usable(in.wafer.usableRadius);
     const bool wholeOnly = tally == DieTally::WholeOnly;
-    forCellsNearNotch(in, n, in.wafer.exact.waferRadius, [&](const Cell& c) {
+    const int64_t wafer = in.wafer.exact.waferRadius;
+    forCellsNearNotch(axes(in), n, wafer, wafer, [&](const Cell& c) {
         const Box cell = toNotchFrame(c.cell, n.angle);
         if (!overlapsV(cell, n) && !overlapsZone(cell, n)) return;
         const Change s = change(in, g, usable, n, c, wholeOnly);
@@ -117,6 +127,7 @@ bool notchReachesUsable(const WaferOutline& w)
 
 NotchLoss::NotchLoss(int32_t dieXUm, int32_t dieYUm, int32_t scribeXUm, int32_t scribeYUm, const WaferOutline& wafer)
     : in_{dieXUm, dieYUm, scribeXUm, scribeYUm, 0, 0, wafer},
+      grid_(makeDieGrid(in_)),
       shape_(notchShape(wafer.exact.waferRadius, wafer.notch.value_or(Notch{}))),
       usable_(wafer.usableRadius)
 {
@@ -124,14 +135,18 @@ NotchLoss::NotchLoss(int32_t dieXUm, int32_t dieYUm, int32_t scribeXUm, int32_t 
 
 int32_t NotchLoss::at(int32_t offsetXUm, int32_t offsetYUm) const
 {
-    DieCountInput in = in_;
-    in.offsetXUm = offsetXUm;
-    in.offsetYUm = offsetYUm;
-    const DieGrid g = makeDieGrid(in);
+    const ExactOutline& w = in_.wafer.exact;
+    // The grid of these offsets, as makeDieGrid forms it.
+    DieGrid g = grid_;
+    g.x.offset = offsetXUm * kMilli;
+    g.y.offset = offsetYUm * kMilli;
+    Axes a = axes(in_);
+    a.x.start += 2 * int64_t(offsetXUm);
+    a.y.start += 2 * int64_t(offsetYUm);
     int32_t lost = 0;
     // A whole die lies in the usable disc.
-    forCellsNearNotch(in, shape_, std::min(in.wafer.exact.usableRadius + 2, in.wafer.exact.waferRadius), [&](const Cell& c) {
-        lost += takenByNotch(toNotchFrame(c.die, shape_.angle), shape_) && wholeWithoutNotch(g, usable_, in.wafer.exact, c);
+    forCellsNearNotch(a, shape_, w.waferRadius, std::min(w.usableRadius + 2, w.waferRadius), [&](const Cell& c) {
+        lost += takenByNotch(toNotchFrame(c.die, shape_.angle), shape_) && wholeWithoutNotch(g, usable_, w, c);
     });
     return lost;
 }

@@ -25,7 +25,8 @@ public:
     int32_t at(int32_t offsetXUm, int32_t offsetYUm) const;
 
 private:
-    DieCountInput in_;
+    DieCountInput in_;  // at offset 0
+    DieGrid grid_;
     NotchShape shape_;
     WithinRadius usable_;
 };
