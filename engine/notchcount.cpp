@@ -1,6 +1,7 @@
 #include "engine/notchcount.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/keepoutline.h"
 
@@ -36,14 +37,29 @@ Axes axes(const DieCountInput& in)
     return {axis(in.dieXUm, in.scribeXUm, in.offsetXUm, usable), axis(in.dieYUm, in.scribeYUm, in.offsetYUm, usable)};
 }
 
-// Calls visit for every cell that can share area with the V on the wafer or
-// with the zone: in the notch's frame, within the larger of the V's width and
-// the zone's radius of the axis, from the rim (`bottom`) up to the zone's top.
-template <typename Visit>
-void forCellsNearNotch(const Axes& a, const NotchShape& n, int64_t waferRadius, int64_t bottom, const Visit& visit)
+// How far from the notch's axis the V and the zone reach within the disc of
+// this radius, or a little more: the V's sides meet the circle at most
+// radius - apex from it; the zone, centred outside the disc, is widest in it
+// where the circles cross, on their radical line y = (zone^2 - radius^2 -
+// apex^2) / (2 apex), or at the centre's height if that line lies above it.
+int64_t reachAcross(const NotchShape& n, int64_t radius)
 {
-    const int64_t across = std::max(waferRadius - n.apex, n.zone);
-    const Box near = fromNotchFrame({-across, -bottom, across, std::max(-n.apex + n.zone, -bottom + 1)}, n.angle);
+    const int64_t v = std::max<int64_t>(radius - n.apex, 0);
+    if (n.zone == 0 || n.apex <= radius) return std::max(v, n.zone);
+    const double a = double(n.apex), r = double(radius), z = double(n.zone);
+    const double y = (z * z - r * r - a * a) / (2 * a);
+    const double width = y >= 0 ? r : std::sqrt(std::max(r * r - y * y, 0.0));
+    return std::max(v, std::min(n.zone, int64_t(width) + 2));
+}
+
+// Calls visit for every cell that can share area with the V or the zone
+// within the disc of `radius`: in the notch's frame, within their reach of
+// the axis, from that disc's rim up to the zone's top.
+template <typename Visit>
+void forCellsNearNotch(const Axes& a, const NotchShape& n, int64_t radius, const Visit& visit)
+{
+    const int64_t across = reachAcross(n, radius);
+    const Box near = fromNotchFrame({-across, -radius, across, std::max(-n.apex + n.zone, -radius + 1)}, n.angle);
     const Axis &x = a.x, &y = a.y;
     const int32_t kLo = int32_t(floorDiv(near.x1 - x.start, x.pitch)), kHi = int32_t(floorDiv(near.x2 - x.start, x.pitch)) + 1;
     const int32_t jLo = int32_t(floorDiv(near.y1 - y.start, y.pitch)), jHi = int32_t(floorDiv(near.y2 - y.start, y.pitch)) + 1;
@@ -101,8 +117,7 @@ void applyNotch(const DieCountInput& in, const DieGrid& g, const MapBlock* block
     const NotchShape n = notchShape(in.wafer.exact.waferRadius, *in.wafer.notch);
     const WithinRadius usable(in.wafer.usableRadius);
     const bool wholeOnly = tally == DieTally::WholeOnly;
-    const int64_t wafer = in.wafer.exact.waferRadius;
-    forCellsNearNotch(axes(in), n, wafer, wafer, [&](const Cell& c) {
+    forCellsNearNotch(axes(in), n, in.wafer.exact.waferRadius, [&](const Cell& c) {
         const Box cell = toNotchFrame(c.cell, n.angle);
         if (!overlapsV(cell, n) && !overlapsZone(cell, n)) return;
         const Change s = change(in, g, usable, n, c, wholeOnly);
@@ -145,7 +160,7 @@ int32_t NotchLoss::at(int32_t offsetXUm, int32_t offsetYUm) const
     a.y.start += 2 * int64_t(offsetYUm);
     int32_t lost = 0;
     // A whole die lies in the usable disc.
-    forCellsNearNotch(a, shape_, w.waferRadius, std::min(w.usableRadius + 2, w.waferRadius), [&](const Cell& c) {
+    forCellsNearNotch(a, shape_, std::min(w.usableRadius + 2, w.waferRadius), [&](const Cell& c) {
         lost += takenByNotch(toNotchFrame(c.die, shape_.angle), shape_) && wholeWithoutNotch(g, usable_, w, c);
     });
     return lost;

@@ -178,6 +178,8 @@ TEST(DieLine, ProductionLayoutsCountAsEachCandidate)
         {{100000, 0, 30000, 30000, 40, 40, 0, 0, Keepout::Flat, 32500}, 1001, 1501},  // few large dies
         {{300000, 1000, 1000, 1000, 0, 0, 0, 0, Keepout::None, 0, Notch{0, 2000}}, 20, 25},
         {{200000, 500, 700, 500, 20, 20, 0, 0, Keepout::Notch, 5000, Notch{180, 1500}}, 36, 13},
+        // A zone beyond the small usable disc reaching over its centre.
+        {{30000, 13000, 100, 100, 0, 0, 0, 0, Keepout::None, 0, Notch{90, 15000}}, 5, 5},
     };
     for (const SearchCase& c : cases) expectSameAsEachCandidate(c, rng);
 }
