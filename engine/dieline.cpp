@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/notchcount.h"
 #include "engine/runsearch.h"
 #include "platform/checked.h"
 
@@ -93,8 +94,7 @@ const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
     }
     int32_t running = 0;
     for (size_t i = 0; i < counts_.size(); ++i) counts_[i] = running += changes_[i];
-    if (notch_)
-        for (size_t i = 0; i < counts_.size(); ++i) counts_[i] -= notch_->at(int32_t(i) * in_.stepXUm, offsetYUm);
+    if (notch_) notch_->takeFrom(counts_, in_.stepXUm, offsetYUm);
     return counts_;
 }
 

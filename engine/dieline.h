@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/diecount.h"
-#include "engine/notchcount.h"
+#include "engine/notchline.h"
 #include "engine/offsetsearch.h"
 #include "engine/waferoutline.h"
 #include "engine/withinradius.h"
@@ -47,7 +47,7 @@ private:
     // Each row's run ends at the last line's first candidate and where they first fell, as hints.
     std::vector<int32_t> lastFirst_, lastLast_, lastNearBreak_, lastFarBreak_;
     std::vector<int32_t> nearBreaks_, farBreaks_;
-    std::optional<NotchLoss> notch_;  // taken off the counts without the notch
+    std::optional<NotchLineLoss> notch_;  // taken off the counts without the notch
 };
 
 struct DieSearchInput {

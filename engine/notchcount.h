@@ -3,7 +3,7 @@
 // zone is not whole; the usable region is the usable disc (above its line)
 // less the closed V and zone, the wafer its disc less the closed V, and a
 // cell is partial or across the edge against those as countDies says. The
-// notch only reaches the cells near its apex, so these correct a count made
+// notch only reaches the cells near its apex, so this corrects a count made
 // without it there.
 #include <cstdint>
 
@@ -17,18 +17,5 @@ void applyNotch(const DieCountInput& in, const DieGrid& grid, const MapBlock* bl
 
 // Whether the notch can take a whole die: its V or zone reaches into the usable disc.
 bool notchReachesUsable(const WaferOutline& wafer);
-
-// The whole dies the notch takes from the count without it, offset by offset.
-class NotchLoss {
-public:
-    NotchLoss(int32_t dieXUm, int32_t dieYUm, int32_t scribeXUm, int32_t scribeYUm, const WaferOutline& wafer);
-    int32_t at(int32_t offsetXUm, int32_t offsetYUm) const;
-
-private:
-    DieCountInput in_;  // at offset 0
-    DieGrid grid_;
-    NotchShape shape_;
-    WithinRadius usable_;
-};
 
 } // namespace vantle

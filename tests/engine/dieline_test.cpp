@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dieline.h"
+#include "engine/notchcount.h"
 #include "tests/engine/contactmaker.h"
 
 using namespace vantle;
