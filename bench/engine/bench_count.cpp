@@ -402,8 +402,7 @@ int main()
     benchPlanningSearch("3 mm notch keep-out", waferOutline(300000, 3000, Keepout::Notch, 3000), 10000, 80, 300);
     benchPlanningSearch("no notch", waferOutline(300000, 3000), 1000, 20, 300);
     benchPlanningSearch("V notch, 2 mm zone (touching the usable circle)", notched(2000), 1000, 20, 300);
-    // The notch's dies are taken off each candidate's count one by one.
-    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 1000, 20, 10);
+    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 1000, 20, 300);
     std::printf("\n");
     std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
     benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);
