@@ -19,6 +19,7 @@
 #include "cli/resultfields.h"
 #include "cli/usageerror.h"
 #include "planning/dielist.h"
+#include "planning/fieldsearch.h"
 #include "planning/reports.h"
 #include "plotdraw/mapimage.h"
 #include "plotdraw/mapraster.h"
@@ -106,19 +107,28 @@ Inputs inputsUnsearched(const ParsedArgs& args)
     return inputs;
 }
 
-// Count's layout: at the offsets given or aligned, or where a search at the steps puts the grid.
+// Count's layout, with its field: at the offsets given or aligned, or where
+// a search at the steps puts the grid (and the field).
 Layout countedLayout(const ParsedArgs& args)
 {
     const Inputs inputs = readInputs(args);
     if (!inputs.searched) {
         if (args.has("--step") || args.has("--jobs")) throw EUsage("--step and --jobs go with --align best or robust");
-        return checkedLayout(inputs, kUsesOffsets);
+        Layout layout = checkedLayout(inputs, kUsesOffsets);
+        readField(args, layout);
+        return layout;
     }
     Layout layout = checkedLayout(inputs, kUsesSteps);
+    readSearchedField(args, layout);
     const OptimizeReport found = search({layout}, readJobs(args), "count").front();
-    const bool best = *inputs.searched == Placement::Best;
-    layout.offsetXUm = best ? found.layout.offsetXUm : found.robustOffsetXUm;
-    layout.offsetYUm = best ? found.layout.offsetYUm : found.robustOffsetYUm;
+    if (*inputs.searched == Placement::Best) return found.layout;
+    layout.offsetXUm = found.robustOffsetXUm;
+    layout.offsetYUm = found.robustOffsetYUm;
+    if (layout.field) {
+        const FieldChoice there = bestFieldOffset(layout);
+        layout.field->offsetColumns = there.offsetColumns;
+        layout.field->offsetRows = there.offsetRows;
+    }
     return layout;
 }
 
@@ -130,8 +140,7 @@ void runCount(const std::vector<std::string>& argv)
         parseArgs(argv, inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}} +
                             planningOptions() + fieldOptions(true) + outputOptions(), "count");
     const OutputStyle style = readOutputStyle(args, Format::Text);
-    Layout layout = countedLayout(args);
-    readField(args, layout);
+    const Layout layout = countedLayout(args);
     OutputFile out(args.value("--output"), args.has("--append"));
     ResultStream stream(out, style, false, logHead(layout));
     stream.add(countItem(countReport(layout)));
@@ -145,11 +154,11 @@ ParsedArgs diesArgs(const std::vector<std::string>& argv)
     return parseArgs(argv,
                      inputOptions() +
                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
-                                                 {"--scribe"}, {"--flat"},   {"--notch-keepout"},
+                                                 {"--scribe"}, {"--flat"},   {"--secondary-flat"}, {"--notch-keepout"},
                                                  {"--notch", true, true}, {"--notch-zone"},
                                                  {"--format"}, {"--device"}, {"--lot"},
                                                  {"--wafer-id"}} +
-                         fieldOptions() + outputOptions(),
+                         fieldOptions(true) + outputOptions(),
                      "dies");
 }
 
@@ -171,7 +180,10 @@ std::optional<std::string> dieMatrixFormat(const ParsedArgs& args)
         if (args.value(option).value_or("").find_first_of("\r\n") != std::string::npos)
             throw EUsage(std::string(option) + ": a name on one line");
     }
-    if (!format) return std::nullopt;
+    if (!format) {
+        if (args.has("--full-shots-only")) throw EUsage("--full-shots-only goes with --format sinf or ascii");
+        return std::nullopt;
+    }
     if (*format != "sinf" && *format != "ascii") throw EUsage("--format: " + inQuotes(*format) + " is not sinf or ascii");
     for (const char* option : {"--text", "--csv", "--json", "--json-lines", "--header", "--crlf"})
         if (args.has(option)) throw EUsage("--format and " + std::string(option) + " exclude each other");
@@ -211,15 +223,16 @@ void runOptimize(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(
         argv,
         inputOptions() + std::vector<OptionSpec>{{"--chip"}, {"--offset"}, {"--step"}, {"--jobs"}, {"--placements", false}} +
-            planningOptions() + outputOptions(),
+            planningOptions() + fieldOptions(true) + outputOptions(),
         "optimize");
     const OutputStyle style = readOutputStyle(args, Format::Text);
     const bool placements = args.has("--placements");
     if (placements && style.format != Format::Csv) throw EUsage("--placements goes with --csv only");
     const int jobs = readJobs(args);
     const Inputs inputs = inputsUnsearched(args);
-    const Layout layout = checkedLayout(inputs, kUsesSteps);
+    Layout layout = checkedLayout(inputs, kUsesSteps);
     checkInputs(inputs, kUsesOffsets);  // the offsets given are the corner placement
+    readSearchedField(args, layout);
     OutputFile out(args.value("--output"), args.has("--append"));
     if (placements) {
         ResultStream stream(out, style, true, placementHead());
@@ -352,7 +365,8 @@ std::string mapCaption(const Layout& l)
     if (l.scribeXUm || l.scribeYUm)
         text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
     text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
-    if (l.keepout == Keepout::Flat) text += ", flat " + millimetreText(l.keepoutUm) + " mm";
+    if (l.keepout == Keepout::Flat) text += ", flat " + flatText(l, {l.keepoutUm, l.flatSide});
+    if (l.keepout == Keepout::Flat && l.secondaryFlat) text += ", secondary flat " + flatText(l, *l.secondaryFlat);
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
     if (l.notch) text += ", notch at " + std::to_string(l.notch->angle);
     if (l.notch && l.notch->zoneUm) text += ", notch zone " + millimetreText(l.notch->zoneUm) + " mm";
@@ -386,6 +400,7 @@ void runMap(const std::vector<std::string>& argv)
     const MapFormat format = mapFormat(args, file);
     const bool window = args.has("--window-picture");
     if (window && format == MapFormat::Svg) throw EUsage("--window-picture is the window's bitmap: PNG or GIF, not SVG");
+    if (window && args.has("--field")) throw EUsage("--window-picture is the window's plot, which has no fields: leave out --field");
     Layout layout = checkedLayout(inputsUnsearched(args), kUsesOffsets);
     readField(args, layout);
     Tracked size{window ? defaultWindowPictureSize(layout) : defaultMapSize(layout), {"--size", "", " (the default)"}};

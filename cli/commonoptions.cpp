@@ -16,8 +16,9 @@ std::vector<OptionSpec> inputOptions()
 
 std::vector<OptionSpec> planningOptions()
 {
-    return {{"--scribe"},      {"--align"},   {"--flat"},       {"--notch-keepout"}, {"--notch", true, true},
-            {"--notch-zone"},  {"--defect-density"}, {"--yield-model"}, {"--cluster"}, {"--wafer-cost"}};
+    return {{"--scribe"},      {"--align"},   {"--flat"},       {"--secondary-flat"}, {"--notch-keepout"},
+            {"--notch", true, true}, {"--notch-zone"}, {"--defect-density"}, {"--yield-model"}, {"--cluster"},
+            {"--wafer-cost"}};
 }
 
 std::vector<OptionSpec> outputOptions()

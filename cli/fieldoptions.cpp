@@ -64,4 +64,11 @@ void readField(const ParsedArgs& args, Layout& layout)
                             sizeText(largest.first, largest.second));
 }
 
+void readSearchedField(const ParsedArgs& args, Layout& layout)
+{
+    if (args.has("--field-offset") && args.has("--field"))
+        throw EUsage("--field-offset goes with a fixed grid offset: the search chooses the field offset");
+    readField(args, layout);
+}
+
 } // namespace vantle::cli

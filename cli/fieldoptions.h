@@ -13,5 +13,7 @@ std::vector<OptionSpec> fieldOptions(bool counts = false);
 
 // The field the options give, checked against the layout's pitch; none without --field.
 void readField(const ParsedArgs& args, planning::Layout& layout);
+// The same for a search, which chooses the field offset itself.
+void readSearchedField(const ParsedArgs& args, planning::Layout& layout);
 
 } // namespace vantle::cli

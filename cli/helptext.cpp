@@ -32,11 +32,16 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     die plus the scribe and the die sits centred in its pitch
                     cell. --chip stays the die; offsets and steps are of the
                     pitch grid
-  --flat LENGTH     a primary flat of that chord length at the bottom (-Y),
-                    um (1 to the wafer diameter less 1 um); the edge loss
-                    applies along it as along the rim. semi: the standard
-                    length of the wafer (50.8 mm: 15.88 mm, 76.2: 22.22,
-                    100: 32.5, 125: 42.5, 150: 57.5 mm)
+  --flat LENGTH[@ANGLE]
+                    a primary flat of that chord length, um (1 to the wafer
+                    diameter less 1 um), at ANGLE as prober maps give it:
+                    0 top (+Y), 90 right (+X), 180 bottom (-Y, the default),
+                    270 left (-X); the edge loss applies along it as along
+                    the rim. semi: the standard length of the wafer (50.8 mm:
+                    15.88 mm, 76.2: 22.22, 100: 32.5, 125: 42.5, 150: 57.5 mm)
+  --secondary-flat LENGTH@ANGLE
+                    a second flat beside --flat, at another of the four
+                    angles; the edge loss applies along it too
   --notch-keepout DEPTH
                     no die within DEPTH of the wafer's bottom edge, um (1 to
                     the wafer radius), measured inward along -Y from the
@@ -75,7 +80,7 @@ const std::string kPlanning =
                     cost per whole die and per good die, in the unit of AMOUNT
 
 A die is whole when the die itself (not its cell) passes the window's corner
-test on the usable wafer and lies on or above a flat's or notch's line. A die
+test on the usable wafer and lies inside every flat's and the notch's line. A die
 is partial when its cell reaches into the usable region without the die
 being whole; dies across the edge are those whose cell crosses the wafer's
 physical edge. Good dies = Trunc(whole x yield % / 100 x Y), truncated as the
@@ -83,16 +88,22 @@ window truncates its number of chips; the --yield percentage multiplies (other
 losses). Inputs beyond the window's add their columns to the CSV records.
 )";
 
-constexpr const char* kFieldOptions = R"(Exposure fields (a scanner exposes a field of several dies per shot):
+constexpr const char* kFieldOption = R"(Exposure fields (a scanner exposes a field of several dies per shot):
   --field CxR       a field of C x R pitch cells of the die grid (1 to 10000
                     each); the text shows its size in mm
-  --field-offset I,J
+)";
+
+constexpr const char* kFieldOffset = R"(  --field-offset I,J
                     shift the field boundaries I columns and J rows along the
                     die grid (0 <= I < C, 0 <= J < R; the default 0,0 puts a
                     boundary at the grid's first column and row)
-  --max-field WxH   the largest field, mm (the default 26x33); a larger field
+)";
+
+constexpr const char* kMaxField = R"(  --max-field WxH   the largest field, mm (the default 26x33); a larger field
                     is an error
 )";
+
+const std::string kFieldOptions = std::string(kFieldOption) + kFieldOffset + kMaxField;
 
 constexpr const char* kFullShotsOnly = R"(  --full-shots-only count only the dies of full shots in the good dies and
                     the cost, for a process that exposes no partial field
@@ -108,8 +119,21 @@ shot fewer; coverage shots are the fields that reach the usable circle at all,
 as a fab exposing the whole wafer needs. The whole chips stay the grid's.
 )";
 
-const std::string kField = std::string(kFieldOptions) + kFieldDefinitions;
-const std::string kCountField = std::string(kFieldOptions) + kFullShotsOnly + kFieldDefinitions;
+const std::string kField = kFieldOptions + kFieldDefinitions;
+const std::string kCountField = kFieldOptions + kFullShotsOnly + kFieldDefinitions;
+
+constexpr const char* kFieldSearch = R"(
+With --field the search tries every field offset at every grid offset: the
+best has the most whole dies (with --full-shots-only the most dies in full
+shots), then the fewest shots; among equals the first in the search's order,
+the grid offsets as above and at each the field offsets by I, then by J, from
+0. The exposure field's offset shown is the one found; the shots and the
+planning figures are those of count there. Best whole chips are the whole
+dies at the best, and the plateau, the margins and the robust offset count
+the offsets that give the same dies and shots; the robust offset's field
+offset is the first best there. --field-offset is not taken.
+)";
+const std::string kSearchField = std::string(kFieldOption) + kMaxField + kFullShotsOnly + kFieldDefinitions + kFieldSearch;
 
 constexpr const char* kAlign = R"(  --align corner|die|street
                     corner: the offsets as given (the default); die: a die
@@ -123,7 +147,8 @@ constexpr const char* kCountAlign = R"(  --align best|robust
                     count also takes the offsets of optimize's search at the
                     steps: best, its first best offset; robust, its robust
                     offset (see vantle-cli help optimize). Both exclude
-                    --offset
+                    --offset; with --field the search chooses the field
+                    offset too, as optimize does, and excludes --field-offset
   --step X,Y        offset steps of that search in micrometres (1 to the
                     pitch); one number for both
   --jobs N          threads for the search (default: every core)
@@ -235,7 +260,7 @@ names are those of count --align.
                     GoodDies,CostPerGoodDie (the cost empty without a wafer
                     cost or good dies)
 
-)") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
+)") + kInputs + kChip + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kSearchField + "\n" + kOutput + "\n" + kExit;
 }
 
 std::string sweepHelp()
@@ -287,7 +312,9 @@ and the dies meet edge to edge; each die takes at least a pixel, so a map
 never comes out blank.
 With --field each field that reaches the usable circle is framed in a line
 two pixels wide, partial shots are tinted pale yellow (255,255,153) under
-their dies, and the legend and caption name them.
+their dies and striped in it over them (2 pixels of every 6 along the
+diagonal); the legend names them, partial shot (hatched), and the caption
+the field and its shots.
 
   --out FILE        the picture to write, its kind by its name: .png (through
                     Qt), .svg (a vector drawing, one rectangle per column's
@@ -305,7 +332,7 @@ their dies, and the legend and caption name them.
                     saves it: the grid's box stretched to N x N (an ellipse
                     where the chip's sides differ), with the partial dies and
                     the rim added where they fall in the box; PNG or GIF, no
-                    legend
+                    legend, no fields (with --field an error)
 
 The grid is the pitch grid. A scribe lane of a pixel or more shows around
 each die in its cell.
@@ -325,6 +352,10 @@ constexpr const char* kProberMap = R"(Prober maps:
                     a RowData line per row from the top, a die as 01 whole,
                     FD partial or __ none. ascii: the same matrix, a
                     character a die: # whole, + partial, . none
+  --full-shots-only with --field: the whole dies of partial shots are written
+                    as partial (FD, +), as a process that exposes no partial
+                    field leaves them, and DIECT is count's dies in full
+                    shots
   --device NAME     the sinf map's DEVICE (empty by default)
   --lot NAME        its LOT
   --wafer-id NAME   its WAFER

@@ -99,17 +99,50 @@ int32_t semiFlatUm(int32_t waferUm)
     throw EUsage("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
 }
 
+// A flat's "LENGTH[@ANGLE]", the angle one of the sides' as prober maps give them.
+struct SidedLength {
+    std::string length;
+    std::optional<Side> side;
+};
+
+SidedLength sidedLength(const std::string& text, const std::string& option)
+{
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos) return {text, std::nullopt};
+    const std::string angle = text.substr(at + 1);
+    for (const Side s : kSides)
+        if (angle == std::to_string(angleOf(s))) return {text.substr(0, at), s};
+    throw EUsage(option + ": " + inQuotes(angle) + " is not an angle of 0 (top), 90 (right), 180 (bottom) or 270 (left)");
+}
+
+void setFlats(const ParsedArgs& args, const std::string& flat, Inputs& in)
+{
+    in.keepout = Keepout::Flat;
+    const SidedLength primary = sidedLength(flat, "--flat");
+    in.flatSide = primary.side.value_or(Side::Bottom);
+    const int32_t um = primary.length == "semi" ? semiFlatUm(in.waferUm.value)
+                                                : parseLength(primary.length, "--flat", LengthUnit::Micrometre);
+    in.keepoutUm = {um, {"--flat", "", ""}};
+    const auto text = args.value("--secondary-flat");
+    if (!text) return;
+    const SidedLength secondary = sidedLength(*text, "--secondary-flat");
+    if (!secondary.side) throw EUsage("--secondary-flat: " + inQuotes(*text) + " needs its angle: LENGTH@ANGLE");
+    if (*secondary.side == in.flatSide)
+        throw EUsage("--secondary-flat: the primary flat is at " + std::to_string(angleOf(in.flatSide)) +
+                     " already; a secondary flat goes at another side");
+    in.secondaryFlatUm = Tracked{parseLength(secondary.length, "--secondary-flat", LengthUnit::Micrometre),
+                                 {"--secondary-flat", "", ""}};
+    in.secondaryFlatSide = *secondary.side;
+}
+
 void setPlanning(const ParsedArgs& args, Inputs& in)
 {
     setPair(args, "--scribe", in.scribeXUm, in.scribeYUm);
     const auto flat = args.value("--flat");
     const auto notch = args.value("--notch-keepout");
     if (flat && notch) throw EUsage("--flat and --notch-keepout exclude each other");
-    if (flat) {
-        in.keepout = Keepout::Flat;
-        if (*flat == "semi") in.keepoutUm = {semiFlatUm(in.waferUm.value), {"--flat", "", ""}};
-        else setLength(args, "--flat", LengthUnit::Micrometre, in.keepoutUm);
-    }
+    if (!flat && args.has("--secondary-flat")) throw EUsage("--secondary-flat needs a primary flat (--flat)");
+    if (flat) setFlats(args, *flat, in);
     if (notch) {
         in.keepout = Keepout::Notch;
         setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);

@@ -5,6 +5,7 @@
 
 #include "engine/diecount.h"
 #include "planning/dielist.h"
+#include "planning/fields.h"
 #include "planning/lengthtext.h"
 
 namespace vantle::cli {
@@ -13,7 +14,7 @@ using namespace planning;
 
 DieMatrix dieMatrix(const Layout& layout)
 {
-    const DieCells counted = countedCells(layout);
+    const DieCells counted = fullShotCells(layout);
     int32_t left = std::numeric_limits<int32_t>::max(), right = -1, bottom = left, top = -1;
     for (int32_t k = 0; k <= counted.cols + 1 && !counted.kinds.empty(); ++k)
         for (int32_t j = 0; j <= counted.rows + 1; ++j) {
@@ -47,7 +48,11 @@ DieMatrix dieMatrix(const Layout& layout)
     return m;
 }
 
-int flatOrNotchAngle(const Layout& layout) { return layout.notch ? layout.notch->angle : 180; }
+int flatOrNotchAngle(const Layout& l)
+{
+    if (l.notch) return l.notch->angle;
+    return l.keepout == Keepout::Flat ? angleOf(l.flatSide) : 180;
+}
 
 std::string sinfMap(const Layout& layout, const DieMatrix& m, const ProberLabels& labels)
 {

@@ -16,6 +16,14 @@ using namespace planning;
 
 bool planningColumns(const Layout& l) { return !l.windowsGeometry() || l.defects || l.waferCost || l.field; }
 
+bool sidedFlats(const Layout& l) { return l.keepout == Keepout::Flat && (l.flatSide != Side::Bottom || l.secondaryFlat); }
+
+std::string flatText(const Layout& l, const Flat& flat)
+{
+    const std::string length = millimetreText(flat.lengthUm) + " mm";
+    return sidedFlats(l) ? length + " at " + std::to_string(angleOf(flat.side)) : length;
+}
+
 namespace {
 
 std::string decimalText(Extended v, int decimals)
@@ -142,6 +150,43 @@ const char* keepoutKind(const Layout& l)
     return l.keepout == Keepout::Flat ? "flat" : l.keepout == Keepout::Notch ? "notch" : "";
 }
 
+std::optional<Flat> primaryFlat(const Layout& l)
+{
+    if (l.keepout != Keepout::Flat) return std::nullopt;
+    return Flat{l.keepoutUm, l.flatSide};
+}
+
+std::optional<Flat> secondaryFlat(const Layout& l) { return l.keepout == Keepout::Flat ? l.secondaryFlat : std::nullopt; }
+
+using FlatOf = std::optional<Flat> (*)(const Layout&);
+
+template <typename R>
+std::function<std::optional<QJsonValue>(const R&)> flatLength(FlatOf flat)
+{
+    return [flat](const R& r) -> std::optional<QJsonValue> {
+        if (const auto f = flat(layoutOf(r))) return f->lengthUm / 1000.0;
+        return std::nullopt;
+    };
+}
+
+// A flat's angle, or (length) its length in millimetres, in a CSV column.
+template <typename R>
+Field<R> flatColumn(std::string header, std::string key, FlatOf flat, bool length)
+{
+    const auto cell = [flat, length](const R& r) {
+        const auto f = flat(layoutOf(r));
+        if (!f) return std::string();
+        return length ? millimetreText(f->lengthUm) : std::to_string(angleOf(f->side));
+    };
+    std::function<std::optional<QJsonValue>(const R&)> value;
+    if (!key.empty())
+        value = [flat](const R& r) -> std::optional<QJsonValue> {
+            if (const auto f = flat(layoutOf(r))) return angleOf(f->side);
+            return std::nullopt;
+        };
+    return {"", std::move(header), std::move(key), {}, cell, value, sidedFlats};
+}
+
 // The planning inputs in the text, after the window's.
 template <typename R>
 Fields<R> planningInputLines()
@@ -150,6 +195,7 @@ Fields<R> planningInputLines()
         return [kind](const R& r) -> std::optional<std::string> {
             const Layout& l = layoutOf(r);
             if (l.keepout != kind) return std::nullopt;
+            if (const auto flat = primaryFlat(l)) return flatText(l, *flat);
             return millimetreText(l.keepoutUm) + " mm";
         };
     };
@@ -167,6 +213,13 @@ Fields<R> planningInputLines()
                             return pair(l.scribeXUm, l.scribeYUm, ", ") + " um";
                         }),
             {"Flat", "", "flatMm", keepoutLine(Keepout::Flat), {}, keepoutValue(Keepout::Flat)},
+            {"Secondary flat", "", "secondaryFlatMm",
+             [](const R& r) -> std::optional<std::string> {
+                 const Layout& l = layoutOf(r);
+                 if (const auto f = secondaryFlat(l)) return flatText(l, *f);
+                 return std::nullopt;
+             },
+             {}, flatLength<R>(secondaryFlat)},
             {"Notch keep-out", "", "notchKeepoutMm", keepoutLine(Keepout::Notch), {}, keepoutValue(Keepout::Notch)},
             {"Notch", "", "notchAngle",
              [](const R& r) -> std::optional<std::string> {
@@ -235,6 +288,9 @@ Fields<R> planningInputColumns()
                  return *keepoutKind(l) ? millimetreText(l.keepoutUm) : std::string();
              },
              {}, planningColumns},
+            flatColumn<R>("FlatAngle", "flatAngle", primaryFlat, false),
+            flatColumn<R>("SecondaryFlat", "", secondaryFlat, true),
+            flatColumn<R>("SecondaryFlatAngle", "secondaryFlatAngle", secondaryFlat, false),
             {"", "NotchAngle", "", {}, [](const R& r) { return std::to_string(layoutOf(r).notch->angle); }, {}, hasNotch},
             {"", "NotchZone", "", {}, [](const R& r) { return millimetreText(layoutOf(r).notch->zoneUm); }, {}, hasNotch},
             jsonOnly<R>("yieldModel",
@@ -339,9 +395,9 @@ Fields<R> allOf(const std::vector<Fields<R>>& groups)
 bool hasField(const Layout& l) { return l.field.has_value(); }
 
 // The exposure field and its shots, where the layout has one.
-Fields<CountReport> shotFields()
+template <typename R>
+Fields<R> shotFields()
 {
-    using R = CountReport;
     const auto count = [](const char* caption, const char* header, const char* key, int32_t ShotCounts::*of) {
         return Field<R>{caption, header, key,
                         [of](const R& r) -> std::optional<std::string> {
@@ -432,10 +488,10 @@ CountForms makeCountForms()
         whole<R>("", "", "rows", [](const R& r) { return r.rows; })};
     CountForms forms;
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), offset, yield<R>()} + planningInputLines<R>() +
-                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields();
-    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields();
+                 counts + usableWafer<R>() + grid + planningFigures<R>() + shotFields<R>();
+    forms.csv = Fields<R>{logRecordField} + planningInputColumns<R>() + planningFigures<R>() + shotFields<R>();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>()}, chipColumns<R>(), offsets, planningInputLines<R>(),
-                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields()});
+                           planningInputColumns<R>(), counts, usableWafer<R>(), grid, planningFigures<R>(), shotFields<R>()});
     return forms;
 }
 
@@ -512,16 +568,18 @@ SearchForms makeSearchForms()
     forms.text = Fields<R>{waferSize<R>(), edgeLoss<R>(), chipSize<R>(), steps<R>(), yield<R>()} +
                  planningInputLines<R>() +
                  Fields<R>{best, numberOfChips, bestOffset, candidates, atBest, margin, robustOffset, robustMargin} +
-                 usableWafer<R>() + planningFigures<R>() + alignments();
-    forms.csv = Fields<R>{logRecordField, atBest} + margins + robustOffsets + robustMargins + planningColumnsOnly + alignments();
-    forms.logCsv = Fields<R>{logRecordField} + planningColumnsOnly;
+                 usableWafer<R>() + planningFigures<R>() + alignments() + shotFields<R>();
+    forms.csv = Fields<R>{logRecordField, atBest} + margins + robustOffsets + robustMargins + planningColumnsOnly +
+                alignments() + shotFields<R>();
+    forms.logCsv = Fields<R>{logRecordField} + planningColumnsOnly + shotFields<R>();
     forms.sweepCsv = Fields<R>{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio} + chipColumns<R>() + stepColumns<R>() +
                      Fields<R>{candidates} + bestOffsets + robustOffsets + Fields<R>{best, numberOfChips, atBest} + margins +
                      robustMargins + planningColumnsOnly + alignments();
     forms.json = allOf<R>({{waferSize<R>(), edgeLoss<R>(), yield<R>(), ratio}, chipColumns<R>(), stepColumns<R>(),
                            planningInputLines<R>(), planningInputColumns<R>(),
                            {best, numberOfChips, candidates, atBest}, bestOffsets, robustOffsets, margins,
-                           robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), {placements}});
+                           robustMargins, usableWafer<R>(), planningFigures<R>(), alignments(), shotFields<R>(),
+                           {placements}});
     const Fields<R> chips = chipColumns<R>(), figures = planningFigures<R>(), aligned = alignments();
     // The window's columns, then the dies at the rim, the good dies and the two alignments.
     forms.sweepRow = {inColumn(ratio, "Ratio", 8),           inColumn(chips[0], "ChipX", 9),

@@ -34,6 +34,10 @@ using Fields = std::vector<Field<R>>;
 
 // The window's log record stays as it is; planning inputs add their columns after it.
 bool planningColumns(const planning::Layout& layout);
+// Flats off the bottom or two of them: their angles are shown, and have CSV columns.
+bool sidedFlats(const planning::Layout& layout);
+// "57.5 mm", with " at 90" where the angles are shown.
+std::string flatText(const planning::Layout& layout, const Flat& flat);
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 

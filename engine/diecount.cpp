@@ -1,9 +1,11 @@
 #include "engine/diecount.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/notchcount.h"
@@ -48,13 +50,13 @@ ExactAxis exactAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm, int64_t u
 }
 
 struct Edges {
-    int64_t cellNear, cellFar, dieNear;
+    int64_t cellNear, cellFar, dieNear, dieFar;
 };
 
 Edges edges(const ExactAxis& a, int32_t k)
 {
     const int64_t cellNear = a.start + a.pitch * (k - 1);
-    return {cellNear, cellNear + a.pitch, cellNear + a.inset};
+    return {cellNear, cellNear + a.pitch, cellNear + a.inset, cellNear + a.inset + a.die};
 }
 
 // How far the cell stays from the centre: 0 when it spans it.
@@ -63,7 +65,6 @@ int64_t gap(const Edges& e) { return std::max({e.cellNear, -e.cellFar, int64_t(0
 int64_t reach(const Edges& e) { return std::max(std::abs(e.cellNear), std::abs(e.cellFar)); }
 
 RowRun intersect(RowRun a, RowRun b) { return {std::max(a.first, b.first), std::min(a.last, b.last)}; }
-RowRun from(RowRun a, int32_t first) { return {std::max(a.first, first), a.last}; }
 
 // First k in lo..hi + 1 from which the predicate holds (it holds from some k on).
 template <typename F>
@@ -105,33 +106,72 @@ IndexRange indexRange(const ExactAxis& a, int32_t count, int64_t waferRadius)
             int32_t(std::clamp(std::max(last, int64_t(count) + 1), -kLimit, kLimit))};
 }
 
-// Whether the part of the cell above the line, of a row the line cuts, has
-// a point strictly inside the circle: the part's point nearest the centre does.
-bool cutReaches(const Edges& row, const std::optional<KeepoutLine>& line, int64_t gapX2, int64_t radius)
+// Where the part of a cell's span between the lines of an axis' two sides
+// comes nearest the centre: a whole distance, or a line where it cuts the
+// span; empty when no part of some width is left.
+struct Nearest {
+    bool empty = false;
+    int64_t gap = 0;
+    std::optional<KeepoutLine> line;
+};
+
+Nearest nearest(int64_t lo, int64_t hi, const std::optional<KeepoutLine>& low, const std::optional<KeepoutLine>& high)
 {
-    if (!line || !above(row.cellFar, line)) return false;
-    if (row.cellFar < 0) return gapX2 + row.cellFar * row.cellFar < radius * radius;
-    if (onOrAbove(0, line)) return gapX2 < radius * radius;
-    return lineInside(*line, gapX2, radius);
+    const bool cutLow = !onOrAbove(lo, low), cutHigh = !onOrAbove(-hi, high);
+    Nearest n;
+    if (cutLow && cutHigh) n.empty = !bandBetween(*low, *high);
+    else if (cutLow) n.empty = !above(hi, low);
+    else if (cutHigh) n.empty = !above(-lo, high);
+    if (n.empty) return n;
+    if (cutLow ? !onOrAbove(0, low) : lo > 0) {
+        if (cutLow) n.line = low;
+        else n.gap = lo;
+    } else if (cutHigh ? !onOrAbove(0, high) : hi < 0) {
+        if (cutHigh) n.line = high;
+        else n.gap = -hi;
+    }
+    return n;
+}
+
+// Whether the nearest point of a cell's part lies strictly inside the circle.
+bool inside(const Nearest& x, const Nearest& y, int64_t radius)
+{
+    if (x.empty || y.empty) return false;
+    if (x.line && y.line) return cornerInside(*x.line, *y.line, radius);
+    if (x.line) return lineInside(*x.line, y.gap * y.gap, radius);
+    if (y.line) return lineInside(*y.line, x.gap * x.gap, radius);
+    return x.gap * x.gap + y.gap * y.gap < radius * radius;
 }
 
 constexpr int32_t kNoRow = std::numeric_limits<int32_t>::min();
 
 // One pass over the column's map cells 0..rows-1: whole dies, then partial
-// ones (the run reaching the usable region and the row a line cuts), else 0.
-void writeColumn(uint8_t* cells, int32_t rows, RowRun usable, int32_t cutRow, RowRun whole)
+// ones (the run reaching the usable region and the rows a line cuts), else 0.
+void writeColumn(uint8_t* cells, int32_t rows, RowRun usable, std::array<int32_t, 2> cutRows, RowRun whole)
 {
-    int32_t bounds[] = {0, rows, usable.first, usable.last + 1, whole.first, whole.last + 1, cutRow, cutRow + 1};
+    int32_t bounds[] = {0, rows, usable.first, usable.last + 1, whole.first, whole.last + 1,
+                        cutRows[0], cutRows[0] + 1, cutRows[1], cutRows[1] + 1};
     for (int32_t& e : bounds) e = std::clamp(e, 0, rows);
     std::sort(std::begin(bounds), std::end(bounds));
     const auto value = [&](int32_t j) -> uint8_t {
         if (j >= whole.first && j <= whole.last) return kWholeDie;
-        return (j >= usable.first && j <= usable.last) || j == cutRow ? kPartialDie : 0;
+        return (j >= usable.first && j <= usable.last) || j == cutRows[0] || j == cutRows[1] ? kPartialDie : 0;
     };
     for (size_t n = 0; n + 1 < std::size(bounds); ++n)
         if (bounds[n] < bounds[n + 1])
             std::memset(cells + bounds[n], value(bounds[n]), size_t(bounds[n + 1] - bounds[n]));
 }
+
+// The rows of one region: those the lines at the bottom and top leave whole
+// (first..last) and those they cut, with where the cut ones come nearest.
+struct RegionRows {
+    RowRun uncut;
+    struct Cut {
+        int32_t j = kNoRow;
+        Nearest nearest;
+    };
+    std::array<Cut, 2> cuts;
+};
 
 // One count: what depends on the row alone is worked out once, then each
 // column is counted against it.
@@ -152,10 +192,11 @@ public:
         dieCentre_ = lowest([&](int32_t j) { return dieReachY(j); }, jLo_, jHi_);
         gapCentre_ = lowest([&](int32_t j) { return gapY(j); }, jLo_, jHi_);
         reachCentre_ = lowest([&](int32_t j) { return reachY(j); }, jLo_, jHi_);
-        dieAbove_ = firstOnOrAbove(w_.usableLine, &Edges::dieNear);
-        cellAbove_ = firstOnOrAbove(w_.usableLine, &Edges::cellNear);
-        cellAboveWafer_ = firstOnOrAbove(w_.waferLine, &Edges::cellNear);
-        sameRegion_ = w_.usableRadius == w_.waferRadius && w_.usableLine == w_.waferLine;
+        const SideLines& u = w_.usableLines;
+        dieRows_ = {firstOnOrAbove(u[Side::Bottom], &Edges::dieNear), lastOnOrBelow(u[Side::Top], &Edges::dieFar)};
+        usableRows_ = regionRows(u);
+        waferRows_ = regionRows(w_.waferLines);
+        sameRegion_ = w_.usableRadius == w_.waferRadius && w_.usableLines == w_.waferLines;
     }
 
     DieCounts count(const MapBlock* block)
@@ -193,9 +234,29 @@ private:
     int64_t gapY2(int32_t j) const { return tabled_ ? gap2_[at(j)] : gapY(j) * gapY(j); }
     int64_t reachY2(int32_t j) const { return tabled_ ? reach2_[at(j)] : reachY(j) * reachY(j); }
 
-    int32_t firstOnOrAbove(const std::optional<KeepoutLine>& line, int64_t Edges::*edge) const
+    int32_t firstOnOrAbove(const std::optional<KeepoutLine>& bottom, int64_t Edges::*edge) const
     {
-        return firstWhere([&](int32_t j) { return onOrAbove(rowEdges(j).*edge, line); }, jLo_, jHi_);
+        return firstWhere([&](int32_t j) { return onOrAbove(rowEdges(j).*edge, bottom); }, jLo_, jHi_);
+    }
+    int32_t lastOnOrBelow(const std::optional<KeepoutLine>& top, int64_t Edges::*edge) const
+    {
+        return firstWhere([&](int32_t j) { return !onOrAbove(-(rowEdges(j).*edge), top); }, jLo_, jHi_) - 1;
+    }
+
+    RegionRows regionRows(const SideLines& lines) const
+    {
+        const auto& bottom = lines[Side::Bottom];
+        const auto& top = lines[Side::Top];
+        RegionRows rows{{firstOnOrAbove(bottom, &Edges::cellNear), lastOnOrBelow(top, &Edges::cellFar)}, {}};
+        const int32_t below = bottom ? rows.uncut.first - 1 : kNoRow, over = top ? rows.uncut.last + 1 : kNoRow;
+        size_t n = 0;
+        for (const int32_t j : {below, over == below ? kNoRow : over}) {
+            if (j < jLo_ || j > jHi_) continue;
+            const Edges e = rowEdges(j);
+            rows.cuts[n].j = j;
+            rows.cuts[n++].nearest = nearest(e.cellNear, e.cellFar, bottom, top);
+        }
+        return rows;
     }
 
     void countColumn(int32_t k, uint8_t* cells, DieCounts& counts)
@@ -203,47 +264,72 @@ private:
         const Extended dieReachX = dieReach(g_.x, k, r_);
         const Extended dieReachX2 = dieReachX * dieReachX;
         const Edges column = edges(ex_, k);
-        const int64_t gapX2 = gap(column) * gap(column), reachX2 = reach(column) * reach(column);
+        const int64_t gapX2 = gap(column) * gap(column);
         if (gapX2 >= wafer2_ && !withinUsable_.squared(dieReachX2)) {
             if (cells) std::memset(cells, 0, size_t(mapRows()));
             return;
         }
-        const RowRun whole = from(wholeRuns_.find([&](int32_t j) { return withinUsable_.squared(dieReachX2 + dieReachY2(j)); },
-                                                  jLo_, jHi_, dieCentre_),
-                                  dieAbove_);
+        const SideLines& u = w_.usableLines;
+        RowRun whole = intersect(wholeRuns_.find([&](int32_t j) { return withinUsable_.squared(dieReachX2 + dieReachY2(j)); },
+                                                 jLo_, jHi_, dieCentre_),
+                                 dieRows_);
+        if (!onOrAbove(column.dieNear, u[Side::Left]) || !onOrAbove(-column.dieFar, u[Side::Right])) whole = {};
         counts.whole = checkedAdd(counts.whole, whole.size());
         if (tally_ == DieTally::WholeOnly) {
-            if (cells) writeColumn(cells, mapRows(), {}, kNoRow, whole);
+            if (cells) writeColumn(cells, mapRows(), {}, {kNoRow, kNoRow}, whole);
             return;
         }
-        countRim(gapX2, reachX2, whole, cells, counts);
+        countRim(column, whole, cells, counts);
+    }
+
+    // The rows of the column whose cells share area with a region: the run
+    // of its uncut rows, and its cut rows that reach it.
+    struct Reaching {
+        RowRun run;
+        std::array<int32_t, 2> cutRows{kNoRow, kNoRow};
+        int32_t size() const { return run.size() + (cutRows[0] != kNoRow) + (cutRows[1] != kNoRow); }
+        int32_t among(RowRun rows) const
+        {
+            int32_t n = intersect(run, rows).size();
+            for (const int32_t j : cutRows) n += j != kNoRow && j >= rows.first && j <= rows.last;
+            return n;
+        }
+    };
+
+    Reaching reaching(const Nearest& x, const RegionRows& rows, int64_t radius, RunTracker& runs) const
+    {
+        Reaching r;
+        if (x.empty) return r;
+        const int64_t radius2 = radius * radius, gapX2 = x.gap * x.gap;
+        const auto rowInside = [&](int32_t j) {
+            return x.line ? lineInside(*x.line, gapY2(j), radius) : gapX2 + gapY2(j) < radius2;
+        };
+        r.run = intersect(runs.find(rowInside, jLo_, jHi_, gapCentre_), rows.uncut);
+        for (size_t n = 0; n < rows.cuts.size(); ++n)
+            if (rows.cuts[n].j != kNoRow && inside(x, rows.cuts[n].nearest, radius)) r.cutRows[n] = rows.cuts[n].j;
+        return r;
     }
 
     // The column's partial dies and cells across the edge.
-    void countRim(int64_t gapX2, int64_t reachX2, RowRun whole, uint8_t* cells, DieCounts& counts)
+    void countRim(const Edges& column, RowRun whole, uint8_t* cells, DieCounts& counts)
     {
-        const RowRun usable = usableRuns_.find([&](int32_t j) { return gapX2 + gapY2(j) < usable2_; }, jLo_, jHi_, gapCentre_);
+        const SideLines &u = w_.usableLines, &w = w_.waferLines;
+        const Nearest usableX = nearest(column.cellNear, column.cellFar, u[Side::Left], u[Side::Right]);
+        const Reaching usable = reaching(usableX, usableRows_, w_.usableRadius, usableRuns_);
+        const Nearest waferX = sameRegion_ ? usableX : nearest(column.cellNear, column.cellFar, w[Side::Left], w[Side::Right]);
         // Without an edge exclusion the usable region is the wafer itself.
-        const RowRun wafer = sameRegion_ ? usable
-                                         : waferRuns_.find([&](int32_t j) { return gapX2 + gapY2(j) < wafer2_; }, jLo_,
-                                                           jHi_, gapCentre_);
+        const Reaching wafer = sameRegion_ ? usable : reaching(waferX, waferRows_, w_.waferRadius, waferRuns_);
+        const int64_t reachX2 = reach(column) * reach(column);
+        const bool uncutColumn = onOrAbove(column.cellNear, w[Side::Left]) &&
+                                 onOrAbove(-column.cellFar, w[Side::Right]);
         const RowRun onWafer =
-            onWaferRuns_.find([&](int32_t j) { return reachX2 + reachY2(j) <= wafer2_; }, jLo_, jHi_, reachCentre_);
-
-        const int32_t cut = cellAbove_ - 1;
-        const bool cutUsable = cut >= jLo_ && cutReaches(rowEdges(cut), w_.usableLine, gapX2, w_.usableRadius);
-        const bool cutWhole = cutUsable && cut >= whole.first && cut <= whole.last;
-        const RowRun usableAbove = from(usable, cellAbove_);
-        const int32_t reachUsable = usableAbove.size() + cutUsable;
-        const int32_t wholeReaching = intersect(usableAbove, whole).size() + cutWhole;
-        const int32_t cutWafer = cellAboveWafer_ - 1;
-        const bool cutReachesWafer =
-            sameRegion_ ? cutUsable
-                        : cutWafer >= jLo_ && cutReaches(rowEdges(cutWafer), w_.waferLine, gapX2, w_.waferRadius);
-        const RowRun waferAbove = from(wafer, cellAboveWafer_);
-        counts.partial = checkedAdd(counts.partial, reachUsable - wholeReaching);
-        counts.edge = checkedAdd(counts.edge, waferAbove.size() + cutReachesWafer - intersect(waferAbove, onWafer).size());
-        if (cells) writeColumn(cells, mapRows(), usableAbove, cutUsable ? cut : kNoRow, whole);
+            uncutColumn ? intersect(onWaferRuns_.find([&](int32_t j) { return reachX2 + reachY2(j) <= wafer2_; }, jLo_,
+                                                      jHi_, reachCentre_),
+                                    waferRows_.uncut)
+                        : RowRun{};
+        counts.partial = checkedAdd(counts.partial, usable.size() - usable.among(whole));
+        counts.edge = checkedAdd(counts.edge, wafer.size() - intersect(wafer.run, onWafer).size());
+        if (cells) writeColumn(cells, mapRows(), usable.run, usable.cutRows, whole);
     }
 
     int32_t mapRows() const { return g_.rows + 2; }
@@ -261,7 +347,8 @@ private:
     std::vector<Extended> dieReach2_;
     std::vector<int64_t> gap2_, reach2_;
     int32_t dieCentre_ = 0, gapCentre_ = 0, reachCentre_ = 0;
-    int32_t dieAbove_ = 0, cellAbove_ = 0, cellAboveWafer_ = 0;
+    RowRun dieRows_;  // whose dies the lines at the bottom and top leave whole
+    RegionRows usableRows_, waferRows_;
     bool sameRegion_ = false;
     RunTracker wholeRuns_, usableRuns_, waferRuns_, onWaferRuns_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The count for production planning: dies with a scribe lane around them, a
-// keep-out line for a flat or notch, and the dies at the rim that are not
+// The count for production planning: dies with a scribe lane around them,
+// keep-out lines for flats or a notch, and the dies at the rim that are not
 // whole. With no scribe and no line it counts what the window's count counts.
 //
 // The grid is of pitch cells (die + scribe) laid from the usable square's
@@ -9,13 +9,13 @@
 //   cell k: offset + t  ..  offset + (t + pitch)
 //   die k:  offset + (t + inset)  ..  offset + ((t + inset) + die)
 // A die is whole when its four corners pass the window's corner test against
-// the usable radius, in the window's numeric model, and its lower edge lies
-// on or above the usable line. The rest is decided exactly, on the outline in
-// half micrometres (ExactOutline): a die is partial when its cell shares area
-// with the usable region (the usable disc above the usable line) and it is
-// not whole; it crosses the edge when its cell shares area both with the
-// wafer (its disc above the wafer's line) and with what lies outside it. A
-// cell that only touches a line or a circle shares no area with it.
+// the usable radius, in the window's numeric model, and it lies on or inside
+// every usable line. The rest is decided exactly, on the outline in half
+// micrometres (ExactOutline): a die is partial when its cell shares area with
+// the usable region (the usable disc inside the usable lines) and it is not
+// whole; it crosses the edge when its cell shares area both with the wafer
+// (its disc inside the wafer's lines) and with what lies outside it. A cell
+// that only touches a line or a circle shares no area with it.
 #include <cstdint>
 
 #include "engine/count.h"

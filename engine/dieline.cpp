@@ -1,6 +1,7 @@
 #include "engine/dieline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/notchcount.h"
@@ -42,9 +43,11 @@ constexpr int32_t kMargin = 2;
 // falser. So a row's whole dies at one candidate are the columns from the
 // first that passes the first test to the last that passes the second, and
 // both ends fall (or stay) along the line, each by a column at a candidate
-// found by a search. The keep-out line and the row's reach depend on the Y
-// offset alone. This needs offsets that do not fall along the line and dies
-// of some size; anything else is counted candidate by candidate.
+// found by a search. The lines at the bottom and top and the row's reach
+// depend on the Y offset alone; those at the left and right keep the run to
+// columns kLeft..kRight, whose ends fall along the line as well. This needs
+// offsets that do not fall along the line and dies of some size; anything
+// else is counted candidate by candidate.
 DieLineCounter::DieLineCounter(const DieLineInput& in)
     : in_(in),
       grid_(makeDieGrid({in.dieXUm, in.dieYUm, in.scribeXUm, in.scribeYUm, 0, 0, in.wafer})),
@@ -61,6 +64,7 @@ DieLineCounter::DieLineCounter(const DieLineInput& in)
         nearX_.push_back(insetOf(grid_.x, k));
         farX_.push_back(nearX_.back() + grid_.x.die);
     }
+    sideLineFalls();
     const size_t rows = size_t(std::max(grid_.rows, 0) + 2 * kMargin + 2);
     lastFirst_.assign(rows, kLo_);
     lastLast_.assign(rows, kHi_);
@@ -69,11 +73,38 @@ DieLineCounter::DieLineCounter(const DieLineInput& in)
     if (notchReachesUsable(in.wafer)) notch_.emplace(in.dieXUm, in.dieYUm, in.scribeXUm, in.scribeYUm, in.wafer);
 }
 
+// The columns whose dies the lines at the left and right leave whole at each
+// candidate: from kLeft to kRight, both falling (or staying) along the line as
+// the dies move right; where each falls by one, as candidates.
+void DieLineCounter::sideLineFalls()
+{
+    const ExactOutline& w = in_.wafer.exact;
+    const auto& left = w.usableLines[Side::Left];
+    const auto& right = w.usableLines[Side::Right];
+    const int64_t pitch = 2 * (int64_t(in_.dieXUm) + in_.scribeXUm);
+    const auto dieNear = [&](int32_t k, size_t i) {
+        return 2 * int64_t(in_.stepXUm) * int64_t(i) - w.usableRadius + in_.scribeXUm + pitch * (k - 1);
+    };
+    const auto leftPasses = [&](int32_t k, size_t i) { return onOrAbove(dieNear(k, i), left); };
+    const auto rightPasses = [&](int32_t k, size_t i) { return onOrAbove(-(dieNear(k, i) + 2 * int64_t(in_.dieXUm)), right); };
+    kLeft0_ = kLo_;
+    kRight0_ = kHi_;
+    if (!byRows_ || counts_.empty() || (!left && !right)) return;
+    while (kLeft0_ <= kHi_ && !leftPasses(kLeft0_, 0)) ++kLeft0_;
+    while (kRight0_ >= kLo_ && !rightPasses(kRight0_, 0)) --kRight0_;
+    int32_t kLeft = kLeft0_, kRight = kRight0_;
+    for (size_t i = 1; i < counts_.size(); ++i) {
+        for (; kLeft > kLo_ && leftPasses(kLeft - 1, i); --kLeft) leftFalls_.push_back(int32_t(i));
+        for (; kRight >= kLo_ && !rightPasses(kRight, i); --kRight) rightFalls_.push_back(int32_t(i));
+    }
+}
+
 bool DieLineCounter::countsAnyDie() const { return !counts_.empty() && grid_.fitsChipMap(); }
 
 const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
 {
     std::fill(counts_.begin(), counts_.end(), 0);
+    rows_.clear();
     if (!countsAnyDie()) return counts_;
     if (!byRows_) {
         countOneByOne(offsetYUm);
@@ -87,7 +118,10 @@ const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
     const int64_t pitch = 2 * (int64_t(in_.dieYUm) + in_.scribeYUm);
     const int32_t jLo = kLo_, jHi = std::max(grid_.rows, 0) + kMargin + 1;
     for (int32_t j = jLo; j <= jHi; ++j) {
-        if (!onOrAbove(dieNear + pitch * (j - 1), w.usableLine)) continue;
+        const int64_t near = dieNear + pitch * (j - 1);
+        if (!onOrAbove(near, w.usableLines[Side::Bottom]) ||
+            !onOrAbove(-(near + 2 * int64_t(in_.dieYUm)), w.usableLines[Side::Top]))
+            continue;
         const Extended reachY = reachOf(y, j, in_.wafer.usableRadius);
         const Extended reachY2 = reachY * reachY;
         if (within_.squared(reachY2)) addRow(size_t(j - jLo), reachY2);
@@ -146,25 +180,42 @@ void DieLineCounter::addRow(size_t row, Extended reachY2)
     }
     if (!nearBreaks.empty()) lastNearBreak_[row] = nearBreaks.front();
     if (!farBreaks.empty()) lastFarBreak_[row] = farBreaks.front() - 1;
-    const size_t nNear = nearBreaks.size(), nFar = farBreaks.size();
 
-    int32_t first = first0, last = last0, from = 0;
-    size_t a = 0, b = 0;
+    // The four ends in the order first, last, kLeft, kRight, each falling by one at its falls.
+    const std::array<const std::vector<int32_t>*, 4> falls{&nearBreaks, &farBreaks, &leftFalls_, &rightFalls_};
+    std::array<int32_t, 4> ends{first0, last0, kLeft0_, kRight0_};
+    std::array<size_t, 4> next{};
+    int32_t from = 0;
+    // The row as the side lines leave it, its ends falling where either bound does.
+    if (keepRows_) row_ = {int32_t(row) + kLo_, std::max(first0, kLeft0_), std::min(last0, kRight0_), {}, {}};
     const auto addUpTo = [&](int32_t to) {
-        const int32_t dies = last - first + 1;
+        const int32_t dies = std::min(ends[1], ends[3]) - std::max(ends[0], ends[2]) + 1;
         if (dies > 0 && from < to) {
             changes_[size_t(from)] += dies;
             changes_[size_t(to)] -= dies;
         }
         from = to;
     };
-    while (a < nNear || b < nFar) {
-        const int32_t at = std::min(a < nNear ? nearBreaks[a] : n, b < nFar ? farBreaks[b] : n);
+    for (;;) {
+        int32_t at = n;
+        bool any = false;
+        for (size_t f = 0; f < falls.size(); ++f)
+            if (next[f] < falls[f]->size()) {
+                at = std::min(at, (*falls[f])[next[f]]);
+                any = true;
+            }
+        if (!any) break;
         addUpTo(at);
-        for (; a < nNear && nearBreaks[a] == at; ++a) --first;
-        for (; b < nFar && farBreaks[b] == at; ++b) --last;
+        const int32_t first = std::max(ends[0], ends[2]), last = std::min(ends[1], ends[3]);
+        for (size_t f = 0; f < falls.size(); ++f)
+            for (; next[f] < falls[f]->size() && (*falls[f])[next[f]] == at; ++next[f]) --ends[f];
+        if (keepRows_) {
+            row_.nearBreaks.insert(row_.nearBreaks.end(), size_t(first - std::max(ends[0], ends[2])), at);
+            row_.farBreaks.insert(row_.farBreaks.end(), size_t(last - std::min(ends[1], ends[3])), at);
+        }
     }
     addUpTo(n);
+    if (keepRows_) rows_.push_back(std::move(row_));
 }
 
 DieLineSearch::DieLineSearch(const DieSearchInput& in)

@@ -2,7 +2,7 @@
 // The planning search's counts one line of its raster at a time: one Y offset
 // and every X offset i x stepX, i = 0..points - 1, each the whole dies that
 // countDies counts for that candidate on its own, with the scribe lane, the
-// keep-out line and the edge exclusion.
+// keep-out lines and the edge exclusion.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,12 +28,25 @@ public:
     explicit DieLineCounter(const DieLineInput& input);
     // Entry i is the whole-die count at (i x stepX, offsetYUm).
     const std::vector<int32_t>& count(int32_t offsetYUm);
-    // Whether count() has to count each candidate on its own, in full.
-    bool countsEachCandidate() const { return !byRows_ && countsAnyDie(); }
+    // Whether count() has to count each candidate on its own, in full; with
+    // keepRows, also where a notch takes dies out of the rows' runs.
+    bool countsEachCandidate() const { return (!byRows_ || (keepRows_ && notch_)) && countsAnyDie(); }
+
+    // Each row's whole dies along the line: columns first..last at the first
+    // candidate; each end falls by one at each of its breaks (rising).
+    struct RowAlongLine {
+        int32_t row = 0, first = 0, last = 0;
+        std::vector<int32_t> nearBreaks, farBreaks;
+    };
+    // With keepRows(true), count() leaves the rows that may hold a whole die
+    // in wholeRows(), upwards; rows not there hold none.
+    void keepRows(bool keep) { keepRows_ = keep; }
+    const std::vector<RowAlongLine>& wholeRows() const { return rows_; }
 
 private:
     bool countsAnyDie() const;
     void countOneByOne(int32_t offsetYUm);
+    void sideLineFalls();
     void addRow(size_t row, Extended reachY2);
 
     DieLineInput in_;
@@ -48,6 +61,11 @@ private:
     std::vector<int32_t> lastFirst_, lastLast_, lastNearBreak_, lastFarBreak_;
     std::vector<int32_t> nearBreaks_, farBreaks_;
     std::optional<NotchLineLoss> notch_;  // taken off the counts without the notch
+    int32_t kLeft0_ = 0, kRight0_ = 0;              // the columns the side lines leave at the first candidate
+    std::vector<int32_t> leftFalls_, rightFalls_;  // and the candidates where either falls by one
+    bool keepRows_ = false;
+    std::vector<RowAlongLine> rows_;
+    RowAlongLine row_;
 };
 
 struct DieSearchInput {

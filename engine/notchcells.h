@@ -79,7 +79,7 @@ inline bool takenByNotch(const Box& die, const NotchShape& n) { return overlapsV
 
 inline bool wholeWithoutNotch(const DieGrid& g, const WithinRadius& usable, const ExactOutline& w, const Cell& c)
 {
-    return onOrAbove(c.die.y1, w.usableLine) && cornersWithin(g, usable, c.k, c.j);
+    return onOrAbove(c.die.y1, w.usableLines[Side::Bottom]) && cornersWithin(g, usable, c.k, c.j);
 }
 
 } // namespace vantle::notchcells

@@ -27,7 +27,7 @@ Change change(const DieCountInput& in, const DieGrid& g, const WithinRadius& usa
     s.after.whole = s.before.whole && !takenByNotch(die, n);
     if (wholeOnly) return s;
     // Only a notch at the bottom comes with the usable line, which its frame leaves where it is.
-    const OpenDisc region{w.usableRadius, w.usableLine ? std::optional<int64_t>(w.usableLine->c) : std::nullopt};
+    const OpenDisc region{w.usableRadius, w.usableLines[Side::Bottom] ? std::optional<int64_t>(w.usableLines[Side::Bottom]->c) : std::nullopt};
     s.before.partial = !s.before.whole && sharesArea(cell, region, n, NotchCut::None);
     s.after.partial = !s.after.whole && sharesArea(cell, region, n, NotchCut::VAndZone);
     const OpenDisc wafer{w.waferRadius, std::nullopt};

@@ -7,26 +7,30 @@ namespace vantle {
 namespace {
 
 // Half micrometres: the centre of a wafer of whole micrometres lies on one.
-ExactOutline exactOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm)
+// A flat lies the root of R^2 - (chord / 2)^2 from the centre.
+void addExactFlat(ExactOutline& w, int32_t edgeUm, Flat flat)
 {
-    ExactOutline w;
-    w.waferRadius = waferUm;
-    w.usableRadius = int64_t(waferUm) - 2 * int64_t(edgeUm);
-    if (keepout == Keepout::Flat) {
-        // The flat's distance below the centre: the root of R^2 - (chord / 2)^2.
-        const int64_t square = w.waferRadius * w.waferRadius - int64_t(flatOrDepthUm) * flatOrDepthUm;
-        const int64_t q = square > 0 ? square : 0;
-        w.waferLine = KeepoutLine{0, q};
-        w.usableLine = KeepoutLine{2 * int64_t(edgeUm), q};
-    } else if (keepout == Keepout::Notch) {
-        w.usableLine = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
-    }
-    return w;
+    const int64_t square = w.waferRadius * w.waferRadius - int64_t(flat.lengthUm) * flat.lengthUm;
+    const int64_t q = square > 0 ? square : 0;
+    w.waferLines[flat.side] = KeepoutLine{0, q};
+    w.usableLines[flat.side] = KeepoutLine{2 * int64_t(edgeUm), q};
+}
+
+void addFlat(WaferOutline& w, int32_t edgeUm, Flat flat)
+{
+    const Real48 halfChord = flat.lengthUm * kHalfMilli;
+    const Extended r = w.waferRadius;
+    const Extended h = r * r - halfChord * halfChord;
+    const Real48 distance = fsqrt(h > 0 ? h : 0);
+    w.waferLines[flat.side] = distance;
+    w.usableLines[flat.side] = distance - Extended(edgeUm) / 1000;
+    addExactFlat(w.exact, edgeUm, flat);
 }
 
 } // namespace
 
-WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm)
+WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm, Side flatSide,
+                          std::optional<Flat> secondaryFlat)
 {
     WaferOutline w;
     // Twice the edge over 1000 is exact for whole millimetres: the window's subtraction.
@@ -34,17 +38,15 @@ WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int3
     w.usableRadius = w.usableSize * 0.5L;
     const Real48 diameter = waferUm * kMilli;
     w.waferRadius = diameter * 0.5L;
-    const Extended edge = Extended(edgeUm) / 1000;
+    w.exact.waferRadius = waferUm;
+    w.exact.usableRadius = int64_t(waferUm) - 2 * int64_t(edgeUm);
     if (keepout == Keepout::Flat) {
-        const Real48 halfChord = flatOrDepthUm * kHalfMilli;
-        const Extended r = w.waferRadius;
-        const Extended h = r * r - halfChord * halfChord;
-        w.waferLine = fsqrt(h > 0 ? h : 0);
-        w.usableLine = *w.waferLine - edge;
+        addFlat(w, edgeUm, {flatOrDepthUm, flatSide});
+        if (secondaryFlat) addFlat(w, edgeUm, *secondaryFlat);
     } else if (keepout == Keepout::Notch) {
-        w.usableLine = w.waferRadius - Extended(flatOrDepthUm) / 1000;
+        w.usableLines[Side::Bottom] = w.waferRadius - Extended(flatOrDepthUm) / 1000;
+        w.exact.usableLines[Side::Bottom] = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
     }
-    w.exact = exactOutline(waferUm, edgeUm, keepout, flatOrDepthUm);
     return w;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The wafer as production planning sees it: the physical disc, the usable
-// disc inside the edge exclusion, and a keep-out line below the centre for a
-// flat or a notch. Lengths are millimetres; the usable disc is the window's
-// effective wafer whenever the edge exclusion is a whole number of millimetres.
+// disc inside the edge exclusion, and keep-out lines for flats or a notch.
+// Lengths are millimetres; the usable disc is the window's effective wafer
+// whenever the edge exclusion is a whole number of millimetres.
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,32 +15,42 @@ namespace vantle {
 
 enum class Keepout { None, Flat, Notch };
 
+// A flat's chord and the side it cuts.
+struct Flat {
+    int32_t lengthUm = 0;
+    Side side = Side::Bottom;
+    friend bool operator==(const Flat&, const Flat&) = default;
+};
+
 // The same outline in half micrometres from the wafer centre, y up: from
 // inputs in whole micrometres every die edge, cell edge and contact is a
 // whole number of them, so a touch can be told from an overlap exactly.
 struct ExactOutline {
     int64_t usableRadius = 0;
     int64_t waferRadius = 0;
-    std::optional<KeepoutLine> usableLine, waferLine;
+    SideLines usableLines, waferLines;
 };
+
+// How far from the centre towards each side the region ends; none where only the rim bounds it.
+using SideDistances = BySide<Real48>;
 
 struct WaferOutline {
     Real48 usableSize;    // diameter inside the edge exclusion
     Real48 usableRadius;
     Real48 waferRadius;   // the physical rim
-    // How far below the centre the usable region and the wafer itself end
-    // (-Y); none when only the rim bounds them.
-    std::optional<Real48> usableLine, waferLine;
+    SideDistances usableLines, waferLines;
     ExactOutline exact;
     // Never with a flat; with a keep-out line only at the bottom.
     std::optional<Notch> notch = std::nullopt;
 };
 
-// flatOrDepthUm: the flat's chord length, or the notch keep-out's depth from
-// the bottom of the rim. The edge exclusion applies along a flat as along the
-// rim; a notch's keep-out is measured from the physical rim.
+// flatOrDepthUm: the primary flat's chord length at flatSide, or the notch
+// keep-out's depth from the bottom of the rim; a secondary flat only beside
+// a primary one. The edge exclusion applies along a flat as along the rim; a
+// notch's keep-out is measured from the physical rim.
 WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout = Keepout::None,
-                          int32_t flatOrDepthUm = 0);
+                          int32_t flatOrDepthUm = 0, Side flatSide = Side::Bottom,
+                          std::optional<Flat> secondaryFlat = std::nullopt);
 
 // The window's wafer: its edge loss in whole millimetres, any that twice fits
 // 32 bits (a larger one is a range error), as the window may hold while a

@@ -103,14 +103,14 @@ void paintOutline(QPainter& painter, const MapScene& s, const MapPlacement& p, c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(c.outline), 1.5));
-    painter.drawPath(shape(o.waferRadius, o.waferLine));
+    painter.drawPath(shape(o.waferRadius, o.waferLines[Side::Bottom]));
     painter.setPen(QPen(QColor(c.usable), 1, Qt::DashLine));
-    painter.drawPath(shape(o.usableRadius, o.usableLine));
-    if (o.usableLine) {
+    painter.drawPath(shape(o.usableRadius, o.usableLines[Side::Bottom]));
+    if (o.usableLines[Side::Bottom]) {
         QPainterPath clip;
         clip.addEllipse(disc(o.usableRadius));
         painter.setClipPath(clip);
-        const double y = lineY(*o.usableLine);
+        const double y = lineY(*o.usableLines[Side::Bottom]);
         painter.setPen(QPen(QColor(c.keepout), 1.5));
         painter.drawLine(QPointF(disc(o.usableRadius).left(), y), QPointF(disc(o.usableRadius).right(), y));
     }

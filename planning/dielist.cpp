@@ -51,6 +51,7 @@ DieCells statusCells(const Layout& l)
     open.keepout = Keepout::None;
     open.keepoutUm = 0;
     open.notch.reset();
+    open.secondaryFlat = std::nullopt;
     const DieCells free = countedCells(open);
     for (size_t k = 0; k < cells.kinds.size(); ++k)
         if (free.kinds[k] == kWholeDie && cells.kinds[k] != kWholeDie) cells.kinds[k] = kExcludedDie;

@@ -35,23 +35,43 @@ int64_t fieldHeightUm(const Layout& l) { return int64_t(l.field.value_or(Exposur
 
 namespace {
 
+// The fields over the die cells, one more on each side than the cells reach,
+// for the fields that reach the circle.
+struct FieldGrid {
+    FieldGrid(const ExposureField& f, const DieCells& cells)
+        : f(f),
+          fx0(fieldIndex(0, f.columns, f.offsetColumns) - 1),
+          fy0(fieldIndex(0, f.rows, f.offsetRows) - 1),
+          nx(fieldIndex(cells.cols + 1, f.columns, f.offsetColumns) + 2 - fx0),
+          ny(fieldIndex(cells.rows + 1, f.rows, f.offsetRows) + 2 - fy0)
+    {
+    }
+    size_t at(int32_t k, int32_t j) const
+    {
+        return size_t(fieldIndex(k, f.columns, f.offsetColumns) - fx0) * size_t(ny) +
+               size_t(fieldIndex(j, f.rows, f.offsetRows) - fy0);
+    }
+    std::vector<int32_t> wholeDies(const DieCells& cells) const
+    {
+        std::vector<int32_t> whole(size_t(nx) * size_t(ny));
+        for (int32_t k = 0; k <= cells.cols + 1; ++k)
+            for (int32_t j = 0; j <= cells.rows + 1; ++j)
+                if (cells.column(k)[j] == kWholeDie) ++whole[at(k, j)];
+        return whole;
+    }
+    ExposureField f;
+    int32_t fx0, fy0, nx, ny;
+};
+
 // Each field over the die cells, its shot by its whole dies, and whether it reaches the usable circle.
 void forEachField(const Layout& l, const std::function<void(const FieldBox&, bool reaches)>& visit)
 {
     const ExposureField f = l.field.value_or(ExposureField{});
     const DieCells cells = countedCells(l);
     if (cells.kinds.empty()) return;
-    // One field more on each side than the cells reach, for the fields that reach the circle.
-    const int32_t fx0 = fieldIndex(0, f.columns, f.offsetColumns) - 1, fy0 = fieldIndex(0, f.rows, f.offsetRows) - 1;
-    const int32_t nx = fieldIndex(cells.cols + 1, f.columns, f.offsetColumns) + 2 - fx0;
-    const int32_t ny = fieldIndex(cells.rows + 1, f.rows, f.offsetRows) + 2 - fy0;
-    std::vector<int32_t> whole(size_t(nx) * size_t(ny));
-    for (int32_t k = 0; k <= cells.cols + 1; ++k) {
-        const uint8_t* column = cells.column(k);
-        const size_t x = size_t(fieldIndex(k, f.columns, f.offsetColumns) - fx0) * size_t(ny);
-        for (int32_t j = 0; j <= cells.rows + 1; ++j)
-            if (column[j] == kWholeDie) ++whole[x + size_t(fieldIndex(j, f.rows, f.offsetRows) - fy0)];
-    }
+    const FieldGrid fields(f, cells);
+    const int32_t fx0 = fields.fx0, fy0 = fields.fy0, nx = fields.nx, ny = fields.ny;
+    const std::vector<int32_t> whole = fields.wholeDies(cells);
     // Cell k's left edge lies at the grid's start plus k - 1 pitches.
     const int64_t radius = int64_t(l.waferUm) - int64_t(l.edgeUm) * 2;
     const int64_t pitchX = 2 * int64_t(l.pitchXUm()), pitchY = 2 * int64_t(l.pitchYUm());
@@ -95,6 +115,20 @@ std::vector<FieldBox> fieldBoxes(const Layout& l)
         if (reaches) boxes.push_back(box);
     });
     return boxes;
+}
+
+DieCells fullShotCells(const Layout& l)
+{
+    DieCells cells = countedCells(l);
+    if (!l.field || !l.field->fullShotsOnly || cells.kinds.empty()) return cells;
+    const FieldGrid fields(*l.field, cells);
+    const std::vector<int32_t> whole = fields.wholeDies(cells);
+    for (int32_t k = 0; k <= cells.cols + 1; ++k)
+        for (int32_t j = 0; j <= cells.rows + 1; ++j) {
+            uint8_t& cell = cells.kinds[size_t(k) * cells.stride() + size_t(j)];
+            if (cell == kWholeDie && whole[fields.at(k, j)] != l.field->columns * l.field->rows) cell = kPartialDie;
+        }
+    return cells;
 }
 
 } // namespace vantle::planning

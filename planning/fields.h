@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "planning/dielist.h"
 #include "planning/layout.h"
 
 namespace vantle::planning {
@@ -39,6 +40,11 @@ struct FieldPlace {
 };
 
 FieldPlace fieldPlace(const ExposureField& field, int32_t column, int32_t row);
+
+// The counted cells (countedCells), and with fullShotsOnly the whole dies of
+// partial shots marked partial: a process that exposes no partial field
+// leaves them unusable.
+DieCells fullShotCells(const Layout& layout);
 
 // The field's size in micrometres.
 int64_t fieldWidthUm(const Layout& layout);

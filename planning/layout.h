@@ -27,6 +27,8 @@ struct Layout {
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;  // the flat's length or the notch keep-out's depth
     std::optional<Notch> notch = std::nullopt;  // the V in the rim, never with a flat
+    Side flatSide = Side::Bottom;
+    std::optional<Flat> secondaryFlat = std::nullopt;  // only beside a flat
     std::optional<DefectYield> defects = std::nullopt;
     std::optional<Extended> waferCost = std::nullopt;
     std::optional<ExposureField> field = std::nullopt;
@@ -39,7 +41,7 @@ struct Layout {
     bool windowsGeometry() const { return windowsGrid() && edgeUm % 1000 == 0; }
     WaferOutline outline() const
     {
-        WaferOutline w = waferOutline(waferUm, edgeUm, keepout, keepoutUm);
+        WaferOutline w = waferOutline(waferUm, edgeUm, keepout, keepoutUm, flatSide, secondaryFlat);
         w.notch = notch;
         return w;
     }

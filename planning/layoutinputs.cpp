@@ -46,6 +46,10 @@ Layout Inputs::layout() const
     l.scribeYUm = scribeYUm.value;
     l.keepout = keepout;
     l.keepoutUm = keepout == Keepout::None ? 0 : keepoutUm.value;
+    if (keepout == Keepout::Flat) {
+        l.flatSide = flatSide;
+        if (secondaryFlatUm) l.secondaryFlat = Flat{secondaryFlatUm->value, secondaryFlatSide};
+    }
     if (notchAngle) l.notch = Notch{*notchAngle, notchZoneUm.value};
     l.defects = defects;
     l.waferCost = waferCost;
@@ -100,6 +104,7 @@ void checkInputs(const Inputs& in, unsigned uses)
     checkRange(in.scribeYUm, 0, kInputMax, "um");
     const int32_t pitchX = in.chipXUm.value + in.scribeXUm.value, pitchY = in.chipYUm.value + in.scribeYUm.value;
     if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
+    if (in.keepout == Keepout::Flat && in.secondaryFlatUm) checkRange(*in.secondaryFlatUm, 1, w.value - 1, "um");
     if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
     if (in.notchAngle) checkNotch(in);
     if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && !(uses & kUsesOffsets))

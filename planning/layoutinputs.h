@@ -34,6 +34,9 @@ struct Inputs {
     Tracked scribeXUm{0, {"--scribe", "X ", " (the default)"}}, scribeYUm{0, {"--scribe", "Y ", " (the default)"}};
     Keepout keepout = Keepout::None;
     Tracked keepoutUm;
+    Side flatSide = Side::Bottom;
+    std::optional<Tracked> secondaryFlatUm;  // beside a flat only
+    Side secondaryFlatSide = Side::Right;
     std::optional<int32_t> notchAngle;  // a notch, at 0, 90, 180 or 270 degrees
     Tracked notchZoneUm{0, {"--notch-zone", "", " (the default)"}};
     Alignment alignment = Alignment::Corner;  // along X

@@ -34,22 +34,29 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
     return searchLines(shapes, lineSearcher<DieLineSearch>(inputs), jobs, progress, handOver, std::move(stop));
 }
 
-OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
+OffsetMargins rasterMargins(const OffsetRaster& raster, int32_t candidate,
+                            const std::function<bool(int32_t offsetXUm, int32_t offsetYUm)>& atBest)
 {
-    const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
-    const WaferOutline outline = l.outline();
-    const int32_t i = found.candidate / raster.nY, j = found.candidate % raster.nY;
+    const int32_t i = candidate / raster.nY, j = candidate % raster.nY;
     const auto steps = [&](int32_t di, int32_t dj) {
         int32_t n = 0;
         for (int32_t a = i + di, b = j + dj; a >= 0 && a < raster.nX && b >= 0 && b < raster.nY; a += di, b += dj) {
-            const DieCountInput in = dieInput(l, a * raster.stepXUm, b * raster.stepYUm, outline);
-            if (countDies(in, nullptr, DieTally::WholeOnly).whole != found.best) break;
+            if (!atBest(a * raster.stepXUm, b * raster.stepYUm)) break;
             ++n;
         }
         return n;
     };
     return {steps(-1, 0) * raster.stepXUm, steps(1, 0) * raster.stepXUm, steps(0, -1) * raster.stepYUm,
             steps(0, 1) * raster.stepYUm};
+}
+
+OffsetMargins planningMargins(const Layout& l, const OffsetSearchResult& found)
+{
+    const WaferOutline outline = l.outline();
+    return rasterMargins(offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm), found.candidate,
+                         [&](int32_t x, int32_t y) {
+                             return countDies(dieInput(l, x, y, outline), nullptr, DieTally::WholeOnly).whole == found.best;
+                         });
 }
 
 } // namespace vantle::planning

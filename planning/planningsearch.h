@@ -2,6 +2,7 @@
 // The offset search for production planning: every offset of the raster over
 // the pitch cell, counted with the scribe lane and the keep-out line, on
 // several threads; the first best wins, as in the window's search.
+#include <functional>
 #include <vector>
 
 #include "planning/layout.h"
@@ -20,5 +21,10 @@ std::vector<OffsetSearchResult> searchPlanning(const std::vector<Layout>& layout
 // How far the best offset moves along the raster, each way, with every
 // candidate passed still at the best (as offsetMargins for the window's search).
 OffsetMargins planningMargins(const Layout& layout, const OffsetSearchResult& found);
+
+// The same for any search: how far from `candidate` the offsets (X, Y) of
+// the raster stay where `atBest` holds.
+OffsetMargins rasterMargins(const OffsetRaster& raster, int32_t candidate,
+                            const std::function<bool(int32_t offsetXUm, int32_t offsetYUm)>& atBest);
 
 } // namespace vantle::planning

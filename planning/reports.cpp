@@ -6,6 +6,7 @@
 #include "calc/derivedvalues.h"
 #include "planning/alignment.h"
 #include "planning/dieyield.h"
+#include "planning/fieldsearch.h"
 #include "planning/planningsearch.h"
 #include "planning/robustoffset.h"
 #include "engine/count.h"
@@ -103,25 +104,39 @@ std::vector<PlacementCount> placementCounts(const Layout& l, const OptimizeRepor
 
 } // namespace
 
-static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
+namespace {
+
+// What a search found: its first best candidate, the candidates at the best and their margins.
+struct Found {
+    std::optional<int32_t> best;  // whole dies, where the search counted them
+    int32_t candidate = 0, reaching = 0;
+    OffsetMargins margins;
+    const OffsetRuns& atBest;
+};
+
+OptimizeReport optimizeReport(const Layout& l, const Found& found)
 {
     const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
     OptimizeReport r;
     r.layout = l;
     r.layout.offsetXUm = raster.offsetXUm(found.candidate);
     r.layout.offsetYUm = raster.offsetYUm(found.candidate);
-    r.best = found.best;
-    r.numberOfChips = yieldedCount(r.best, l.yieldPercent);
     r.candidates = raster.candidates();
     r.candidatesAtBest = found.reaching;
-    r.margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
+    r.margins = found.margins;
     const RobustOffset robust = robustOffset(raster, l.pitchXUm(), l.pitchYUm(), found.atBest);
     r.robustOffsetXUm = raster.offsetXUm(robust.candidate);
     r.robustOffsetYUm = raster.offsetYUm(robust.candidate);
     r.robustMargins = robust.margins;
     r.usable = usableFigures(l);
     DieCounts dies = diesAt(r.layout, r.layout.offsetXUm, r.layout.offsetYUm, DieTally::All);
+    r.best = found.best.value_or(dies.whole);
     dies.whole = r.best;
+    r.numberOfChips = yieldedCount(r.best, l.yieldPercent);
+    if (r.layout.field) {
+        r.shots = shotCounts(r.layout);
+        if (l.field->fullShotsOnly) dies.whole = r.shots->diesInFullShots;
+    }
     r.planning = planningFigures(l, dies);
     r.placements = placementCounts(l, r);
     r.dieAligned = aligned(r.placements[size_t(Placement::Die)]);
@@ -129,29 +144,54 @@ static OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& 
     return r;
 }
 
+OptimizeReport optimizeReport(const Layout& l, const OffsetSearchResult& found)
+{
+    const OffsetMargins margins = l.windowsGrid() ? offsetMargins(searchInput(l), found) : planningMargins(l, found);
+    return optimizeReport(l, Found{found.best, found.candidate, found.reaching, margins, found.atBest});
+}
+
+OptimizeReport optimizeReport(const Layout& l, const FieldSearchResult& found)
+{
+    Layout fielded = l;
+    ExposureField& f = fielded.field.emplace(l.field.value_or(ExposureField{}));
+    f.offsetColumns = found.best.offsetColumns;
+    f.offsetRows = found.best.offsetRows;
+    return optimizeReport(fielded, Found{std::nullopt, found.candidate, found.reaching, fieldMargins(l, found), found.atBest});
+}
+
+template <typename Result>
+std::vector<OptimizeReport> reportsOf(const std::vector<Layout>& layouts, const std::vector<Result>& found,
+                                      std::vector<std::optional<OptimizeReport>>& made)
+{
+    std::vector<OptimizeReport> reports;
+    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
+    return reports;
+}
+
+} // namespace
+
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
                                             const SearchProgress& progress, const ReportDone& done, std::stop_token stop)
 {
     // A report made for the hand-over is kept, not made again.
     std::vector<std::optional<OptimizeReport>> made(layouts.size());
-    SearchDone onResult;
-    if (done)
-        onResult = [&](size_t k, const OffsetSearchResult& r) {
-            made[k] = optimizeReport(layouts[k], r);
-            done(k, *made[k]);
-        };
-    std::vector<OffsetSearchResult> found;
-    // A sweep may mix window grids with scribe lanes: the planning search counts both.
-    if (!std::all_of(layouts.begin(), layouts.end(), [](const Layout& l) { return l.windowsGrid(); })) {
-        found = searchPlanning(layouts, jobs, progress, onResult, stop);
-    } else {
-        std::vector<OffsetSearchInput> inputs;
-        for (const Layout& l : layouts) inputs.push_back(searchInput(l));
-        found = searchAll(inputs, jobs, progress, onResult, stop);
+    const auto handOver = [&](size_t k, const auto& found) {
+        made[k] = optimizeReport(layouts[k], found);
+        done(k, *made[k]);
+    };
+    if (std::any_of(layouts.begin(), layouts.end(), [](const Layout& l) { return l.field.has_value(); })) {
+        FieldSearchDone onResult;
+        if (done) onResult = handOver;
+        return reportsOf(layouts, searchFields(layouts, jobs, progress, onResult, stop), made);
     }
-    std::vector<OptimizeReport> reports;
-    for (size_t k = 0; k < layouts.size(); ++k) reports.push_back(made[k] ? *made[k] : optimizeReport(layouts[k], found[k]));
-    return reports;
+    SearchDone onResult;
+    if (done) onResult = handOver;
+    // A sweep may mix window grids with scribe lanes: the planning search counts both.
+    if (!std::all_of(layouts.begin(), layouts.end(), [](const Layout& l) { return l.windowsGrid(); }))
+        return reportsOf(layouts, searchPlanning(layouts, jobs, progress, onResult, stop), made);
+    std::vector<OffsetSearchInput> inputs;
+    for (const Layout& l : layouts) inputs.push_back(searchInput(l));
+    return reportsOf(layouts, searchAll(inputs, jobs, progress, onResult, stop), made);
 }
 
 } // namespace vantle::planning

@@ -76,13 +76,15 @@ struct OptimizeReport {
     PlanningFigures planning;  // at the best offset
     AlignedCount dieAligned, streetAligned;
     std::vector<PlacementCount> placements;  // in the order of Placement
+    std::optional<ShotCounts> shots;  // with an exposure field, at the best offsets of both
 };
 
 // Each report in layout order, as soon as it and every one before it is known.
 using ReportDone = std::function<void(size_t index, const OptimizeReport& report)>;
 
 // One search per layout, over its steps, on `jobs` threads; a stop requested
-// before the end raises SearchCancelled.
+// before the end raises SearchCancelled. With an exposure field the field's
+// offset is searched too (searchFields) and the report's layout holds it.
 std::vector<OptimizeReport> optimizeReports(const std::vector<Layout>& layouts, int jobs,
                                             const SearchProgress& progress = {}, const ReportDone& done = {},
                                             std::stop_token stop = {});

@@ -19,8 +19,12 @@ inline const QColor kMapWholeColor = kPlotChipBlue;
 // Dies a flat's or notch's keep-out takes: grey from the same palette.
 inline const QColor kMapExcludedColor{153, 153, 153};
 
-// Under the dies of a partial shot: pale yellow from the same palette.
+// Under the dies of a partial shot, and in stripes over them: pale yellow
+// from the same palette.
 inline const QColor kMapPartialShotColor{255, 255, 153};
+// The stripes: `width` pixels of every `period` along the diagonal.
+inline constexpr int kPartialShotHatchPeriod = 6;
+inline constexpr int kPartialShotHatchWidth = 2;
 
 // The excluded dies' entry where a keep-out can exclude any, the partial
 // shots' with an exposure field.
@@ -28,7 +32,7 @@ inline std::vector<LegendEntry> mapLegend(bool keepout = false, bool fields = fa
 {
     std::vector<LegendEntry> legend{{kMapWholeColor, "whole die"}, {kMapPartialColor, "partial die"}};
     if (keepout) legend.push_back({kMapExcludedColor, "excluded die"});
-    if (fields) legend.push_back({kMapPartialShotColor, "partial shot"});
+    if (fields) legend.push_back({kMapPartialShotColor, "partial shot (hatched)"});
     return legend;
 }
 

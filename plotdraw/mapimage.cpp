@@ -60,21 +60,42 @@ void outlinePen(QPainter& p)
     p.setBrush(Qt::NoBrush);
 }
 
-// A line h below the centre of a circle of radius r drawn in box, in pixels:
-// its row and where it meets the circle. None unless it crosses the circle.
-struct Chord {
-    int y, x1, x2;
+// The lines of the sides across a circle of radius r drawn in box, in
+// pixels: the row or column each runs along, from and to where the circle or
+// the line of a side beside it ends it. None where a line misses the circle.
+struct PixelChord {
+    int along, from, to;
 };
 
-std::optional<Chord> chordBelowCentre(const CircleBox& box, Extended r, std::optional<Real48> line)
+BySide<PixelChord> pixelChords(const CircleBox& box, Extended r, const SideDistances& lines)
 {
-    if (!line || !(std::fabs(Extended(*line)) < r)) return std::nullopt;
-    const Extended h = *line;
-    const Extended halfChord = std::sqrt(r * r - h * h);
     const int32_t left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
-    const auto px = [&](Extended x) { return int(std::lround(double(left + (right - left) * (x / (2 * r))))); };
-    return Chord{int(std::lround(double(bottom - (bottom - top) * ((r - h) / (2 * r))))), px(r - halfChord),
-                 px(r + halfChord)};
+    // x and y from the centre, y up, to pixels.
+    const auto column = [&](Extended x) { return int(std::lround(double(left + (right - left) * ((r + x) / (2 * r))))); };
+    const auto row = [&](Extended y) { return int(std::lround(double(bottom - (bottom - top) * ((r + y) / (2 * r))))); };
+    const auto crosses = [&](Side s) { return lines[s] && std::fabs(Extended(*lines[s])) < r; };
+    BySide<PixelChord> chords;
+    for (const Side s : kSides) {
+        if (!crosses(s)) continue;
+        const Extended at = *lines[s];
+        const Extended half = std::sqrt(r * r - at * at);
+        const Side low = acrossX(s) ? Side::Bottom : Side::Left, high = acrossX(s) ? Side::Top : Side::Right;
+        const Extended from = crosses(low) ? std::max(-half, -Extended(*lines[low])) : -half;
+        const Extended to = crosses(high) ? std::min(half, Extended(*lines[high])) : half;
+        if (!(from < to)) continue;
+        const Extended across = s == Side::Bottom || s == Side::Left ? -at : at;
+        chords[s] = acrossX(s) ? PixelChord{column(across), row(from), row(to)} : PixelChord{row(across), column(from), column(to)};
+    }
+    return chords;
+}
+
+void drawChords(QPainter& p, const BySide<PixelChord>& chords)
+{
+    for (const Side s : kSides)
+        if (const auto& c = chords[s]) {
+            if (acrossX(s)) p.drawLine(c->along, c->from, c->along, c->to);
+            else p.drawLine(c->from, c->along, c->to, c->along);
+        }
 }
 
 // Where the usable circle is drawn again over the cells: one byte a pixel,
@@ -186,14 +207,13 @@ void drawPlanningCells(QImage& image, const PlotGeometry& g, const planning::Die
     rimCells.drawEllipse(image, *usable);
     QPainter p(&image);
     outlinePen(p);
-    // The keep-out line of a flat or notch, as a chord of the usable circle.
-    if (const auto line = chordBelowCentre(g.circle(), outline.usableRadius, outline.usableLine))
-        p.drawLine(line->x1, line->y, line->x2, line->y);
+    // The keep-out lines of flats or a notch, as chords of the usable circle.
+    drawChords(p, pixelChords(g.circle(), outline.usableRadius, outline.usableLines));
 }
 
-// The wafer itself beyond the usable circle: its rim and, with a flat, the
-// flat's chord in place of the rim below it. What lies outside the grid's box
-// is clipped, as the plot clips everything.
+// The wafer itself beyond the usable circle: its rim and, with flats, their
+// chords in place of the rim beyond them. What lies outside the grid's box is
+// clipped, as the plot clips everything.
 void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outline)
 {
     const CircleBox c = g.waferCircle();
@@ -201,15 +221,16 @@ void drawWaferRim(QImage& image, const PlotGeometry& g, const WaferOutline& outl
     if (!rim) return;
     QPainter p(&image);
     outlinePen(p);
-    const std::optional<Chord> flat = chordBelowCentre(c, outline.waferRadius, outline.waferLine);
-    if (!flat) {
-        p.drawEllipse(*rim);
-        return;
-    }
-    p.setClipRect(QRect(c.left() - 1, c.top() - 1, c.right() - c.left() + 2, flat->y - c.top() + 1));  // above the chord
+    const BySide<PixelChord> flats = pixelChords(c, outline.waferRadius, outline.waferLines);
+    // Inside the chords' lines.
+    const int32_t left = flats[Side::Left] ? flats[Side::Left]->along + 1 : c.left() - 1;
+    const int32_t right = flats[Side::Right] ? flats[Side::Right]->along : c.right() + 1;
+    const int32_t top = flats[Side::Top] ? flats[Side::Top]->along + 1 : c.top() - 1;
+    const int32_t bottom = flats[Side::Bottom] ? flats[Side::Bottom]->along : c.bottom() + 1;
+    p.setClipRect(QRect(left, top, right - left, bottom - top));
     p.drawEllipse(*rim);
     p.setClipping(false);
-    p.drawLine(flat->x1, flat->y, flat->x2, flat->y);
+    drawChords(p, flats);
 }
 
 // The whole dies as the window's chip map holds its chips: cells 1..cols by 1..rows.

@@ -79,6 +79,15 @@ void tintPartialShots(PixelFill& px, const MapScene& s)
                     kMapPartialShotColor.rgb());
 }
 
+// Partial shots striped over their dies, so that they show where dies fill them.
+void hatchPartialShots(PixelFill& px, const MapScene& s)
+{
+    for (const planning::FieldBox& b : s.fields)
+        if (b.shot == planning::ShotKind::Partial)
+            px.hatch(s.frame.column(b.left), s.frame.row(b.top), s.frame.column(b.right), s.frame.row(b.bottom),
+                     kMapPartialShotColor.rgb(), kPartialShotHatchPeriod, kPartialShotHatchWidth);
+}
+
 // Field boundaries two pixels wide, over the grid's one.
 void drawFieldLines(PixelFill& px, const MapScene& s)
 {
@@ -92,11 +101,26 @@ void drawFieldLines(PixelFill& px, const MapScene& s)
     }
 }
 
-// A chord's pixels, along the row its line runs through.
+// A chord's pixels, along the row or column its line runs through.
 void drawChord(PixelFill& px, const MapFrame& f, const Chord& c)
 {
-    const int32_t row = f.lineRow(-c.below);
-    px.fill(f.column(-c.halfLength), row, f.column(c.halfLength), row + 1, kBlack);
+    if (acrossX(c.side)) {
+        const int32_t column = f.lineColumn(c.across());
+        px.fill(column, f.row(c.to), column + 1, f.row(c.from), kBlack);
+    } else {
+        const int32_t row = f.lineRow(c.across());
+        px.fill(f.column(c.from), row, f.column(c.to), row + 1, kBlack);
+    }
+}
+
+// The pixels inside every chord's line, where its circle is drawn.
+QRect insideChords(const MapFrame& f, const Chords& c)
+{
+    const int32_t left = c[Side::Left] ? f.lineColumn(c[Side::Left]->across()) + 1 : 0;
+    const int32_t right = c[Side::Right] ? f.lineColumn(c[Side::Right]->across()) : f.size();
+    const int32_t top = c[Side::Top] ? f.lineRow(c[Side::Top]->across()) + 1 : 0;
+    const int32_t bottom = c[Side::Bottom] ? f.lineRow(c[Side::Bottom]->across()) : f.size();
+    return QRect(left, top, right - left, bottom - top);
 }
 
 QPointF pixelAt(const MapFrame& f, MapPoint p) { return {f.x(p.x / 2000), f.y(p.y / 2000)}; }
@@ -130,24 +154,26 @@ void drawOutlines(QImage& image, const MapScene& s)
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);
-        // Each circle ends at its chord: the usable region at the keep-out line, the wafer at its flat.
-        const auto drawAbove = [&](int64_t radius, const std::optional<Chord>& chord) {
+        // Each circle ends at its chords: the usable region at the keep-out lines, the wafer at its flats.
+        const auto drawInside = [&](int64_t radius, const Chords& chords) {
             const std::optional<QRect> rect = ellipseRect(s.frame.circle(radius));
             if (!rect) return;
             p.save();
-            if (chord) p.setClipRect(QRect(0, 0, s.frame.size(), s.frame.lineRow(-chord->below)));
+            QRegion clip(insideChords(s.frame, chords));
+            // A notch takes the arcs between its sides.
+            if (s.notch) clip = clip.intersected(outsideNotch(s));
+            p.setClipRegion(clip);
             p.drawEllipse(*rect);
             p.restore();
         };
-        // A notch takes the arcs between its sides (a wafer has a notch or a flat).
-        if (s.notch) p.setClipRegion(outsideNotch(s));
-        drawAbove(s.usableRadius, s.keepout);
-        drawAbove(s.waferRadius, s.flat);
+        drawInside(s.usableRadius, s.keepouts);
+        drawInside(s.waferRadius, s.flats);
         if (s.notch) drawNotch(p, s);
     }
     PixelFill px(image);
-    if (s.keepout) drawChord(px, s.frame, *s.keepout);
-    if (s.flat) drawChord(px, s.frame, *s.flat);
+    for (const Chords* chords : {&s.keepouts, &s.flats})
+        for (const auto& c : chords->at)
+            if (c) drawChord(px, s.frame, *c);
 }
 
 } // namespace
@@ -167,8 +193,10 @@ QImage drawMap(const planning::Layout& l, int size)
     image.fill(kMapWindowColor);
     PixelFill px(image);
     tintPartialShots(px, s);
-    if (s.gridLines) drawGridLines(px, s);
     drawDies(px, s, l);
+    hatchPartialShots(px, s);
+    // The dies leave the grid's lines free: drawn after the stripes, they stay whole.
+    if (s.gridLines) drawGridLines(px, s);
     drawFieldLines(px, s);
     drawOutlines(image, s);
     return image;

@@ -1,5 +1,6 @@
 #include "plotdraw/mapscene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plotdraw/plotrender.h"
@@ -10,11 +11,50 @@ namespace {
 
 int64_t halfMicrometres(Extended mm) { return std::llround(double(mm * 2000)); }
 
-std::optional<Chord> chord(Extended radiusMm, std::optional<Real48> belowMm)
+// A side's line across a circle: how far it lies from the centre and half its length.
+struct Line {
+    int64_t at, half;
+};
+
+// Each line cut where the lines beside it cross it.
+Chords cutChords(const BySide<Line>& lines)
 {
-    if (!belowMm || !(std::fabs(Extended(*belowMm)) < radiusMm)) return std::nullopt;
-    const Extended h = *belowMm;
-    return Chord{halfMicrometres(h), halfMicrometres(std::sqrt(radiusMm * radiusMm - h * h))};
+    Chords chords;
+    for (const Side s : kSides) {
+        const std::optional<Line>& line = lines[s];
+        if (!line) continue;
+        const auto& low = lines[acrossX(s) ? Side::Bottom : Side::Left];
+        const auto& high = lines[acrossX(s) ? Side::Top : Side::Right];
+        const int64_t from = std::max(-line->half, low ? -low->at : -line->half);
+        const int64_t to = std::min(line->half, high ? high->at : line->half);
+        if (from < to) chords[s] = Chord{s, line->at, from, to};
+    }
+    return chords;
+}
+
+Chords keepoutChords(Extended radiusMm, const SideDistances& distances)
+{
+    BySide<Line> lines;
+    for (const Side s : kSides) {
+        const auto& h = distances[s];
+        if (!h || !(std::fabs(Extended(*h)) < radiusMm)) continue;
+        const Extended at = *h;
+        lines[s] = Line{halfMicrometres(at), halfMicrometres(std::sqrt(radiusMm * radiusMm - at * at))};
+    }
+    return cutChords(lines);
+}
+
+// A flat's half chord in half micrometres is its length in micrometres.
+Chords flatChords(const planning::Layout& l, const WaferOutline& outline)
+{
+    BySide<Line> lines;
+    if (l.keepout != Keepout::Flat) return {};
+    std::vector<Flat> flats{{l.keepoutUm, l.flatSide}};
+    if (l.secondaryFlat) flats.push_back(*l.secondaryFlat);
+    for (const Flat& f : flats)
+        if (const auto& at = outline.waferLines[f.side]; at && *at < outline.waferRadius)
+            lines[f.side] = Line{halfMicrometres(*at), f.lengthUm};
+    return cutChords(lines);
 }
 
 // origin + k pitch for every k whose line falls within -reach..reach.
@@ -36,9 +76,8 @@ MapScene mapScene(const planning::Layout& l, int32_t size)
     const WaferOutline outline = l.outline();
     s.usableRadius = int64_t(l.waferUm) - 2 * int64_t(l.edgeUm);
     s.waferRadius = l.waferUm;
-    s.keepout = chord(outline.usableRadius, outline.usableLine);
-    if (l.keepout == Keepout::Flat && outline.waferLine && *outline.waferLine < outline.waferRadius)
-        s.flat = Chord{halfMicrometres(*outline.waferLine), l.keepoutUm};
+    s.keepouts = keepoutChords(outline.usableRadius, outline.usableLines);
+    s.flats = flatChords(l, outline);
     s.notch = notchMark(l);
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;

@@ -1,7 +1,7 @@
 #pragma once
 // What a map of one scale for X and Y shows and where, shared by the picture
 // and the vector drawing so that both draw the same: the frame, the pitch
-// grid, the usable circle with its keep-out line and the wafer with its flat.
+// grid, the usable circle with its keep-out lines and the wafer with its flats.
 // Lengths in half micrometres from the wafer centre, x to the right, y up.
 #include <cstdint>
 #include <optional>
@@ -15,10 +15,17 @@
 
 namespace vantle {
 
-// A horizontal chord of a circle about the centre, this far below it.
+// A chord of a circle about the centre on the line of one side: `at` from
+// the centre towards that side, from `from` to `to` along the line (x at the
+// top and bottom, y at the left and right), ending where the circle or the
+// line of a side beside it cuts it.
 struct Chord {
-    int64_t below = 0, halfLength = 0;
+    Side side = Side::Bottom;
+    int64_t at = 0, from = 0, to = 0;
+    // The line's x at the left and right, its y at the top and bottom.
+    int64_t across() const { return side == Side::Bottom || side == Side::Left ? -at : at; }
 };
+using Chords = BySide<Chord>;
 
 struct MapScene {
     explicit MapScene(const MapFrame& f) : frame(f) {}
@@ -26,8 +33,8 @@ struct MapScene {
     MapFrame frame;
     bool gridLines = false;  // where every cell spans kSmallestGridCell pixels
     int64_t usableRadius = 0, waferRadius = 0;
-    std::optional<Chord> keepout;  // across the usable circle
-    std::optional<Chord> flat;     // the wafer's, in place of its rim below it
+    Chords keepouts;  // across the usable circle
+    Chords flats;     // the wafer's, in place of its rim beyond them
     std::optional<NotchMark> notch;  // a V cut from the rim
     // The pitch grid's edges that fall in the picture, in x and in y; none
     // without grid lines.

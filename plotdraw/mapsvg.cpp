@@ -1,6 +1,9 @@
 #include "plotdraw/mapsvg.h"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <vector>
 
 #include "planning/dielist.h"
 #include "plotdraw/mapcolours.h"
@@ -49,17 +52,26 @@ std::string gridPath(const MapScene& s, int64_t reach)
     return d.empty() ? std::string() : "<path class=\"grid\" shape-rendering=\"crispEdges\" d=\"" + d + "\"/>\n";
 }
 
-// The partial shots' tint, under the dies.
-std::string partialShots(const MapScene& s)
+// The partial shots: a tint under the dies and stripes over them, as the
+// picture's (every period pixels along the diagonal, width of them wide).
+std::string partialShots(const MapScene& s, const std::string& over)
 {
     std::string rects;
     for (const planning::FieldBox& b : s.fields)
         if (b.shot == planning::ShotKind::Partial)
             rects += "<rect x=\"" + mm(b.left) + "\" y=\"" + mm(-b.top) + "\" width=\"" + mm(b.right - b.left) +
                      "\" height=\"" + mm(b.top - b.bottom) + "\"/>\n";
-    if (rects.empty()) return rects;
-    return "<g class=\"partial-shots\" fill=\"" + colour(kMapPartialShotColor) + "\" shape-rendering=\"crispEdges\">\n" +
-           rects + "</g>\n";
+    if (rects.empty()) return over;
+    const double pixel = 1 / s.frame.pixelsPerMm() / std::sqrt(2.0);
+    const std::string fill = colour(kMapPartialShotColor);
+    const std::string period = mm(kPartialShotHatchPeriod * pixel, 7), width = mm(kPartialShotHatchWidth * pixel, 7);
+    const std::string tint =
+        "<g class=\"partial-shots\" fill=\"" + fill + "\" shape-rendering=\"crispEdges\">\n" + rects + "</g>\n";
+    const std::string hatch = "<defs><pattern id=\"partial-shot-hatch\" patternUnits=\"userSpaceOnUse\" width=\"" +
+                              period + "\" height=\"" + period + "\" patternTransform=\"rotate(45)\"><rect width=\"" +
+                              width + "\" height=\"" + period + "\" fill=\"" + fill + "\"/></pattern></defs>\n"
+                              "<g class=\"partial-shot-hatch\" fill=\"url(#partial-shot-hatch)\">\n" + rects + "</g>\n";
+    return tint + over + hatch;
 }
 
 // The field boundaries, twice as wide as the grid's lines.
@@ -72,14 +84,47 @@ std::string fieldPath(const MapScene& s, const std::string& stroke)
     return "<path class=\"fields\" stroke-width=\"" + stroke + "\" d=\"" + d + "\"/>\n";
 }
 
-// A circle about the centre, or its part above a chord, closed by the chord.
-std::string circleAbove(const char* name, int64_t radius, const std::optional<Chord>& chord)
+// A chord's ends in the order a walk around the circle against the clock
+// meets them, in half micrometres, y up.
+struct Ends {
+    int64_t x1, y1, x2, y2;
+};
+
+Ends ends(const Chord& c)
+{
+    const int64_t a = c.across();
+    switch (c.side) {
+    case Side::Bottom: return {c.from, a, c.to, a};
+    case Side::Right: return {a, c.from, a, c.to};
+    case Side::Top: return {c.to, a, c.from, a};
+    case Side::Left: break;
+    }
+    return {a, c.to, a, c.from};
+}
+
+std::string point(int64_t x, int64_t y) { return mm(x) + " " + mm(-y); }
+
+// A circle about the centre, or its part inside its chords: each chord, then
+// the arc to the next one's start unless the two meet in a corner, walking
+// against the clock from the bottom.
+std::string circleInside(const char* name, int64_t radius, const Chords& chords)
 {
     const std::string r = mm(radius);
-    if (!chord) return "<circle class=\"" + std::string(name) + "\" cx=\"0\" cy=\"0\" r=\"" + r + "\"/>\n";
-    const std::string left = mm(-chord->halfLength) + " " + mm(chord->below);
-    return "<path class=\"" + std::string(name) + "\" d=\"M" + left + "H" + mm(chord->halfLength) + "A" + r + " " + r +
-           " 0 1 0 " + left + "Z\"/>\n";
+    std::vector<Ends> walk;
+    for (const Side s : {Side::Bottom, Side::Right, Side::Top, Side::Left})
+        if (chords[s]) walk.push_back(ends(*chords[s]));
+    if (walk.empty()) return "<circle class=\"" + std::string(name) + "\" cx=\"0\" cy=\"0\" r=\"" + r + "\"/>\n";
+    std::string d = "M" + point(walk[0].x1, walk[0].y1);
+    for (size_t k = 0; k < walk.size(); ++k) {
+        const Ends& e = walk[k];
+        d += e.y1 == e.y2 ? "H" + mm(e.x2) : "V" + mm(-e.y2);
+        const Ends& next = walk[(k + 1) % walk.size()];
+        if (next.x1 == e.x2 && next.y1 == e.y2) continue;
+        double turn = std::atan2(double(next.y1), double(next.x1)) - std::atan2(double(e.y2), double(e.x2));
+        if (turn <= 0) turn += 2 * std::numbers::pi;  // against the clock
+        d += "A" + r + " " + r + " 0 " + (turn > std::numbers::pi ? "1" : "0") + " 0 " + point(next.x1, next.y1);
+    }
+    return "<path class=\"" + std::string(name) + "\" d=\"" + d + "Z\"/>\n";
 }
 
 std::string point(MapPoint p) { return mm(p.x / 2000) + " " + mm(-p.y / 2000); }
@@ -108,12 +153,15 @@ std::string outsideNotch(const NotchMark& n, int64_t reach)
 
 std::string outlines(const MapScene& s, int64_t reach)
 {
-    std::string svg = circleAbove("usable", s.usableRadius, s.keepout);
+    std::string svg = circleInside("usable", s.usableRadius, s.keepouts);
     if (s.notch) svg = outsideNotch(*s.notch, reach) + "<g clip-path=\"url(#outside-notch)\">\n" + svg + "</g>\n";
-    if (const auto& k = s.keepout)
-        svg += "<line class=\"keepout\" x1=\"" + mm(-k->halfLength) + "\" x2=\"" + mm(k->halfLength) + "\" y1=\"" +
-               mm(k->below) + "\" y2=\"" + mm(k->below) + "\"/>\n";
-    return svg + (s.notch ? notched(*s.notch, s.waferRadius) : circleAbove("wafer", s.waferRadius, s.flat));
+    for (const auto& k : s.keepouts.at) {
+        if (!k) continue;
+        const Ends e = ends(*k);
+        svg += "<line class=\"keepout\" x1=\"" + mm(e.x1) + "\" x2=\"" + mm(e.x2) + "\" y1=\"" + mm(-e.y1) +
+               "\" y2=\"" + mm(-e.y2) + "\"/>\n";
+    }
+    return svg + (s.notch ? notched(*s.notch, s.waferRadius) : circleInside("wafer", s.waferRadius, s.flats));
 }
 
 } // namespace
@@ -136,7 +184,7 @@ std::string mapSvg(const planning::Layout& l, int size, const std::string& capti
     svg += "<svg x=\"" + std::to_string((width - size) / 2) + "\" y=\"0\" width=\"" + std::to_string(size) +
            "\" height=\"" + std::to_string(size) + "\" viewBox=\"" + mm(-side / 2, 7) + " " + mm(-side / 2, 7) + " " +
            mm(side, 7) + " " + mm(side, 7) + "\">\n";
-    svg += partialShots(s) + dieRuns(l);
+    svg += partialShots(s, dieRuns(l));
     svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) +
            fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s, reach) + "</g>\n</svg>\n";
     svg += svgTextBand(band, size);

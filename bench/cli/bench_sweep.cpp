@@ -4,7 +4,9 @@
 // counted candidate by candidate, as the search did before it counted whole
 // lines, the sweep at 10 um steps, a hundred times the offsets, and with an
 // 80 um scribe lane at 1 um steps, which takes the planning search; last the
-// robust offset over a plateau of millions of offsets against the search.
+// robust offset over a plateau of millions of offsets against the search;
+// then optimize with an exposure field against the search without one and
+// against counting each die offset at each field offset.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@
 #include "calc/derivedvalues.h"
 #include "cli/numbers.h"
 #include "cli/output.h"
+#include "planning/fields.h"
+#include "planning/fieldsearch.h"
 #include "planning/parallelsearch.h"
 #include "planning/planningsearch.h"
 #include "planning/robustoffset.h"
@@ -147,6 +152,57 @@ std::string bests(const std::vector<Layout>& layouts)
     return rows;
 }
 
+double bestSeconds(const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// A 300 mm wafer, 3 mm edge loss, dies of `pitch` um with an 80 um scribe
+// lane, a field of C x R of them: the search with the field, without it, and
+// a sample of die offsets each counted at every field offset, scaled.
+void benchField(int32_t pitch, int32_t step, int32_t columns, int32_t rows, int jobs)
+{
+    Layout l;
+    l.waferUm = 300000;
+    l.edgeUm = 3000;
+    l.chipXUm = l.chipYUm = pitch - 80;
+    l.scribeXUm = l.scribeYUm = 80;
+    l.stepXUm = l.stepYUm = step;
+    const Layout plain = l;
+    l.field = ExposureField{columns, rows, 0, 0, false};
+    const vantle::OffsetRaster raster = vantle::offsetRaster(pitch, pitch, step, step);
+    const double without = bestSeconds([&] { vantle::planning::searchPlanning({plain}, jobs); });
+    vantle::planning::FieldSearchResult found;
+    const double with = bestSeconds([&] { found = vantle::planning::searchFields({l}, jobs).front(); });
+    const int32_t samples = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t k = 0; k < samples; ++k) {
+        Layout at = l;
+        const int32_t c = int32_t(int64_t(raster.candidates()) * (2 * k + 1) / (2 * samples));
+        at.offsetXUm = raster.offsetXUm(c);
+        at.offsetYUm = raster.offsetYUm(c);
+        for (at.field->offsetColumns = 0; at.field->offsetColumns < columns; ++at.field->offsetColumns)
+            for (at.field->offsetRows = 0; at.field->offsetRows < rows; ++at.field->offsetRows) {
+                vantle::countDies({at.chipXUm, at.chipYUm, 80, 80, at.offsetXUm, at.offsetYUm, at.outline()}, nullptr,
+                                  vantle::DieTally::WholeOnly);
+                vantle::planning::shotCounts(at);
+            }
+    }
+    const std::chrono::duration<double> sampled = std::chrono::steady_clock::now() - start;
+    const double each = sampled.count() / samples * raster.candidates() / jobs;
+    std::printf("field %d x %d of %d um dies, %d um steps, %d offsets x %d field offsets, %d jobs: %.3f s, without the "
+                "field %.3f s (%.1fx, target at most %d x); each counted on its own %.1f s scaled (%.0fx); best %d "
+                "dies in %d shots\n",
+                columns, rows, pitch, step, raster.candidates(), columns * rows, jobs, with, without, with / without,
+                columns * rows, each, each / with, found.best.dies, found.best.shots);
+}
+
 std::string loadAverage()
 {
     std::string load;
@@ -237,6 +293,8 @@ int main()
     std::printf("%d of %d offsets at the best, %d jobs: search %.3f s, robust offset %.3f s (target under half "
                 "the search), whole report %.3f s\n",
                 atBest, plateauRaster.candidates(), cores, searchOnly, robust, report);
+    benchField(5000, 5, 2, 2, 1);
+    benchField(1000, 5, 26, 33, 1);
     std::printf("load average after: %s\n", loadAverage().c_str());
     return one.rows == all.rows && sameBests ? 0 : 1;
 }

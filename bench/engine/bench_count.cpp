@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/calcstate.h"
@@ -252,11 +253,12 @@ void benchWindowSearch(int32_t waferUm, int32_t edgeMm, int32_t chipUm, int32_t 
 
 // The planning count with a scribe lane and a flat against the window's count
 // on the same pitch: both fill a map of the full size.
-void benchPlanningCount(int32_t edgeUm)
+void benchPlanningCount(int32_t edgeUm, std::optional<Flat> secondary = std::nullopt)
 {
     const WaferOutline w = windowWaferOutline(300000, edgeUm / 1000);
     const CountInput window{60, 60, 0, 0, w.usableSize, w.usableRadius};
-    const DieCountInput planning{50, 50, 10, 10, 0, 0, waferOutline(300000, edgeUm, Keepout::Flat, 100000)};
+    const DieCountInput planning{50, 50, 10, 10, 0, 0,
+                                 waferOutline(300000, edgeUm, Keepout::Flat, 100000, Side::Bottom, secondary)};
     const DieGrid grid = makeDieGrid(planning);
     Map windowMap;
     const MapBlock windowBlock = windowMap.block();
@@ -267,8 +269,8 @@ void benchPlanningCount(int32_t edgeUm)
     const double windowMs = bestOf(20, [&] { whole = countWholeChips(window, &windowBlock); });
     const double wholeMs = bestOf(20, [&] { wholeDies = countDies(planning, &planningBlock, DieTally::WholeOnly); });
     const double allMs = bestOf(20, [&] { dies = countDies(planning, &planningBlock); });
-    std::printf("Planning count, 300 mm, %d mm edge loss, 50 um dies, 10 um scribe, 100 mm flat: %d x %d cells\n",
-                edgeUm / 1000, grid.cols, grid.rows);
+    std::printf("Planning count, 300 mm, %d mm edge loss, 50 um dies, 10 um scribe, 100 mm flat%s: %d x %d cells\n",
+                edgeUm / 1000, secondary ? " and 80 mm at 90" : "", grid.cols, grid.rows);
     std::printf("  window's count             %8.3f ms   %d chips\n", windowMs, whole);
     std::printf("  planning count, whole dies %8.3f ms   %d whole                 ratio %.2f (target under 2)\n", wholeMs,
                 wholeDies.whole, wholeMs / windowMs);
@@ -278,7 +280,7 @@ void benchPlanningCount(int32_t edgeUm)
 
 // The planning search over every offset of a 1 um raster over the pitch cell,
 // on one core, against countDies for each candidate on an even sample.
-void benchPlanningSearch(const char* what, const WaferOutline& wafer, int32_t die, int32_t scribe, double target)
+void benchPlanningSearch(const char* what, const WaferOutline& wafer, double target, int32_t die = 10000, int32_t scribe = 80)
 {
     const int32_t step = 1;
     const DieSearchInput in{die, die, scribe, scribe, step, step, wafer};
@@ -383,6 +385,7 @@ int main()
     std::printf("\n");
     benchPlanningCount(0);
     benchPlanningCount(3000);
+    benchPlanningCount(3000, Flat{80000, Side::Right});
     std::printf("\n");
     benchOptimize(300000, 1000, 50);
     std::printf("\n");
@@ -392,17 +395,19 @@ int main()
     benchPureSearch(300000, 3, 10000, 1, 300);
     benchWindowSearch(300000, 3, 100, 1, 100);
     std::printf("\n");
+    benchPlanningSearch("no keep-out", waferOutline(300000, 3000), 300);
+    benchPlanningSearch("57.5 mm flat", waferOutline(300000, 3000, Keepout::Flat, 57500), 300);
+    benchPlanningSearch("3 mm notch keep-out", waferOutline(300000, 3000, Keepout::Notch, 3000), 300);
+    benchPlanningSearch("flats of 100 mm at 180 and 80 mm at 90",
+                        waferOutline(300000, 3000, Keepout::Flat, 100000, Side::Bottom, Flat{80000, Side::Right}), 300);
     const auto notched = [](int32_t zoneUm) {
         WaferOutline w = waferOutline(300000, 3000);
         w.notch = Notch{180, zoneUm};
         return w;
     };
-    benchPlanningSearch("no keep-out", waferOutline(300000, 3000), 10000, 80, 300);
-    benchPlanningSearch("57.5 mm flat", waferOutline(300000, 3000, Keepout::Flat, 57500), 10000, 80, 300);
-    benchPlanningSearch("3 mm notch keep-out", waferOutline(300000, 3000, Keepout::Notch, 3000), 10000, 80, 300);
-    benchPlanningSearch("no notch", waferOutline(300000, 3000), 1000, 20, 300);
-    benchPlanningSearch("V notch, 2 mm zone (touching the usable circle)", notched(2000), 1000, 20, 300);
-    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 1000, 20, 300);
+    benchPlanningSearch("no notch", waferOutline(300000, 3000), 300, 1000, 20);
+    benchPlanningSearch("V notch, 2 mm zone (touching the usable circle)", notched(2000), 300, 1000, 20);
+    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 300, 1000, 20);
     std::printf("\n");
     std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
     benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);

@@ -17,8 +17,8 @@ __all__ = ["count", "optimize", "sweep", "dies", "map", "Picture"]
 # The module chooses these itself: the output goes to Python.
 _OUTPUT_OPTIONS = {"text", "csv", "json", "json_lines", "header", "crlf", "output", "append", "out", "gif",
                    "format", "help", "version"}
-# Pairs of these are written XxY; of the others X,Y.
-_SIZE_OPTIONS = {"chip"}
+# Pairs of these are written XxY (a field's dies CxR); of the others X,Y.
+_SIZE_OPTIONS = {"chip", "field"}
 _UNKNOWN = re.compile(r"^unknown option \W*--([\w-]+)")
 
 

@@ -83,6 +83,75 @@ class Fields(unittest.TestCase):
         self.assertEqual(counted["wholeChips"], 5)
         self.assertEqual((counted["shots"], counted["fullShots"], counted["coverageShots"]), (3, 0, 8))
 
+    def test_optimize_takes_the_field_offset_of_fewest_shots_and_count_follows(self):
+        rng = random.Random(11)
+        for n in range(4):
+            args, size, _ = geometry(rng)
+            base = args[:args.index("--offset")] + args[args.index("--offset") + 2:]
+            chip = [int(v) for v in base[base.index("--chip") + 1].split("x")]
+            steps = ["--step", f"{chip[0] // 2},{chip[1] // 2}"]
+            field = ["--field", f"{size[0]}x{size[1]}"] + (["--full-shots-only"] if n % 2 else [])
+            dies = "diesInFullShots" if n % 2 else "wholeChips"
+            with self.subTest(args=base + steps + field):
+                found = json.loads(run("optimize", *base, *steps, *field, "--json").stdout)
+                at = ["--offset", f"{found['bestOffsetXUm']},{found['bestOffsetYUm']}"]
+                figures = []
+                for i in range(size[0]):
+                    for j in range(size[1]):
+                        c = json.loads(run("count", *base, *at, *field, "--field-offset", f"{i},{j}", "--json").stdout)
+                        figures.append((-c[dies], c["shots"], i, j, c))
+                best = min(figures, key=lambda f: f[:4])
+                self.assertEqual((found["fieldOffsetColumns"], found["fieldOffsetRows"]), best[2:4])
+                keys = ("shots", "fullShots", "diesInFullShots", "goodDies")
+                self.assertEqual({k: found[k] for k in keys}, {k: best[4][k] for k in keys})
+                counted = json.loads(run("count", *base, *steps, *field, "--align", "best", "--json").stdout)
+                self.assertEqual((counted["offsetXUm"], counted["offsetYUm"], counted["fieldOffsetColumns"],
+                                  counted["fieldOffsetRows"], counted["shots"]),
+                                 (found["bestOffsetXUm"], found["bestOffsetYUm"], found["fieldOffsetColumns"],
+                                  found["fieldOffsetRows"], found["shots"]))
+                robust = json.loads(run("count", *base, *steps, *field, "--align", "robust", "--json").stdout)
+                self.assertEqual((robust["offsetXUm"], robust["offsetYUm"]),
+                                 (found["robustOffsetXUm"], found["robustOffsetYUm"]))
+
+    def test_optimize_shows_the_shots_in_each_form(self):
+        args = ["optimize", "--wafer", "100", "--chip", "5000", "--step", "1000", "--field", "2x2"]
+        found = json.loads(run(*args, "--json").stdout)
+        text = run(*args).stdout.decode()
+        self.assertIn(f"Shots                 {found['shots']}\n", text)
+        self.assertIn(f"offset {found['fieldOffsetColumns']}, {found['fieldOffsetRows']}", text)
+        head, row = run(*args, "--csv", "--header").stdout.decode().splitlines()
+        record = dict(zip(head.split(","), row.split(",")))
+        self.assertEqual(record["Shots"], str(found["shots"]))
+        self.assertEqual(record["FullShots"], str(found["fullShots"]))
+
+    def test_prober_maps_with_full_shots_only_keep_the_dies_of_full_shots(self):
+        rng = random.Random(5)
+        for _ in range(3):
+            args, size, offset = geometry(rng)
+            field = ["--field", f"{size[0]}x{size[1]}", "--field-offset", f"{offset[0]},{offset[1]}"]
+            with self.subTest(args=args + field):
+                counted = json.loads(run("count", *args, *field, "--json").stdout)
+                plain = run("dies", *args, *field, "--format", "ascii").stdout.decode()
+                only = run("dies", *args, *field, "--full-shots-only", "--format", "ascii").stdout.decode()
+                self.assertEqual(only.count("#"), counted["diesInFullShots"])
+                # Only whole dies of partial shots change, and they turn partial.
+                for a, b in zip(plain, only):
+                    self.assertIn((a, b), {(a, a), ("#", "+")})
+                sinf = run("dies", *args, *field, "--full-shots-only", "--format", "sinf").stdout.decode()
+                self.assertIn(f"\nDIECT:{counted['diesInFullShots']}\n", sinf)
+
+    def test_options_that_fields_do_not_go_with(self):
+        for args, message in [
+            (["dies", "--field", "2x2", "--full-shots-only"], "--full-shots-only goes with --format sinf or ascii"),
+            (["map", "--out", "-", "--window-picture", "--field", "2x2"], "which has no fields: leave out --field"),
+            (["optimize", "--field", "2x2", "--field-offset", "1,1"], "the search chooses the field offset"),
+            (["count", "--align", "best", "--field", "2x2", "--field-offset", "1,1"], "the search chooses the field offset"),
+        ]:
+            with self.subTest(args=args):
+                p = run(*args, "--chip", "5000", check=False)
+                self.assertEqual(p.returncode, 2)
+                self.assertIn(message, p.stderr.decode())
+
     def test_field_limits(self):
         for args, status, message in [
             (["--field", "6x3"], 2, "a field of 6 x 3 dies, 30 x 18 mm, is larger than the largest field, 26 x 33 mm"),

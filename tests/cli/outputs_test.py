@@ -449,7 +449,7 @@ class Maps(unittest.TestCase):
                 self.assertEqual(len(captions), 2 if "--caption" in args else 0)
 
     def test_svg_greys_the_dies_a_keep_out_takes(self):
-        for keepout in [["--flat", "80mm"], ["--notch-keepout", "9mm"]]:
+        for keepout in [["--flat", "80mm"], ["--notch-keepout", "9mm"], ["--flat", "80mm@90", "--secondary-flat", "90mm@0"]]:
             with self.subTest(keepout=keepout):
                 args = ["--item", "5", "--chip", "9000x6000", "--scribe", "150,80", "--offset", "1000,2500"]
                 root = ElementTree.fromstring(run("map", "--out", "-", "--format", "svg", *args, *keepout).stdout)
@@ -462,6 +462,37 @@ class Maps(unittest.TestCase):
                 legend = [g for g in root.iter(self.SVG + "g") if g.get("class") == "legend"]
                 self.assertEqual([t.text for t in legend[0].iter(self.SVG + "text")],
                                  ["whole die", "partial die", "excluded die"])
+
+    def test_svg_draws_each_flat_at_its_side(self):
+        # On 100 mm 69 mm flats lie 36.19 mm from the centre, their usable lines 26.19 mm with a 10 mm edge
+        # loss: the wafer's flats end at the rim, the usable lines meet in a corner inside the usable circle.
+        a = (50 ** 2 - 34.5 ** 2) ** 0.5
+        for flats, (vertical, horizontal) in [(["--flat", "69mm", "--secondary-flat", "69mm@270"], (-1, 1)),
+                                              (["--flat", "69mm@90", "--secondary-flat", "69mm@0"], (1, -1))]:
+            with self.subTest(flats=flats):
+                svg = run("map", "--out", "-", "--format", "svg", "--wafer", "100", "--edge", "10", "--chip", "4mm",
+                          *flats).stdout
+                root = ElementTree.fromstring(svg)
+                shapes = {e.get("class"): e.get("d") for e in root.iter(self.SVG + "path")}
+                for name, radius, at in [("wafer", 50, a), ("usable", 40, a - 10)]:
+                    d = shapes[name]
+                    numbers = [float(v) for v in re.findall(r"-?\d+\.\d+", d)]
+                    # Each chord on its line: one H at y = horizontal x at, one V at x = vertical x at.
+                    self.assertEqual((d.count("H"), d.count("V")), (1, 1), d)
+                    if name == "usable":  # from the corner, or the end of the vertical line
+                        self.assertAlmostEqual(numbers[0], vertical * at, places=3)
+                    for arc in re.findall(r"A(-?\d+\.\d+) -?\d+\.\d+ 0 [01] 0 (-?\d+\.\d+) (-?\d+\.\d+)", d):
+                        r, x, y = map(float, arc)
+                        self.assertAlmostEqual(r, radius, places=4)
+                        self.assertAlmostEqual((x * x + y * y) ** 0.5, radius, delta=1e-3)
+                    self.assertEqual(len(re.findall("A", d)), 1 if name == "usable" else 2, d)
+                lines = [(float(e.get("x1")), float(e.get("x2")), float(e.get("y1")), float(e.get("y2")))
+                         for e in root.iter(self.SVG + "line") if e.get("class") == "keepout"]
+                self.assertEqual(len(lines), 2)
+                # The usable lines meet where both end.
+                corner = (vertical * (a - 10), horizontal * (a - 10))
+                ends = [p for x1, x2, y1, y2 in lines for p in [(x1, y1), (x2, y2)]]
+                self.assertEqual(sum(abs(x - corner[0]) < 1e-3 and abs(y - corner[1]) < 1e-3 for x, y in ends), 2, ends)
 
     def test_caption_names_the_inputs_that_set_the_count(self):
         common = ["--chip", "9000x6000", "--edge", "2.5mm", "--offset", "100,200"]

@@ -262,6 +262,16 @@ TEST(Planning, BadInputsNameTheOptionAndEndWithStatus2)
         {"count --item 5 --flat semi", "--flat semi: a 200 mm wafer has a notch, not a flat (see --notch-keepout)"},
         {"count --wafer 300 --flat semi", "--flat semi: a 300 mm wafer has a notch, not a flat (see --notch-keepout)"},
         {"count --wafer 110 --flat semi", "--flat semi: a 110 mm wafer has no standard flat (50.8, 76.2, 100, 125 or 150 mm)"},
+        {"count --flat 60mm@45", "--flat: \"45\" is not an angle of 0 (top), 90 (right), 180 (bottom) or 270 (left)"},
+        {"count --flat semi@-90 --wafer 150", "--flat: \"-90\" is not an angle of 0 (top), 90 (right), 180 (bottom) or 270 (left)"},
+        {"count --flat 60mm --secondary-flat 20mm@360", "--secondary-flat: \"360\" is not an angle of 0 (top), 90 (right), 180 (bottom) or 270 (left)"},
+        {"count --secondary-flat 20mm@90", "--secondary-flat needs a primary flat (--flat)"},
+        {"count --notch-keepout 1mm --secondary-flat 20mm@90", "--secondary-flat needs a primary flat (--flat)"},
+        {"count --flat 60mm --secondary-flat 20mm", "--secondary-flat: \"20mm\" needs its angle: LENGTH@ANGLE"},
+        {"count --flat 60mm --secondary-flat 20mm@180", "--secondary-flat: the primary flat is at 180 already; a secondary flat goes at another side"},
+        {"count --flat 60mm@90 --secondary-flat 20mm@90", "--secondary-flat: the primary flat is at 90 already; a secondary flat goes at another side"},
+        {"count --flat 60mm --secondary-flat 100mm@90", "--secondary-flat: 100000 is too large (1..99999 um)"},
+        {"count --flat 60mm --secondary-flat 2cm@90", "--secondary-flat: \"2cm\" is not a length in um or mm"},
         {"count --notch-keepout 51mm", "--notch-keepout: 51000 is too large (1..50000 um)"},
         {"count --notch 45", "--notch: 45 is not 0 (top), 90 (right), 180 (bottom) or 270 (left)"},
         {"count --notch-zone 2mm", "--notch-zone needs --notch"},
@@ -325,6 +335,67 @@ TEST(Planning, DiesOnALineAndCellsTouchingTheRim)
 
 } // namespace
 
+TEST(Planning, FlatsAtEverySideAndTwoAtOnce)
+{
+    // 10 mm cells centred on 100 mm: an 80 mm flat, 30 mm from the centre,
+    // takes the six whole dies of the row or column beside it, at any side;
+    // a second at a side beside it six more, none of them twice.
+    const QString grid = "count --wafer 100 --chip 10mm ";
+    struct Case {
+        const char* flats;
+        int whole;
+    };
+    const Case cases[] = {{"--flat 80mm", 54},        {"--flat 80mm@0", 54},   {"--flat 80mm@90", 54},
+                          {"--flat 80mm@180", 54},    {"--flat 80mm@270", 54},
+                          {"--flat 80mm@0 --secondary-flat 80mm@270", 48},
+                          {"--flat 80mm --secondary-flat 80mm@0", 48},
+                          {"--flat 80mm@90 --secondary-flat 1mm@0", 54}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flats);
+        const QJsonObject o = json(grid + c.flats);
+        EXPECT_EQ(o["wholeChips"].toInt(), c.whole);
+        EXPECT_EQ(o["flatMm"].toDouble(), 80);
+    }
+    const QJsonObject two = json(grid + "--flat 80mm@90 --secondary-flat 12.5mm@0");
+    EXPECT_EQ(two["flatAngle"].toInt(), 90);
+    EXPECT_EQ(two["secondaryFlatMm"].toDouble(), 12.5);
+    EXPECT_EQ(two["secondaryFlatAngle"].toInt(), 0);
+    EXPECT_FALSE(json(grid + "--flat 80mm").contains("secondaryFlatMm"));
+
+    // The angles in the text, and CSV columns for them only where a flat leaves the bottom.
+    const Ran text = run(grid + "--flat 80mm@90 --secondary-flat 12.5mm@0");
+    EXPECT_NE(text.out.find("Flat                  80 mm at 90\nSecondary flat        12.5 mm at 0\n"), std::string::npos)
+        << text.out;
+    const Ran sided = run(grid + "--flat 80mm@90 --secondary-flat 12.5mm@0 --csv --header");
+    EXPECT_NE(sided.out.find("Keepout,KeepoutLength,FlatAngle,SecondaryFlat,SecondaryFlatAngle,PartialDies"), std::string::npos)
+        << sided.out;
+    EXPECT_NE(sided.out.find(",flat,80,90,12.5,0,"), std::string::npos) << sided.out;
+    const Ran bottom = run(grid + "--flat 80mm --csv --header");
+    EXPECT_NE(bottom.out.find("Keepout,KeepoutLength,PartialDies"), std::string::npos) << bottom.out;
+    EXPECT_EQ(run(grid + "--flat 80mm").out.find(" at "), std::string::npos);
+}
+
+TEST(Planning, SwappedAxesSearchAlike)
+{
+    // X and Y swapped turn the bottom into the left and the top into the
+    // right; the corner test reads both alike, so each offset counts alike
+    // and the best count is the same.
+    const QJsonObject left = json("optimize --wafer 150 --edge 3 --chip 7000x4000 --scribe 80,50 --step 500,250 "
+                                  "--flat semi@270 --secondary-flat 80mm@90");
+    const QJsonObject bottom = json("optimize --wafer 150 --edge 3 --chip 4000x7000 --scribe 50,80 --step 250,500 "
+                                    "--flat semi --secondary-flat 80mm@0");
+    EXPECT_EQ(left["bestWholeChips"].toInt(), bottom["bestWholeChips"].toInt());
+    EXPECT_EQ(left["candidatesAtBest"].toInt(), bottom["candidatesAtBest"].toInt());
+    EXPECT_LT(left["bestWholeChips"].toInt(), json("optimize --wafer 150 --edge 3 --chip 7000x4000 --scribe 80,50 "
+                                                   "--step 500,250 --flat semi@270")["bestWholeChips"].toInt());
+    // The offset found counts its best.
+    const QString offset = QString::number(left["bestOffsetXUm"].toInt()) + "," +
+                           QString::number(left["bestOffsetYUm"].toInt());
+    EXPECT_EQ(json("count --wafer 150 --edge 3 --chip 7000x4000 --scribe 80,50 --flat semi@270 --secondary-flat "
+                   "80mm@90 --offset " + offset)["wholeChips"].toInt(),
+              left["bestWholeChips"].toInt());
+}
+
 TEST(Planning, TheStandardFlatIsTheWafersOwn)
 {
     const std::pair<const char*, const char*> standard[] = {
@@ -334,6 +405,7 @@ TEST(Planning, TheStandardFlatIsTheWafersOwn)
         const QString inputs = QString("count --chip 1000 --edge 2 --wafer ") + wafer;
         const QJsonObject semi = json(inputs + " --flat semi");
         EXPECT_EQ(semi, json(inputs + " --flat " + flat));
+        EXPECT_EQ(json(inputs + " --flat semi@270"), json(inputs + " --flat " + flat + "@270"));
         EXPECT_LT(semi["wholeChips"].toInt(), json(inputs)["wholeChips"].toInt());
     }
 }

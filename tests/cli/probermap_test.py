@@ -18,7 +18,17 @@ LAYOUTS = [
     ["--wafer", "50", "--chip", "4000", "--notch-keepout", "2mm", "--offset", "1234,567"],
     ["--wafer", "30", "--chip", "1500", "--notch", "90", "--notch-zone", "2.5mm", "--offset", "400,750"],
     ["--wafer", "20", "--chip", "300", "--notch", "--notch-zone", "1mm"],
+    ["--wafer", "150", "--chip", "6000x4000", "--flat", "semi@90", "--secondary-flat", "50mm@0", "--edge", "2"],
+    ["--wafer", "100", "--chip", "3000x5000", "--scribe", "60", "--flat", "45mm@270", "--offset", "100,900"],
 ]
+
+
+def flat_angle(layout):
+    """Where the primary flat lies, as the layout gives it."""
+    if "--flat" not in layout:
+        return "180"
+    _, _, angle = layout[layout.index("--flat") + 1].partition("@")
+    return angle or "180"
 
 
 def run(*args):
@@ -48,9 +58,9 @@ class Sinf(unittest.TestCase):
                                              "--lot", "L7", "--wafer-id", "12"))
                 self.assertEqual(list(header), HEADER_KEYS)
                 self.assertEqual((header["DEVICE"], header["LOT"], header["WAFER"]), ("DV-1", "L7", "12"))
-                after = layout[layout.index("--notch") + 1:] + ["--"] if "--notch" in layout else ["180"]
-                notch = "180" if after[0].startswith("--") else after[0]
-                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", notch))
+                after = layout[layout.index("--notch") + 1:] + ["--"] if "--notch" in layout else [None]
+                notch = "180" if after[0] and after[0].startswith("--") else after[0]
+                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", notch or flat_angle(layout)))
                 dies = json.loads(run("dies", *layout, "--json"))
                 status = {(d["column"], d["row"]): d["status"] for d in dies}
                 columns = [c for c, _ in status]
@@ -74,7 +84,7 @@ class Sinf(unittest.TestCase):
                     self.assertAlmostEqual(float(header[key]), (int(die) + int(lane)) / 1000, places=9)
 
     def test_ascii_draws_the_same_matrix(self):
-        for layout in LAYOUTS[1:3]:
+        for layout in LAYOUTS[1:3] + LAYOUTS[4:]:
             with self.subTest(layout=layout):
                 _, rows = read_sinf(run("dies", *layout, "--format", "sinf"))
                 drawn = run("dies", *layout, "--format", "ascii").splitlines()

@@ -23,9 +23,10 @@ inline std::optional<int32_t> offsetPutting(int64_t x, const literal::Planning& 
 }
 
 // Geometries whose grid meets a boundary exactly: a cell or die edge on a
-// notch's line or on a flat whose distance from the centre is whole (a
-// Pythagorean chord), a cell edge on the usable or the wafer's circle, a cell
-// corner on one of them or a die corner on the usable one.
+// notch's line or on a flat at any side whose distance from the centre is
+// whole (a Pythagorean chord), often with a second flat; a cell edge on the
+// usable or the wafer's circle, a cell corner on one of them or a die corner
+// on the usable one.
 class ContactMaker {
 public:
     explicit ContactMaker(uint64_t seed) : rng_(seed) {}
@@ -42,22 +43,31 @@ public:
         g.edgeUm = chance(0.4) ? 0 : between(0, g.waferUm / 8);
         pitches(g);
         const int64_t usable = int64_t(g.waferUm) - 2 * int64_t(g.edgeUm);
-        const auto putY = [&](int64_t y, bool die) {
-            if (const auto o = offsetPutting(y, g, g.dieY + g.scribeY, die ? g.scribeY : 0)) g.offY = *o;
+        // A die's near edge, or (farDie) its far one.
+        const auto putY = [&](int64_t y, bool die, bool farDie = false) {
+            const int32_t inset = die ? g.scribeY + (farDie ? 2 * g.dieY : 0) : 0;
+            if (const auto o = offsetPutting(y, g, g.dieY + g.scribeY, inset)) g.offY = *o;
         };
-        const auto putX = [&](int64_t x, bool die) {
-            if (const auto o = offsetPutting(x, g, g.dieX + g.scribeX, die ? g.scribeX : 0)) g.offX = *o;
+        const auto putX = [&](int64_t x, bool die, bool farDie = false) {
+            const int32_t inset = die ? g.scribeX + (farDie ? 2 * g.dieX : 0) : 0;
+            if (const auto o = offsetPutting(x, g, g.dieX + g.scribeX, inset)) g.offX = *o;
         };
         if (kind == 0) {  // a notch's line, y = 2 depth - wafer
             g.keepout = Keepout::Notch;
             g.keepoutUm = between(1, g.waferUm / 2);
             putY(2 * int64_t(g.keepoutUm) - g.waferUm, chance(0.5));
-        } else if (kind == 1) {  // a flat at a whole distance a below the centre, its usable line a - 2 edge
+        } else if (kind == 1) {  // a flat at a whole distance a from the centre, its usable line a - 2 edge
             g.keepout = Keepout::Flat;
             g.keepoutUm = int32_t(scale * bUnit);
+            g.side = anySide();
             const int64_t a = scale * aUnit;
-            if (chance(0.3)) g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(a)));  // lines above the centre too
-            putY(chance(0.5) ? 2 * int64_t(g.edgeUm) - a : -a, chance(0.5));
+            if (chance(0.3)) g.edgeUm = between(0, std::min<int32_t>(g.waferUm / 8, int32_t(a)));  // lines beyond the centre too
+            // The line's coordinate: negative at the bottom and left.
+            const int64_t towards = g.side == Side::Bottom || g.side == Side::Left ? -1 : 1;
+            const int64_t at = towards * (chance(0.5) ? a - 2 * int64_t(g.edgeUm) : a);
+            if (acrossX(g.side)) putX(at, chance(0.5), chance(0.5));
+            else putY(at, chance(0.5), chance(0.5));
+            if (chance(0.4)) secondary(g);
         } else if (kind == 2) {  // an edge on a circle
             const int64_t r = chance(0.5) ? usable : g.waferUm;
             putX(chance(0.5) ? r : -r, false);
@@ -80,11 +90,24 @@ public:
         if (kind != 1 && chance(0.2)) {  // a keep-out line besides
             g.keepout = chance(0.5) ? Keepout::Flat : Keepout::Notch;
             g.keepoutUm = between(1, g.keepout == Keepout::Flat ? g.waferUm - 1 : g.waferUm / 2);
+            if (g.keepout == Keepout::Flat) {
+                g.side = anySide();
+                if (chance(0.4)) secondary(g);
+            }
         }
         return g;
     }
 
 private:
+    Side anySide() { return kSides[size_t(between(0, 3))]; }
+
+    // A second flat at one of the other sides.
+    void secondary(literal::Planning& g)
+    {
+        const Side side = kSides[(size_t(g.side) + size_t(between(1, 3))) % 4];
+        g.secondary = Flat{between(1, g.waferUm - 1), side};
+    }
+
     int32_t between(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 

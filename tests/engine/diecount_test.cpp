@@ -165,6 +165,10 @@ TEST(DieCount, HandCountedLinesAndRims)
         {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Flat, 80000}, {54, 0, 0}},
         // A notch keep-out of 10 mm ends on the same line as the 60 mm flat.
         {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Notch, 10000}, {60, 0, 0}},
+        // The 80 mm flat at the top takes the six of the top row; one at the
+        // left besides takes the six of the left column, none of them in both.
+        {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Flat, 80000, Side::Top}, {54, 0, 0}},
+        {{100000, 0, 10000, 10000, 0, 0, 0, 0, Keepout::Flat, 80000, Side::Top, Flat{80000, Side::Left}}, {48, 0, 0}},
     };
     for (const Case& c : cases) {
         const DieCounts counts = countDies(c.g.input());
@@ -208,6 +212,25 @@ TEST(DieCount, CornersOnTheCircleAndOnTheLine)
     EXPECT_GT(contacts, 3000) << contacts;
 }
 
+TEST(DieCount, TwoFlatsMeetingInsideTheUsableDisc)
+{
+    // Flats of 69 mm at the bottom and left of 100 mm lie 36.19 mm from the
+    // centre; 10 mm inside them the lines meet 37.04 mm from the centre,
+    // within the usable 40 mm, in cell 14,14 of 1 mm cells laid from -40 mm.
+    Geometry g{100000, 10000, 1000, 1000, 0, 0, 0, 0, Keepout::Flat, 69000, Side::Bottom, Flat{69000, Side::Left}};
+    const DieCountInput in = g.input();
+    Map map(makeDieGrid(in));
+    const MapBlock block = map.block();
+    countDies(in, &block);
+    EXPECT_EQ(block.column(14 + 1)[14], kPartialDie);
+    EXPECT_EQ(block.column(13 + 1)[14], 0);
+    EXPECT_EQ(block.column(15 + 1)[15], kWholeDie);
+    for (const int32_t offset : {0, 190, 500, 999}) {
+        g.offX = g.offY = offset;
+        expectSameAsLiteral(g);
+    }
+}
+
 TEST(DieCount, RandomGeometries)
 {
     std::mt19937_64 rng(0x5c21be);
@@ -231,6 +254,9 @@ TEST(DieCount, RandomGeometries)
         if (chance(0.4)) {
             g.keepout = Keepout::Flat;
             g.keepoutUm = between(1, g.waferUm - 1);
+            g.side = kSides[size_t(between(0, 3))];
+            if (chance(0.5))
+                g.secondary = Flat{between(1, g.waferUm - 1), kSides[(size_t(g.side) + size_t(between(1, 3))) % 4]};
         } else if (chance(0.3)) {
             g.keepout = Keepout::Notch;
             g.keepoutUm = between(1, g.waferUm / 2);
@@ -299,20 +325,39 @@ TEST(DieCount, EdgesOnLinesAndCellsTouchingCircles)
     expectSameAsLiteral(flat);
 }
 
-// The same grid seen in a mirror (x to -x, or y to -y without a line): the
-// cell edges at offset + pitch x k become usable - offset - pitch x k.
+// The flats of a geometry moved to other sides.
+template <typename Move>
+Geometry withFlatsMoved(Geometry g, const Move& move)
+{
+    g.side = move(g.side);
+    if (g.secondary) g.secondary->side = move(g.secondary->side);
+    return g;
+}
+
+// The same grid seen in a mirror (x to -x, or y to -y without a notch's
+// line): the cell edges at offset + pitch x k become usable - offset - pitch
+// x k, and the flats change sides.
 Geometry mirroredInX(Geometry g)
 {
     const int32_t usable = g.waferUm - 2 * g.edgeUm, pitch = g.dieX + g.scribeX;
     g.offX = ((usable - g.offX) % pitch + pitch) % pitch;
-    return g;
+    return withFlatsMoved(g, [](Side s) { return acrossX(s) ? opposite(s) : s; });
 }
 
 Geometry mirroredInY(Geometry g)
 {
     const int32_t usable = g.waferUm - 2 * g.edgeUm, pitch = g.dieY + g.scribeY;
     g.offY = ((usable - g.offY) % pitch + pitch) % pitch;
-    return g;
+    return withFlatsMoved(g, [](Side s) { return acrossX(s) ? s : opposite(s); });
+}
+
+// X and Y swapped: the bottom becomes the left, the top the right.
+Geometry transposed(Geometry g)
+{
+    std::swap(g.dieX, g.dieY);
+    std::swap(g.scribeX, g.scribeY);
+    std::swap(g.offX, g.offY);
+    return withFlatsMoved(g, [](Side s) { return Side(int(s) ^ 1); });
 }
 
 TEST(DieCount, MirroredSetUpsCountAlike)
@@ -327,7 +372,12 @@ TEST(DieCount, MirroredSetUpsCountAlike)
         // A die corner on the usable circle is whole or not by the numeric model, which no mirror keeps.
         const bool onCircle = literal::countDies(g, lo, hi).dieCornersOnCircle > 0;
         std::vector<Geometry> mirrors{mirroredInX(g)};
-        if (g.keepout == Keepout::None) mirrors.push_back(mirroredInY(g));
+        if (g.keepout != Keepout::Notch) {
+            mirrors.push_back(mirroredInY(g));
+            // The corner test reads x and y alike, so the swap keeps even the corners on the circle.
+            const Geometry swapped = transposed(g);
+            EXPECT_EQ(countDies(swapped.input()), counts) << g.text() << " swapped: " << swapped.text();
+        }
         for (const Geometry& m : mirrors) {
             SCOPED_TRACE(g.text() + " mirrored: " + m.text());
             const DieCounts mirror = countDies(m.input());
@@ -391,7 +441,7 @@ TEST(DieCount, NotchCutsTheWaferAndItsZoneTheUsableRegion)
         {with(onApex, {180, 2000}), {b.whole - 2, b.partial + 2, b.edge}},
         {with(onApex, {180, 2001}), {b.whole - 6, b.partial + 6, b.edge}},
         // Behind a 2 mm edge loss the V takes nothing, and a zone of 1 mm touches the usable circle.
-        {{300000, 2000, 10000, 10000, 0, 0, 0, 0, Keepout::None, 0, Notch{90, 1000}},
+        {{300000, 2000, 10000, 10000, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{90, 1000}},
          countDies(Geometry{300000, 2000, 10000, 10000}.input())},
     };
     for (const Case& c : cases) {

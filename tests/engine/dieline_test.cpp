@@ -120,6 +120,9 @@ TEST(DieLine, RandomLayoutsCountAsEachCandidate)
         if (chance(0.4)) {
             g.keepout = Keepout::Flat;
             g.keepoutUm = between(rng, 1, g.waferUm - 1);
+            g.side = kSides[size_t(between(rng, 0, 3))];
+            if (chance(0.5))
+                g.secondary = Flat{between(rng, 1, g.waferUm - 1), kSides[(size_t(g.side) + size_t(between(rng, 1, 3))) % 4]};
         } else if (chance(0.4)) {
             g.keepout = Keepout::Notch;
             g.keepoutUm = between(rng, 1, g.waferUm / 2);
@@ -177,10 +180,13 @@ TEST(DieLine, ProductionLayoutsCountAsEachCandidate)
         {{200000, 5000, 4900, 7000, 100, 60, 0, 0, Keepout::None, 0}, 125, 265},
         {{150000, 0, 2000, 2000, 0, 0, 0, 0, Keepout::Notch, 1000}, 100, 100},  // no scribe, a line
         {{100000, 0, 30000, 30000, 40, 40, 0, 0, Keepout::Flat, 32500}, 1001, 1501},  // few large dies
-        {{300000, 1000, 1000, 1000, 0, 0, 0, 0, Keepout::None, 0, Notch{0, 2000}}, 20, 25},
-        {{200000, 500, 700, 500, 20, 20, 0, 0, Keepout::Notch, 5000, Notch{180, 1500}}, 36, 13},
+        {{300000, 1000, 1000, 1000, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{0, 2000}}, 20, 25},
+        {{200000, 500, 700, 500, 20, 20, 0, 0, Keepout::Notch, 5000, Side::Bottom, std::nullopt, Notch{180, 1500}}, 36, 13},
         // A zone beyond the small usable disc reaching over its centre.
-        {{30000, 13000, 100, 100, 0, 0, 0, 0, Keepout::None, 0, Notch{90, 15000}}, 5, 5},
+        {{30000, 13000, 100, 100, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{90, 15000}}, 5, 5},
+        // The primary flat and a secondary one at 90 degrees to it, on 100 and 150 mm.
+        {{100000, 3000, 4950, 4950, 50, 50, 0, 0, Keepout::Flat, 32500, Side::Bottom, Flat{18000, Side::Right}}, 100, 100},
+        {{150000, 3000, 9920, 5920, 80, 80, 0, 0, Keepout::Flat, 57500, Side::Left, Flat{37500, Side::Top}}, 250, 125},
     };
     for (const SearchCase& c : cases) expectSameAsEachCandidate(c, rng);
 }

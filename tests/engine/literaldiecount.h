@@ -1,15 +1,19 @@
 #pragma once
 // The planning count done the long way, cell by cell: a die is whole by the
-// window's corner test in its numeric model and on or above the keep-out
-// line; every other decision is made exactly, in integers, from the inputs.
+// window's corner test in its numeric model and inside every keep-out line
+// (flats and a notch's line at any side); every other decision is made exactly, in integers, from the inputs.
 // Lengths are half micrometres from the wafer centre, y up, where every edge
 // of a grid of whole micrometres lies on a whole number.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include "engine/diecount.h"
 #include "engine/waferoutline.h"
@@ -24,11 +28,14 @@ struct Planning {
     int32_t dieX = 1000, dieY = 1000, scribeX = 0, scribeY = 0, offX = 0, offY = 0;
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;
+    Side side = Side::Bottom;  // of a flat
+    std::optional<Flat> secondary = std::nullopt;
     std::optional<Notch> notch = std::nullopt;
 
     DieCountInput input() const
     {
-        DieCountInput in{dieX, dieY, scribeX, scribeY, offX, offY, waferOutline(waferUm, edgeUm, keepout, keepoutUm)};
+        DieCountInput in{dieX, dieY, scribeX, scribeY, offX, offY,
+                         waferOutline(waferUm, edgeUm, keepout, keepoutUm, side, secondary)};
         in.wafer.notch = notch;
         return in;
     }
@@ -36,7 +43,9 @@ struct Planning {
     {
         std::ostringstream s;
         s << "wafer " << waferUm << " edge " << edgeUm << " die " << dieX << "x" << dieY << " scribe " << scribeX
-          << "," << scribeY << " offset " << offX << "," << offY << " keepout " << int(keepout) << " " << keepoutUm;
+          << "," << scribeY << " offset " << offX << "," << offY << " keepout " << int(keepout) << " " << keepoutUm
+          << "@" << angleOf(side);
+        if (secondary) s << " secondary " << secondary->lengthUm << "@" << angleOf(secondary->side);
         if (notch) s << " notch " << notch->angle << " zone " << notch->zoneUm;
         return s.str();
     }
@@ -56,35 +65,75 @@ inline Grid<Model48> makePlanningGrid(const DieCountInput& in)
     return g;
 }
 
-inline Int128 floorRoot(Int128 q)
+using Int128 = __int128;
+using Big = boost::multiprecision::checked_int512_t;
+
+// The sign of a + b sqrt(p), and of a + b sqrt(p) + c sqrt(q); p, q 0 or more.
+inline int signOf(const Big& a, const Big& b, const Big& p)
 {
-    Int128 s = Int128(std::sqrt(static_cast<long double>(q)));
-    while (s * s > q) --s;
-    while ((s + 1) * (s + 1) <= q) ++s;
-    return s;
+    const int sa = a.sign(), sb = p == 0 ? 0 : b.sign();
+    if (sb == 0 || sa == sb) return sa == 0 ? sb : sa;
+    if (sa == 0) return sb;
+    return sa * Big(a * a - b * b * p).sign();
 }
 
-// The line y = c - sqrt(q).
-struct Line {
-    Int128 c, q;
-    Int128 s = floorRoot(q);
+inline int signOf(const Big& a, const Big& b, const Big& p, const Big& c, const Big& q)
+{
+    const int x = signOf(a, b, p), y = q == 0 ? 0 : c.sign();
+    if (y == 0 || x == y) return x == 0 ? y : x;
+    if (x == 0) return y;
+    // Opposite signs: compare (a + b sqrt(p))^2 with c^2 q.
+    return x * signOf(a * a + b * b * p - c * c * q, 2 * a * b, p);
+}
 
-    // -1 below the line, 0 on it, 1 above: an integer d = c - y lies below
-    // sqrt(q) when d < s, or d = s and q is no square.
-    int side(Int128 y) const
-    {
-        const Int128 d = c - y;
-        if (d < s) return 1;
-        if (d > s) return -1;
-        return s * s == q ? 0 : 1;
-    }
+// A coordinate a + b sqrt(p): a cell edge, or where a line lies.
+struct Root {
+    Big a, b = 0, p = 0;
 };
 
-// A disc above a line, open or closed.
+inline int compare(const Root& x, const Root& y) { return signOf(x.a - y.a, x.b, x.p, -y.b, y.p); }
+
+// The sign of x^2 + y^2 - r^2.
+inline int beyond(const Root& x, const Root& y, const Big& r)
+{
+    return signOf(x.a * x.a + x.b * x.b * x.p + y.a * y.a + y.b * y.b * y.p - r * r, 2 * x.a * x.b, x.p,
+                  2 * y.a * y.b, y.p);
+}
+
+// A disc within bounds in x and y, each a line of one side.
 struct Region {
-    Int128 radius;
-    std::optional<Line> line;
-    int side(Int128 y) const { return line ? line->side(y) : 1; }
+    Big radius;
+    std::optional<Root> xMin, xMax, yMin, yMax;
+
+    // A side's line c - sqrt(q) along its inward normal.
+    void addLine(Side side, Int128 c, Int128 q)
+    {
+        const Root inward{Big(c), -1, Big(q)}, outward{Big(-c), 1, Big(q)};
+        switch (side) {
+        case Side::Bottom: yMin = inward; break;
+        case Side::Top: yMax = outward; break;
+        case Side::Left: xMin = inward; break;
+        case Side::Right: xMax = outward; break;
+        }
+    }
+    bool inBounds(const Root& v, const std::optional<Root>& lo, const std::optional<Root>& hi) const
+    {
+        return (!lo || compare(v, *lo) >= 0) && (!hi || compare(v, *hi) <= 0);
+    }
+    // Whether the rectangle lies within the bounds.
+    template <typename R>
+    bool bounds(const R& r) const
+    {
+        return inBounds(Root{Big(r.x1)}, xMin, xMax) && inBounds(Root{Big(r.x2)}, xMin, xMax) &&
+               inBounds(Root{Big(r.y1)}, yMin, yMax) && inBounds(Root{Big(r.y2)}, yMin, yMax);
+    }
+    // A coordinate on one of the lines.
+    bool onLine(const Root& v, bool x) const
+    {
+        for (const auto& bound : x ? std::array{xMin, xMax} : std::array{yMin, yMax})
+            if (bound && compare(v, *bound) == 0) return true;
+        return false;
+    }
 };
 
 struct Rect {
@@ -92,27 +141,24 @@ struct Rect {
 };
 
 // Whether the rectangle has a point in common with the closed region, or
-// (strict) shares area with it: a point strictly inside the circle strictly
-// above the line, which for a rectangle with area is the same.
+// (strict) shares area with it: the rectangle cut to the bounds keeps some
+// width both ways and its point nearest the centre lies strictly inside the
+// circle.
 inline bool meets(const Rect& r, const Region& region, bool strict)
 {
-    const auto less = [strict](Int128 a, Int128 b) { return strict ? a < b : a <= b; };
-    if (!less(0, region.side(r.y2))) return false;
-    const Int128 gx = r.x1 > 0 ? r.x1 : r.x2 < 0 ? -r.x2 : 0;
-    const Int128 room = region.radius * region.radius - gx * gx;  // for y^2
-    const bool cut = region.side(r.y1) < 0;
-    if (!cut || region.side(0) >= 0 || r.y2 < 0) {
-        // The nearest y is an edge of the rectangle, or 0 where it spans the centre.
-        const Int128 low = cut ? 0 : r.y1;
-        const Int128 gy = low > 0 ? low : r.y2 < 0 ? -r.y2 : 0;
-        return less(gy * gy, room);
-    }
-    // The nearest point lies on the line, above the centre: c - sqrt(q) < sqrt(room)
-    // <=> c^2 - q - room < 2 sqrt(q room), c being positive.
-    if (!less(0, room)) return false;
-    const Int128 c = region.line->c, q = region.line->q;
-    const Int128 x = c * c - q - room;
-    return x < 0 || (strict ? x * x < 4 * q * room : x * x <= 4 * q * room);
+    const auto cut = [&](Int128 lo, Int128 hi, const std::optional<Root>& min, const std::optional<Root>& max,
+                         Root& nearest) {
+        Root from{Big(lo)}, to{Big(hi)};
+        if (min && compare(*min, from) > 0) from = *min;
+        if (max && compare(*max, to) < 0) to = *max;
+        const int width = compare(to, from);
+        nearest = compare(from, Root{0}) > 0 ? from : compare(to, Root{0}) < 0 ? to : Root{0};
+        return strict ? width > 0 : width >= 0;
+    };
+    Root x, y;
+    if (!cut(r.x1, r.x2, region.xMin, region.xMax, x) || !cut(r.y1, r.y2, region.yMin, region.yMax, y)) return false;
+    const int s = beyond(x, y, region.radius);
+    return strict ? s < 0 : s <= 0;
 }
 
 // Whether the rectangle lies wholly in the closed region.
@@ -120,7 +166,7 @@ inline bool contained(const Rect& r, const Region& region)
 {
     const Int128 rx = std::max(r.x1 < 0 ? -r.x1 : r.x1, r.x2 < 0 ? -r.x2 : r.x2);
     const Int128 ry = std::max(r.y1 < 0 ? -r.y1 : r.y1, r.y2 < 0 ? -r.y2 : r.y2);
-    return rx * rx + ry * ry <= region.radius * region.radius && region.side(r.y1) >= 0;
+    return Big(rx * rx + ry * ry) <= region.radius * region.radius && region.bounds(r);
 }
 
 struct Outline {
@@ -130,14 +176,18 @@ struct Outline {
 inline Outline exactOutline(const Planning& p)
 {
     const Int128 w = p.waferUm, edge = p.edgeUm;
-    Outline o{{w - 2 * edge, std::nullopt}, {w, std::nullopt}};
+    Outline o{Region{Big(w - 2 * edge), {}, {}, {}, {}}, Region{Big(w), {}, {}, {}, {}}};
     if (p.keepout == Keepout::Flat) {
-        // Half the chord is keepoutUm half micrometres; the flat lies sqrt(R^2 - (L/2)^2) below the centre.
-        const Int128 q = std::max(w * w - Int128(p.keepoutUm) * p.keepoutUm, Int128(0));
-        o.wafer.line = Line{0, q};
-        o.usable.line = Line{2 * edge, q};
+        std::vector<Flat> flats{{p.keepoutUm, p.side}};
+        if (p.secondary) flats.push_back(*p.secondary);
+        for (const Flat& f : flats) {
+            // Half the chord is lengthUm half micrometres; the flat lies sqrt(R^2 - (L/2)^2) from the centre.
+            const Int128 q = std::max(w * w - Int128(f.lengthUm) * f.lengthUm, Int128(0));
+            o.wafer.addLine(f.side, 0, q);
+            o.usable.addLine(f.side, 2 * edge, q);
+        }
     } else if (p.keepout == Keepout::Notch) {
-        o.usable.line = Line{2 * Int128(p.keepoutUm) - w, 0};
+        o.usable.addLine(Side::Bottom, 2 * Int128(p.keepoutUm) - w, 0);
     }
     return o;
 }
@@ -173,18 +223,20 @@ inline NotchBox notchBox(const Rect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
 
 // The notch cut from the physical wafer: a die sharing area with the V or the
 // zone is not whole, the usable region and the wafer lose the closed V, the
-// usable region the closed zone as well. Its keep-out line is a notch's (q = 0).
+// usable region the closed zone as well. Its only keep-out line is a notch's,
+// at the bottom.
 inline void notchCell(const Planning& p, const Outline& o, const Rect& cell, const Rect& die, CellStatus& c)
 {
     const NotchPlace n(p.notch->angle, p.waferUm, 2 * Int128(p.notch->zoneUm));
-    const auto lineY = o.usable.line ? std::optional<Int128>(o.usable.line->c) : std::nullopt;
+    const auto lineY = p.keepout == Keepout::Notch ? std::optional<Int128>(2 * Int128(p.keepoutUm) - p.waferUm) : std::nullopt;
+    const Int128 usableRadius = Int128(p.waferUm) - 2 * Int128(p.edgeUm), waferRadius = p.waferUm;
     if (c.status == DieStatus::Whole && (boxInV(notchBox(die), n) || boxInZone(notchBox(die), n))) c.status = DieStatus::Outside;
     if (c.status != DieStatus::Whole) {
-        const Meets usable = NotchedRegion{o.usable.radius, lineY, n, true}.meets(notchBox(cell));
+        const Meets usable = NotchedRegion{usableRadius, lineY, n, true}.meets(notchBox(cell));
         c.status = usable == Meets::Yes ? DieStatus::Partial : DieStatus::Outside;
         c.undecided = usable == Meets::Undecided;
     }
-    const Meets wafer = NotchedRegion{o.wafer.radius, std::nullopt, n, false}.meets(notchBox(cell));
+    const Meets wafer = NotchedRegion{waferRadius, std::nullopt, n, false}.meets(notchBox(cell));
     c.undecided = c.undecided || wafer == Meets::Undecided;
     c.acrossEdge = wafer == Meets::Yes && (!contained(cell, o.wafer) || boxInV(notchBox(cell), n));
     for (const Rect& r : {cell, die})
@@ -210,22 +262,27 @@ inline CellStatus classify(const Planning& p, const Grid<Model48>& g, const Wafe
                                distance(x2, y2) <= R;
 
     const Rect cell = cellRect(p, i, j), die = dieRect(p, i, j);
+    const Region& usable = o.usable;
     CellStatus c;
-    if (cornersWithin && o.usable.side(die.y1) >= 0)
+    if (cornersWithin && usable.bounds(die))
         c.status = DieStatus::Whole;
-    else if (meets(cell, o.usable, true))
+    else if (meets(cell, usable, true))
         c.status = DieStatus::Partial;
     c.acrossEdge = meets(cell, o.wafer, true) && !contained(cell, o.wafer);
+    const auto edgeOnLine = [](const Rect& r, const Region& region) {
+        return region.onLine(Root{Big(r.x1)}, true) || region.onLine(Root{Big(r.x2)}, true) ||
+               region.onLine(Root{Big(r.y1)}, false) || region.onLine(Root{Big(r.y2)}, false);
+    };
     const auto onBoundary = [&](const Region& region) {
         const bool touches = meets(cell, region, false) && !meets(cell, region, true);
-        const auto onCircle = [&](Int128 x, Int128 y) { return x * x + y * y == region.radius * region.radius; };
-        return touches || region.side(cell.y1) == 0 || region.side(cell.y2) == 0 ||
-               onCircle(cell.x1, cell.y1) || onCircle(cell.x2, cell.y1) || onCircle(cell.x1, cell.y2) ||
-               onCircle(cell.x2, cell.y2);
+        const Big r2 = region.radius * region.radius;
+        const auto onCircle = [&](Int128 x, Int128 y) { return Big(x * x + y * y) == r2; };
+        return touches || edgeOnLine(cell, region) || onCircle(cell.x1, cell.y1) || onCircle(cell.x2, cell.y1) ||
+               onCircle(cell.x1, cell.y2) || onCircle(cell.x2, cell.y2);
     };
     if (p.notch) notchCell(p, o, cell, die, c);
-    c.contact = onBoundary(o.usable) || onBoundary(o.wafer) || o.usable.side(die.y1) == 0;
-    const Int128 r2 = o.usable.radius * o.usable.radius;
+    c.contact = onBoundary(usable) || onBoundary(o.wafer) || edgeOnLine(die, usable);
+    const Int128 r2 = Int128(p.waferUm - 2 * Int128(p.edgeUm)) * (p.waferUm - 2 * Int128(p.edgeUm));
     for (const Int128 x : {die.x1, die.x2})
         for (const Int128 y : {die.y1, die.y2}) c.dieCornerOnCircle = c.dieCornerOnCircle || x * x + y * y == r2;
     return c;

@@ -183,21 +183,23 @@ TEST(TrueShapeMap, OutlinesLieOverTheDies)
     const QImage map = drawMap(l, n);
     const MapScene s = mapScene(l, n);
     const CircleBox usable = s.frame.circle(s.usableRadius);
-    ASSERT_TRUE(s.keepout && s.flat);
+    const auto& keepout = s.keepouts[Side::Bottom];
+    const auto& flat = s.flats[Side::Bottom];
+    ASSERT_TRUE(keepout && flat);
     // Down to the keep-out line, where the usable region ends.
     EXPECT_TRUE(outlined(map, n / 2.0, n / 2.0, (usable.right() - usable.left()) / 2.0 - 0.5,
-                         s.frame.lineRow(-s.keepout->below) - 1.0));
-    for (const auto& [chord, inside] : {std::pair{*s.keepout, s.usableRadius}, {*s.flat, s.waferRadius}}) {
-        const int row = s.frame.lineRow(-chord.below);
-        const int from = s.frame.column(-chord.halfLength), to = s.frame.column(chord.halfLength);
+                         s.frame.lineRow(keepout->across()) - 1.0));
+    for (const auto& [chord, inside] : {std::pair{*keepout, s.usableRadius}, {*flat, s.waferRadius}}) {
+        const int row = s.frame.lineRow(chord.across());
+        const int from = s.frame.column(chord.from), to = s.frame.column(chord.to);
         for (int x = from; x < to; ++x) ASSERT_TRUE(black(map, x, row)) << x << "," << row;
         EXPECT_NE(map.pixel(from - 3, row), qRgb(0, 0, 0));  // ends at its circle
         EXPECT_NE(map.pixel(to + 2, row), qRgb(0, 0, 0));
-        EXPECT_LT(chord.halfLength, inside);
+        EXPECT_LT(chord.to, inside);
     }
     // No rim below the flat: what is black there is a grid line.
     const std::vector<int> lines = gridLines(map, false);
-    for (int y = s.frame.lineRow(-s.flat->below) + 1; y < n; ++y)
+    for (int y = s.frame.lineRow(flat->across()) + 1; y < n; ++y)
         if (black(map, n / 2 + 3, y)) {
             EXPECT_TRUE(std::count(lines.begin(), lines.end(), y)) << y;
         }
@@ -240,6 +242,44 @@ TEST(TrueShapeMap, TheNotchCutsTheRimAndItsZoneIsDrawn)
         EXPECT_TRUE(blackAt(9.5, 0.5) && blackAt(9.5, -0.5));  // its sides at 45 degrees
         EXPECT_FALSE(blackAt(9.5, 0));
         EXPECT_TRUE(blackAt(6.5, 0) && blackAt(9, 2.5) && blackAt(9 - 2.5 / std::sqrt(2.0), 2.5 / std::sqrt(2.0)));
+    }
+}
+
+TEST(TrueShapeMap, FlatsAtEverySideEndTheirCircles)
+{
+    // Dies too small for grid lines; a primary flat at each side in turn and
+    // a secondary one at the next side clockwise.
+    for (const Side side : kSides) {
+        SCOPED_TRACE(angleOf(side));
+        Layout l = squareDies(150000, 200);
+        l.edgeUm = 3000;
+        l.keepout = Keepout::Flat;
+        l.keepoutUm = 57500;
+        l.flatSide = side;
+        l.secondaryFlat = Flat{90000, kSides[(size_t(side) + 1) % 4]};
+        const int n = 600;
+        const QImage map = drawMap(l, n);
+        const MapScene s = mapScene(l, n);
+        for (const Side at : {side, l.secondaryFlat->side})
+            for (const auto& chord : {s.keepouts[at], s.flats[at]}) {
+                ASSERT_TRUE(chord);
+                const bool vertical = acrossX(at);
+                const int line = vertical ? s.frame.lineColumn(chord->across()) : s.frame.lineRow(chord->across());
+                const int from = vertical ? s.frame.row(chord->to) : s.frame.column(chord->from);
+                const int to = vertical ? s.frame.row(chord->from) : s.frame.column(chord->to);
+                for (int k = from; k < to; ++k)
+                    ASSERT_TRUE(vertical ? black(map, line, k) : black(map, k, line)) << k << " along " << line;
+            }
+        // Where the rim would cross the middle of each flat's side, nothing is drawn.
+        for (const Side at : {side, l.secondaryFlat->side}) {
+            const int64_t rim = s.waferRadius * (at == Side::Bottom || at == Side::Left ? -1 : 1);
+            const int x = acrossX(at) ? s.frame.lineColumn(rim) : n / 2, y = acrossX(at) ? n / 2 : s.frame.lineRow(rim);
+            EXPECT_EQ(map.pixel(x, y), kMapWindowColor.rgb()) << x << "," << y;
+        }
+        // The two flats of 57.5 and 90 mm meet outside the wafer: each chord
+        // ends at the rim, the 90 mm flat 45 mm from its middle.
+        const auto& second = s.flats[l.secondaryFlat->side];
+        EXPECT_EQ(second->to - second->from, 2 * 90000);
     }
 }
 

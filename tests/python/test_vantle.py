@@ -90,6 +90,15 @@ def test_a_notch_is_a_flag_or_an_angle(cli):
                                                                              "--notch", "90"])
 
 
+def test_a_field_is_a_pair_of_dies_and_optimize_searches_its_offset(cli):
+    geometry = ["--wafer", "100", "--chip", "5000", "--field", "2x2"]
+    found = vantle.optimize(wafer=100, chip=5000, step=1000, field=(2, 2), full_shots_only=True)
+    assert without_time(found) == without_time(cli.json("optimize", geometry + ["--step", "1000",
+                                                                                "--full-shots-only"]))
+    assert (found["fieldOffsetColumns"], found["fieldOffsetRows"]) == (1, 1)
+    assert vantle.dies(as_dicts=True, wafer=100, chip=5000, field=(2, 2)) == cli.json("dies", geometry)
+
+
 def test_a_sweep_of_chip_sizes_takes_a_list_of_pairs(cli):
     expected = cli.json("sweep", ["--wafer", "100", "--chips", "3000x4000,5000x2000", "--step", "500"])
     assert vantle.sweep(wafer=100, chips=[(3000, 4000), (5000, 2000)], step=500) == expected
@@ -160,6 +169,18 @@ def test_ctrl_c_stops_a_search_and_the_module_works_on():
     assert vantle.count(wafer=100)["wholeChips"] > 0
 
 
+def test_flats_at_any_side_pass_as_the_command_line_takes_them(cli):
+    options = dict(wafer="150", chip="6000x4000", edge="2", flat="semi@90", secondary_flat="50mm@0")
+    expected = cli.json("count", words(options))
+    assert vantle.count(**options) == expected
+    assert (expected["flatAngle"], expected["secondaryFlatMm"], expected["secondaryFlatAngle"]) == (90, 50, 0)
+    assert vantle.count(wafer=150, chip="6000x4000", edge=2, flat="semi")["wholeChips"] > expected["wholeChips"]
+    dies = vantle.dies(as_dicts=True, **options)
+    assert sum(d["status"] == "whole" for d in dies) == expected["wholeChips"]
+    with pytest.raises(ValueError, match="--secondary-flat needs a primary flat"):
+        vantle.count(wafer=150, secondary_flat="50mm@0")
+
+
 def test_the_docstrings_are_the_help_texts():
     assert "--defect-density" in vantle.count.__doc__
     assert "--ratio" in vantle.sweep.__doc__ and "--ratio" not in vantle.count.__doc__
@@ -174,7 +195,7 @@ def test_the_stub_names_every_function_and_its_keywords():
     functions = {f.name: {a.arg for a in f.args.args + f.args.kwonlyargs} for f in stub.body
                  if isinstance(f, ast.FunctionDef)}
     assert set(functions) == set(vantle.__all__) - {"Picture"}
-    assert {"wafer", "chip", "offset", "yield_", "notch_keepout", "notch", "notch_zone"} <= functions["count"]
+    assert {"wafer", "chip", "offset", "yield_", "notch_keepout", "secondary_flat", "notch", "notch_zone"} <= functions["count"]
     assert all({"notch", "notch_zone"} <= keywords for keywords in functions.values())
     assert "as_dicts" in functions["dies"] and "step" in functions["sweep"]
     assert list(inspect.signature(vantle.dies).parameters)[0] == "as_dicts"
