@@ -155,6 +155,7 @@ ParsedArgs diesArgs(const std::vector<std::string>& argv)
                      inputOptions() +
                          std::vector<OptionSpec>{{"--chip"},   {"--offset"}, {"--align"},
                                                  {"--scribe"}, {"--flat"},   {"--secondary-flat"}, {"--notch-keepout"},
+                                                 {"--notch", true, true}, {"--notch-zone"},
                                                  {"--format"}, {"--device"}, {"--lot"},
                                                  {"--wafer-id"}} +
                          fieldOptions(true) + outputOptions(),

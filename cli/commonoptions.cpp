@@ -17,7 +17,8 @@ std::vector<OptionSpec> inputOptions()
 std::vector<OptionSpec> planningOptions()
 {
     return {{"--scribe"},      {"--align"},   {"--flat"},       {"--secondary-flat"}, {"--notch-keepout"},
-            {"--defect-density"}, {"--yield-model"}, {"--cluster"}, {"--wafer-cost"}};
+            {"--notch", true, true}, {"--notch-zone"}, {"--defect-density"}, {"--yield-model"}, {"--cluster"},
+            {"--wafer-cost"}};
 }
 
 std::vector<OptionSpec> outputOptions()

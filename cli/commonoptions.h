@@ -10,7 +10,8 @@
 namespace vantle::cli {
 
 std::vector<OptionSpec> inputOptions();   // --settings, --wafer, --item, --edge, --yield
-// --scribe, --align, --flat, --secondary-flat, --notch-keepout, --defect-density, --yield-model, --cluster, --wafer-cost
+// --scribe, --align, --flat, --secondary-flat, --notch-keepout, --notch, --notch-zone, --defect-density,
+// --yield-model, --cluster, --wafer-cost
 std::vector<OptionSpec> planningOptions();
 std::vector<OptionSpec> outputOptions();  // --text, --json, --json-lines, --csv, --header, --crlf, --output, --append
 std::vector<OptionSpec> operator+(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b);

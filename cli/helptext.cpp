@@ -46,6 +46,19 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     no die within DEPTH of the wafer's bottom edge, um (1 to
                     the wafer radius), measured inward along -Y from the
                     wafer's own rim (the edge loss is not added to it)
+  --notch [ANGLE]   a V notch in the rim, 90 degrees wide and 1 mm deep
+                    (SEMI M1 for 200 and 300 mm), its apex on the wafer's
+                    radius at ANGLE: 0 top, 90 right, 180 bottom (the
+                    default), 270 left. It is cut from the wafer: a die that
+                    shares area with the V is not whole, a cell is across the
+                    edge where it reaches into the V, and a die wholly in the
+                    V touches no wafer. The edge loss does not follow the V:
+                    the usable region is the usable disc less the V and the
+                    zone. Not with --flat; with --notch-keepout only at 180
+  --notch-zone R    no whole die within R of the notch's apex, um (0 to the
+                    wafer radius): a die reaching into the disc of R around
+                    the apex is not whole; one that only touches its circle
+                    is. Needs --notch
 )";
 
 // The geometry of production planning alone, for the dies command.
@@ -221,7 +234,7 @@ crossing on the wafer centre, so that the gain of the search is visible, and
 the planning figures of count at the best offset; with planning inputs CSV
 ends in these two counts (DieCentred, StreetCentred), as sweep's does. With a
 scribe lane, a flat or a notch, every offset of the raster is counted with
-the planning count.
+the planning count; a notch (--notch) takes its dies off each offset's count.
 
 The robust offset: among the offsets that reach the best, the one farthest
 from any offset of the raster that does not, a placement that holds when the
@@ -290,8 +303,9 @@ in its true shape, one scale for X and Y, into a map of N x N pixels: the
 whole wafer, the grid, every whole die in blue and every partial die in
 orange (255,153,0) on the window's colour 240,240,240, and over them the
 usable circle, closed by a flat's or notch's keep-out line, and the wafer's
-rim, cut by its flat. With a flat or notch keep-out, a die it excludes (one
-whole on the wafer without it) is grey (153,153,153). A legend of the colours
+rim, cut by its flat or its V notch, with the notch zone's circle. With a
+flat, notch or keep-out, a die it excludes (one whole on the wafer without
+it) is grey (153,153,153). A legend of the colours
 goes under the map. Where the
 cells are too small for grid lines (under 2 pixels) the lines are left out
 and the dies meet edge to edge; each die takes at least a pixel, so a map
@@ -330,7 +344,7 @@ constexpr const char* kProberMap = R"(Prober maps:
   --format sinf|ascii
                     sinf: the simplified INF map a prober reads: DEVICE,
                     LOT, WAFER, FNLOC (the flat's or notch's angle: 0 top,
-                    90 right, 180 bottom, 270 left), ROWCT, COLCT, BCEQU,
+                    90 right, 180 bottom, 270 left; --notch's when given), ROWCT, COLCT, BCEQU,
                     REFPX and REFPY (column and row, as the list numbers
                     them, of the die whose centre lies nearest the wafer
                     centre; the first in the list's order of equals), DUTMS,

@@ -139,6 +139,9 @@ void setPlanning(const ParsedArgs& args, Inputs& in)
         in.keepout = Keepout::Notch;
         setLength(args, "--notch-keepout", LengthUnit::Micrometre, in.keepoutUm);
     }
+    if (args.has("--notch")) in.notchAngle = args.value("--notch") ? parseWhole(*args.value("--notch"), "--notch") : 180;
+    if (args.has("--notch-zone") && !in.notchAngle) throw EUsage("--notch-zone needs --notch");
+    setLength(args, "--notch-zone", LengthUnit::Micrometre, in.notchZoneUm);
     if (const auto align = args.value("--align")) {
         const auto comma = align->find(',');
         if (*align == "best") in.searched = Placement::Best;

@@ -130,6 +130,13 @@ Fields<R> chipColumns()
             whole<R>("", "ChipSizeY", "chipSizeYUm", [](const R& r) { return layoutOf(r).chipYUm; })};
 }
 
+bool hasNotch(const Layout& l) { return l.notch.has_value(); }
+
+const char* notchSide(int32_t angle)
+{
+    return angle == 0 ? "top" : angle == 90 ? "right" : angle == 180 ? "bottom" : "left";
+}
+
 const char* keepoutKind(const Layout& l)
 {
     return l.keepout == Keepout::Flat ? "flat" : l.keepout == Keepout::Notch ? "notch" : "";
@@ -206,6 +213,30 @@ Fields<R> planningInputLines()
              },
              {}, flatLength<R>(secondaryFlat)},
             {"Notch keep-out", "", "notchKeepoutMm", keepoutLine(Keepout::Notch), {}, keepoutValue(Keepout::Notch)},
+            {"Notch", "", "notchAngle",
+             [](const R& r) -> std::optional<std::string> {
+                 const auto& n = layoutOf(r).notch;
+                 if (!n) return std::nullopt;
+                 return std::to_string(n->angle) + " (" + notchSide(n->angle) + "), 1 mm deep";
+             },
+             {},
+             [](const R& r) -> std::optional<QJsonValue> {
+                 const auto& n = layoutOf(r).notch;
+                 if (!n) return std::nullopt;
+                 return n->angle;
+             }},
+            {"Notch zone", "", "notchZoneMm",
+             [](const R& r) -> std::optional<std::string> {
+                 const auto& n = layoutOf(r).notch;
+                 if (!n || !n->zoneUm) return std::nullopt;
+                 return millimetreText(n->zoneUm) + " mm";
+             },
+             {},
+             [](const R& r) -> std::optional<QJsonValue> {
+                 const auto& n = layoutOf(r).notch;
+                 if (!n || !n->zoneUm) return std::nullopt;
+                 return n->zoneUm / 1000.0;
+             }},
             {"Defect density", "", "defectDensityPerCm2",
              [](const R& r) -> std::optional<std::string> {
                  const auto& d = layoutOf(r).defects;
@@ -252,6 +283,8 @@ Fields<R> planningInputColumns()
             flatColumn<R>("FlatAngle", "flatAngle", primaryFlat, false),
             flatColumn<R>("SecondaryFlat", "", secondaryFlat, true),
             flatColumn<R>("SecondaryFlatAngle", "secondaryFlatAngle", secondaryFlat, false),
+            {"", "NotchAngle", "", {}, [](const R& r) { return std::to_string(layoutOf(r).notch->angle); }, {}, hasNotch},
+            {"", "NotchZone", "", {}, [](const R& r) { return millimetreText(layoutOf(r).notch->zoneUm); }, {}, hasNotch},
             jsonOnly<R>("yieldModel",
                         [](const R& r) -> std::optional<QJsonValue> {
                             const auto& d = layoutOf(r).defects;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/notchcount.h"
 #include "engine/runsearch.h"
 #include "engine/withinradius.h"
 #include "platform/checked.h"
@@ -368,7 +369,15 @@ DieCounts countDies(const DieCountInput& in, const MapBlock* block, DieTally tal
 {
     const DieGrid g = makeDieGrid(in);
     if (!g.fitsChipMap()) return {};
-    return DieCounter(in, g, tally).count(block);
+    DieCounts counts = DieCounter(in, g, tally).count(block);
+    if (in.wafer.notch) applyNotch(in, g, block, tally, counts);
+    return counts;
+}
+
+bool cornersWithin(const DieGrid& g, const WithinRadius& usable, int32_t k, int32_t j)
+{
+    const Extended x = dieReach(g.x, k, usable.radius()), y = dieReach(g.y, j, usable.radius());
+    return usable.squared(x * x + y * y);
 }
 
 } // namespace vantle

@@ -20,6 +20,7 @@
 
 #include "engine/count.h"
 #include "engine/waferoutline.h"
+#include "engine/withinradius.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -59,11 +60,15 @@ inline constexpr uint8_t kPartialDie = 2;
 // for searches that compare whole counts alone.
 enum class DieTally { All, WholeOnly };
 
+// Whether die (k, j) passes the corner test against the usable radius, as
+// countDies decides it.
+bool cornersWithin(const DieGrid& grid, const WithinRadius& usable, int32_t k, int32_t j);
+
 // Cell (k, j) of the map, k in 0..cols+1 and j in 0..rows+1, at
 // block.column(k + 1)[j]: kWholeDie, kPartialDie or 0. Every cell of that
 // range is written. A grid larger than the chip map counts nothing and
 // leaves the block alone. Needs die sizes above 0, scribes of 0 or more and
-// offsets from 0 to the pitch.
+// offsets from 0 to the pitch. A notch is applied as engine/notchcount.h says.
 DieCounts countDies(const DieCountInput& input, const MapBlock* block = nullptr, DieTally tally = DieTally::All);
 
 } // namespace vantle

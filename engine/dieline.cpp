@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/notchcount.h"
 #include "engine/runsearch.h"
 #include "platform/checked.h"
 
@@ -69,6 +70,7 @@ DieLineCounter::DieLineCounter(const DieLineInput& in)
     lastLast_.assign(rows, kHi_);
     lastNearBreak_.assign(rows, 0);
     lastFarBreak_.assign(rows, 0);
+    if (notchReachesUsable(in.wafer)) notch_.emplace(in.dieXUm, in.dieYUm, in.scribeXUm, in.scribeYUm, in.wafer);
 }
 
 // The columns whose dies the lines at the left and right leave whole at each
@@ -126,6 +128,7 @@ const std::vector<int32_t>& DieLineCounter::count(int32_t offsetYUm)
     }
     int32_t running = 0;
     for (size_t i = 0; i < counts_.size(); ++i) counts_[i] = running += changes_[i];
+    if (notch_) notch_->takeFrom(counts_, in_.stepXUm, offsetYUm);
     return counts_;
 }
 

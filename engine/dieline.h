@@ -4,9 +4,11 @@
 // countDies counts for that candidate on its own, with the scribe lane, the
 // keep-out lines and the edge exclusion.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/diecount.h"
+#include "engine/notchline.h"
 #include "engine/offsetsearch.h"
 #include "engine/waferoutline.h"
 #include "engine/withinradius.h"
@@ -26,8 +28,9 @@ public:
     explicit DieLineCounter(const DieLineInput& input);
     // Entry i is the whole-die count at (i x stepX, offsetYUm).
     const std::vector<int32_t>& count(int32_t offsetYUm);
-    // Whether count() has to count each candidate on its own, in full.
-    bool countsEachCandidate() const { return !byRows_ && countsAnyDie(); }
+    // Whether count() has to count each candidate on its own, in full; with
+    // keepRows, also where a notch takes dies out of the rows' runs.
+    bool countsEachCandidate() const { return (!byRows_ || (keepRows_ && notch_)) && countsAnyDie(); }
 
     // Each row's whole dies along the line: columns first..last at the first
     // candidate; each end falls by one at each of its breaks (rising).
@@ -57,6 +60,7 @@ private:
     // Each row's run ends at the last line's first candidate and where they first fell, as hints.
     std::vector<int32_t> lastFirst_, lastLast_, lastNearBreak_, lastFarBreak_;
     std::vector<int32_t> nearBreaks_, farBreaks_;
+    std::optional<NotchLineLoss> notch_;  // taken off the counts without the notch
     int32_t kLeft0_ = 0, kRight0_ = 0;              // the columns the side lines leave at the first candidate
     std::vector<int32_t> leftFalls_, rightFalls_;  // and the candidates where either falls by one
     bool keepRows_ = false;

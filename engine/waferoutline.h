@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/keepoutline.h"
+#include "engine/notch.h"
 #include "platform/numeric.h"
 
 namespace vantle {
@@ -39,6 +40,8 @@ struct WaferOutline {
     Real48 waferRadius;   // the physical rim
     SideDistances usableLines, waferLines;
     ExactOutline exact;
+    // Never with a flat; with a keep-out line only at the bottom.
+    std::optional<Notch> notch = std::nullopt;
 };
 
 // flatOrDepthUm: the primary flat's chord length at flatSide, or the notch

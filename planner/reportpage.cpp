@@ -101,7 +101,7 @@ void paintReport(QPainter& painter, const QRect& area, const ReportContent& c)
     const double mapTop = 6, mapSide = 54;
     const int pixels = std::clamp(page.at(mapSide), kMinimumMapSize, kMaximumMapSize);
     const QImage map = withTextBand(drawMap(c.layout, pixels),
-                                    layoutTextBand(pixels, mapLegend(c.layout.keepout != Keepout::None, c.layout.field.has_value()), ""));
+                                    layoutTextBand(pixels, mapLegend(c.layout.keepout != Keepout::None || c.layout.notch, c.layout.field.has_value()), ""));
     const QSizeF shown = QSizeF(map.size()).scaled(page.at(mapSide), page.at(mapSide) * 1.3, Qt::KeepAspectRatio);
     painter.drawImage(QRectF(QPointF(0, page.at(mapTop)), shown), map);
     const double right = mapSide + 3, rightWidth = 100 - right;

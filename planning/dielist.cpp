@@ -46,10 +46,11 @@ DieCells countedCells(const Layout& l)
 DieCells statusCells(const Layout& l)
 {
     DieCells cells = countedCells(l);
-    if (l.keepout == Keepout::None || cells.kinds.empty()) return cells;
+    if ((l.keepout == Keepout::None && !l.notch) || cells.kinds.empty()) return cells;
     Layout open = l;
     open.keepout = Keepout::None;
     open.keepoutUm = 0;
+    open.notch.reset();
     open.secondaryFlat = std::nullopt;
     const DieCells free = countedCells(open);
     for (size_t k = 0; k < cells.kinds.size(); ++k)

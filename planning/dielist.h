@@ -45,7 +45,7 @@ struct DieCells {
 DieCells countedCells(const Layout& layout);
 
 // The counted cells, and kExcludedDie where a die is whole only without the
-// layout's flat or notch keep-out.
+// layout's flat, notch keep-out or notch.
 inline constexpr uint8_t kExcludedDie = 3;
 DieCells statusCells(const Layout& layout);
 

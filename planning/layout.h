@@ -26,6 +26,7 @@ struct Layout {
     int32_t scribeYUm = 0;
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;  // the flat's length or the notch keep-out's depth
+    std::optional<Notch> notch = std::nullopt;  // the V in the rim, never with a flat
     Side flatSide = Side::Bottom;
     std::optional<Flat> secondaryFlat = std::nullopt;  // only beside a flat
     std::optional<DefectYield> defects = std::nullopt;
@@ -35,10 +36,15 @@ struct Layout {
     int32_t pitchXUm() const { return chipXUm + scribeXUm; }
     int32_t pitchYUm() const { return chipYUm + scribeYUm; }
     // No scribe lane and no keep-out line: the window's count and search apply.
-    bool windowsGrid() const { return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None; }
+    bool windowsGrid() const { return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None && !notch; }
     // The window's geometry as well: an edge loss the window can hold.
     bool windowsGeometry() const { return windowsGrid() && edgeUm % 1000 == 0; }
-    WaferOutline outline() const { return waferOutline(waferUm, edgeUm, keepout, keepoutUm, flatSide, secondaryFlat); }
+    WaferOutline outline() const
+    {
+        WaferOutline w = waferOutline(waferUm, edgeUm, keepout, keepoutUm, flatSide, secondaryFlat);
+        w.notch = notch;
+        return w;
+    }
 };
 
 } // namespace vantle::planning

@@ -50,6 +50,7 @@ Layout Inputs::layout() const
         l.flatSide = flatSide;
         if (secondaryFlatUm) l.secondaryFlat = Flat{secondaryFlatUm->value, secondaryFlatSide};
     }
+    if (notchAngle) l.notch = Notch{*notchAngle, notchZoneUm.value};
     l.defects = defects;
     l.waferCost = waferCost;
     if (alignment != Alignment::Corner) l.offsetXUm = alignedOffset(alignment, l.waferUm, l.edgeUm, l.pitchXUm());
@@ -74,6 +75,18 @@ void checkWafer(const Tracked& w)
     if (w.value < 1000 || w.value > kInputMax * 1000) outOfRange(w.origin, w.value < 1000, millimetres(w.value * kMilli) + " mm", "1..32670 mm");
 }
 
+void checkNotch(const Inputs& in)
+{
+    if (!notchAngle(*in.notchAngle))
+        throw EInvalidInput("--notch: " + std::to_string(*in.notchAngle) + " is not 0 (top), 90 (right), 180 (bottom) or 270 (left)");
+    if (in.keepout == Keepout::Flat) throw EInvalidInput("--notch and --flat exclude each other: a wafer has a notch or a flat");
+    if (in.keepout == Keepout::Notch && *in.notchAngle != 180)
+        throw EInvalidInput("--notch-keepout lies at the bottom of the wafer and goes with --notch 180 only");
+    if (in.waferUm.value <= 2 * kNotchDepthUm)
+        throw EInvalidInput("--notch: a " + millimetres(in.waferUm.value * kMilli) + " mm wafer is too small for a notch 1 mm deep");
+    checkRange(in.notchZoneUm, 0, in.waferUm.value / 2, "um");
+}
+
 void checkInputs(const Inputs& in, unsigned uses)
 {
     const Tracked& w = in.waferUm;
@@ -93,6 +106,7 @@ void checkInputs(const Inputs& in, unsigned uses)
     if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
     if (in.keepout == Keepout::Flat && in.secondaryFlatUm) checkRange(*in.secondaryFlatUm, 1, w.value - 1, "um");
     if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
+    if (in.notchAngle) checkNotch(in);
     if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && !(uses & kUsesOffsets))
         throw EInvalidInput("--align goes with count, map and dies: optimize and sweep search the offsets and report both alignments");
     if (uses & kUsesOffsets) {

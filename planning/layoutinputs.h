@@ -37,6 +37,8 @@ struct Inputs {
     Side flatSide = Side::Bottom;
     std::optional<Tracked> secondaryFlatUm;  // beside a flat only
     Side secondaryFlatSide = Side::Right;
+    std::optional<int32_t> notchAngle;  // a notch, at 0, 90, 180 or 270 degrees
+    Tracked notchZoneUm{0, {"--notch-zone", "", " (the default)"}};
     Alignment alignment = Alignment::Corner;  // along X
     Alignment alignmentY = Alignment::Corner;
     std::optional<Placement> searched;  // best or robust: the offsets a search finds

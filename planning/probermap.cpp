@@ -48,7 +48,11 @@ DieMatrix dieMatrix(const Layout& layout)
     return m;
 }
 
-int flatOrNotchAngle(const Layout& l) { return l.keepout == Keepout::Flat ? angleOf(l.flatSide) : 180; }
+int flatOrNotchAngle(const Layout& l)
+{
+    if (l.notch) return l.notch->angle;
+    return l.keepout == Keepout::Flat ? angleOf(l.flatSide) : 180;
+}
 
 std::string sinfMap(const Layout& layout, const DieMatrix& m, const ProberLabels& labels)
 {

@@ -26,6 +26,8 @@ std::string mapCaption(const Layout& l)
     if (l.keepout == Keepout::Flat) text += ", flat " + flatText(l, {l.keepoutUm, l.flatSide});
     if (l.keepout == Keepout::Flat && l.secondaryFlat) text += ", secondary flat " + flatText(l, *l.secondaryFlat);
     if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
+    if (l.notch) text += ", notch at " + std::to_string(l.notch->angle);
+    if (l.notch && l.notch->zoneUm) text += ", notch zone " + millimetreText(l.notch->zoneUm) + " mm";
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
     if (const auto& f = l.field)
@@ -40,7 +42,7 @@ std::string mapCaption(const Layout& l)
 std::string mapFileBytes(const Layout& layout, MapFormat format, int size, const std::string& caption)
 {
     if (format == MapFormat::Svg) return mapSvg(layout, size, caption);
-    const std::vector<LegendEntry> legend = mapLegend(layout.keepout != Keepout::None, layout.field.has_value());
+    const std::vector<LegendEntry> legend = mapLegend(layout.keepout != Keepout::None || layout.notch, layout.field.has_value());
     const QImage picture = withTextBand(drawMap(layout, size), layoutTextBand(size, legend, caption));
     return format == MapFormat::Png ? pngBytes(picture) : gifBytes(picture);
 }

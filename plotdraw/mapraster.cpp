@@ -123,6 +123,30 @@ QRect insideChords(const MapFrame& f, const Chords& c)
     return QRect(left, top, right - left, bottom - top);
 }
 
+QPointF pixelAt(const MapFrame& f, MapPoint p) { return {f.x(p.x / 2000), f.y(p.y / 2000)}; }
+
+// The picture less the V, which takes the rim's arc between its sides.
+QRegion outsideNotch(const MapScene& s)
+{
+    const NotchMark& n = *s.notch;
+    const QPointF apex = pixelAt(s.frame, n.apex);
+    const auto beyond = [&](MapPoint rim) { return apex + 2 * (pixelAt(s.frame, rim) - apex); };
+    const QPolygon v = QPolygonF({apex, beyond(n.from), beyond(n.to)}).toPolygon();
+    return QRegion(0, 0, s.frame.size(), s.frame.size()).subtracted(QRegion(v));
+}
+
+void drawNotch(QPainter& p, const MapScene& s)
+{
+    const NotchMark& n = *s.notch;
+    p.setClipping(false);
+    const QPointF apex = pixelAt(s.frame, n.apex);
+    p.drawLine(pixelAt(s.frame, n.from), apex);
+    p.drawLine(apex, pixelAt(s.frame, n.to));
+    if (n.zone == 0) return;
+    const QPointF corner = pixelAt(s.frame, {n.apex.x - double(n.zone), n.apex.y + double(n.zone)});
+    p.drawEllipse(QRectF(corner, apex + (apex - corner)));
+}
+
 void drawOutlines(QImage& image, const MapScene& s)
 {
     {
@@ -134,12 +158,17 @@ void drawOutlines(QImage& image, const MapScene& s)
         const auto drawInside = [&](int64_t radius, const Chords& chords) {
             const std::optional<QRect> rect = ellipseRect(s.frame.circle(radius));
             if (!rect) return;
-            p.setClipRect(insideChords(s.frame, chords));
+            p.save();
+            QRegion clip(insideChords(s.frame, chords));
+            // A notch takes the arcs between its sides.
+            if (s.notch) clip = clip.intersected(outsideNotch(s));
+            p.setClipRegion(clip);
             p.drawEllipse(*rect);
-            p.setClipping(false);
+            p.restore();
         };
         drawInside(s.usableRadius, s.keepouts);
         drawInside(s.waferRadius, s.flats);
+        if (s.notch) drawNotch(p, s);
     }
     PixelFill px(image);
     for (const Chords* chords : {&s.keepouts, &s.flats})

@@ -78,6 +78,7 @@ MapScene mapScene(const planning::Layout& l, int32_t size)
     s.waferRadius = l.waferUm;
     s.keepouts = keepoutChords(outline.usableRadius, outline.usableLines);
     s.flats = flatChords(l, outline);
+    s.notch = notchMark(l);
     s.laneX = l.scribeXUm;
     s.laneY = l.scribeYUm;
     if (l.field) s.fields = planning::fieldBoxes(l);

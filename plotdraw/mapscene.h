@@ -11,6 +11,7 @@
 #include "planning/layout.h"
 #include "planning/fields.h"
 #include "plotdraw/mapframe.h"
+#include "plotdraw/mapnotch.h"
 
 namespace vantle {
 
@@ -34,6 +35,7 @@ struct MapScene {
     int64_t usableRadius = 0, waferRadius = 0;
     Chords keepouts;  // across the usable circle
     Chords flats;     // the wafer's, in place of its rim beyond them
+    std::optional<NotchMark> notch;  // a V cut from the rim
     // The pitch grid's edges that fall in the picture, in x and in y; none
     // without grid lines.
     std::vector<int64_t> edgesX, edgesY;

@@ -127,16 +127,41 @@ std::string circleInside(const char* name, int64_t radius, const Chords& chords)
     return "<path class=\"" + std::string(name) + "\" d=\"" + d + "Z\"/>\n";
 }
 
-std::string outlines(const MapScene& s)
+std::string point(MapPoint p) { return mm(p.x / 2000) + " " + mm(-p.y / 2000); }
+
+// The rim the long way round from one side of the V to the other, and the V;
+// the zone's circle about its apex.
+std::string notched(const NotchMark& n, int64_t radius)
+{
+    const std::string r = mm(radius);
+    std::string svg = "<path class=\"wafer\" d=\"M" + point(n.from) + "A" + r + " " + r + " 0 1 1 " + point(n.to) +
+                      "L" + point(n.apex) + "Z\"/>\n";
+    if (n.zone)
+        svg += "<circle class=\"notch-zone\" cx=\"" + mm(n.apex.x / 2000) + "\" cy=\"" + mm(-n.apex.y / 2000) +
+               "\" r=\"" + mm(n.zone) + "\"/>\n";
+    return svg;
+}
+
+// Everything but the V, for the usable circle where it meets the V.
+std::string outsideNotch(const NotchMark& n, int64_t reach)
+{
+    const auto beyond = [&](MapPoint rim) { return MapPoint{2 * rim.x - n.apex.x, 2 * rim.y - n.apex.y}; };
+    return "<clipPath id=\"outside-notch\"><path clip-rule=\"evenodd\" d=\"M" + mm(-reach) + " " + mm(-reach) + "H" +
+           mm(reach) + "V" + mm(reach) + "H" + mm(-reach) + "ZM" + point(n.apex) + "L" + point(beyond(n.from)) + "L" +
+           point(beyond(n.to)) + "Z\"/></clipPath>\n";
+}
+
+std::string outlines(const MapScene& s, int64_t reach)
 {
     std::string svg = circleInside("usable", s.usableRadius, s.keepouts);
+    if (s.notch) svg = outsideNotch(*s.notch, reach) + "<g clip-path=\"url(#outside-notch)\">\n" + svg + "</g>\n";
     for (const auto& k : s.keepouts.at) {
         if (!k) continue;
         const Ends e = ends(*k);
         svg += "<line class=\"keepout\" x1=\"" + mm(e.x1) + "\" x2=\"" + mm(e.x2) + "\" y1=\"" + mm(-e.y1) +
                "\" y2=\"" + mm(-e.y2) + "\"/>\n";
     }
-    return svg + circleInside("wafer", s.waferRadius, s.flats);
+    return svg + (s.notch ? notched(*s.notch, s.waferRadius) : circleInside("wafer", s.waferRadius, s.flats));
 }
 
 } // namespace
@@ -144,7 +169,7 @@ std::string outlines(const MapScene& s)
 std::string mapSvg(const planning::Layout& l, int size, const std::string& caption)
 {
     const MapScene s = mapScene(l, size);
-    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None, l.field.has_value()), caption);
+    const TextBand band = layoutTextBand(size, mapLegend(l.keepout != Keepout::None || l.notch, l.field.has_value()), caption);
     const int width = band.width, height = size + band.height;
     // The picture's one scale: its side in millimetres, about the centre.
     const double side = size / s.frame.pixelsPerMm();
@@ -161,7 +186,7 @@ std::string mapSvg(const planning::Layout& l, int size, const std::string& capti
            mm(side, 7) + " " + mm(side, 7) + "\">\n";
     svg += partialShots(s, dieRuns(l));
     svg += "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke + "\">\n" + gridPath(s, reach) +
-           fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s) + "</g>\n</svg>\n";
+           fieldPath(s, mm(2 / s.frame.pixelsPerMm(), 7)) + outlines(s, reach) + "</g>\n</svg>\n";
     svg += svgTextBand(band, size);
     svg += "</svg>\n";
     return svg;

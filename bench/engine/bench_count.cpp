@@ -280,13 +280,13 @@ void benchPlanningCount(int32_t edgeUm, std::optional<Flat> secondary = std::nul
 
 // The planning search over every offset of a 1 um raster over the pitch cell,
 // on one core, against countDies for each candidate on an even sample.
-void benchPlanningSearch(const char* what, const WaferOutline& wafer, double target)
+void benchPlanningSearch(const char* what, const WaferOutline& wafer, double target, int32_t die = 10000, int32_t scribe = 80)
 {
-    const int32_t die = 10000, scribe = 80, step = 1;
+    const int32_t step = 1;
     const DieSearchInput in{die, die, scribe, scribe, step, step, wafer};
     const OffsetRaster raster = offsetRaster(die + scribe, die + scribe, step, step);
-    std::printf("Planning search: 300 mm wafer, 3 mm edge loss, 10 mm dies, 80 um scribe, %s, 1 um steps: %lld candidates\n",
-                what, static_cast<long long>(raster.candidates()));
+    std::printf("Planning search: 300 mm wafer, 3 mm edge loss, %g mm dies, %d um scribe, %s, 1 um steps: %lld candidates\n",
+                die / 1000.0, scribe, what, static_cast<long long>(raster.candidates()));
     OffsetSearchResult found;
     const double ms = bestOf(3, [&] {
         DieLineSearch search(in);
@@ -400,6 +400,14 @@ int main()
     benchPlanningSearch("3 mm notch keep-out", waferOutline(300000, 3000, Keepout::Notch, 3000), 300);
     benchPlanningSearch("flats of 100 mm at 180 and 80 mm at 90",
                         waferOutline(300000, 3000, Keepout::Flat, 100000, Side::Bottom, Flat{80000, Side::Right}), 300);
+    const auto notched = [](int32_t zoneUm) {
+        WaferOutline w = waferOutline(300000, 3000);
+        w.notch = Notch{180, zoneUm};
+        return w;
+    };
+    benchPlanningSearch("no notch", waferOutline(300000, 3000), 300, 1000, 20);
+    benchPlanningSearch("V notch, 2 mm zone (touching the usable circle)", notched(2000), 300, 1000, 20);
+    benchPlanningSearch("V notch, 3.5 mm zone (1.5 mm into the usable disc)", notched(3500), 300, 1000, 20);
     std::printf("\n");
     std::printf("OptimizeOffset at 1 um steps, between pumps (the window needs them under 20 ms):\n");
     benchPumpGaps("300 mm, 60 x 32670 um chips", 300000, 60, 32670, 0, 0);

@@ -30,6 +30,7 @@ done
 [[ $(complete_words vantle-cli count --secondary-flat 20mm @ "" | tr '\n' ' ') == "0 180 270 90 " ]] ||
     { echo "no flat angle completion"; status=1; }
 [[ $(complete_words vantle-cli map --flat semi@9) == semi@90 ]] || { echo "no flat angle completion in the word"; status=1; }
+[[ $(complete_words vantle-cli dies --notch '' | tr '\n' ' ') == "0 180 270 90 " ]] || { echo "no notch angles"; status=1; }
 # A die or street alignment or a search leaves no offset to give; corner is the offsets as given.
 for aligned in "--align die" "--align street" "--align = die" "--align=street" "--align corner,die" "--align robust" "--align=best"; do
     complete_words vantle-cli count $aligned --o | grep -qx -- --offset && { echo "--offset after $aligned"; status=1; }

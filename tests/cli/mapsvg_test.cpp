@@ -81,6 +81,8 @@ TEST(SvgMap, RendersAsThePngDraws)
         "--chip 6000 --scribe 3000 --size 400",
         "--item 6 --edge 3 --chip 4mm --flat 57.5mm",
         "--chip 3mm --notch-keepout 5mm",
+        "--wafer 12 --chip 400 --notch 90 --notch-zone 1.5mm",
+        "--wafer 8 --edge 0.5 --chip 300 --notch --notch-zone 0.6mm",
         "--edge 10 --chip 10mm --offset 10000,10000",
         "--item 6 --chip 100 --caption",
     };

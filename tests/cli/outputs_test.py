@@ -71,6 +71,8 @@ class Csv(unittest.TestCase):
         die = ["--chip", "9000", "--scribe", "150"]
         for args in [["count", *die, "--flat", "57.5mm"], ["count", *die, "--notch-keepout", "1500um"],
                      ["count", *die], ["optimize", *die, "--flat", "57.5mm", "--step", "1000"],
+                     ["count", *die, "--notch", "270", "--notch-zone", "4.5mm"],
+                     ["optimize", *die, "--notch", "--notch-keepout", "3mm", "--notch-zone", "2mm", "--step", "1000"],
                      ["sweep", "--chips", "9000x9000", "--scribe", "150", "--flat", "57.5mm", "--step", "1000"]]:
             with self.subTest(args=args):
                 rows = list(csv.DictReader(io.StringIO(run(*args, "--csv", "--header").stdout.decode())))
@@ -85,6 +87,8 @@ class Csv(unittest.TestCase):
                 for name, value in row.items():
                     if name != "Keepout" and value:
                         float(value)  # every other field a number
+                notch = [float(row[k]) for k in ("NotchAngle", "NotchZone") if k in row]
+                self.assertEqual(notch, [obj[k] for k in ("notchAngle", "notchZoneMm") if k in obj])
                 if args[0] != "count":
                     self.assertEqual(list(row)[-2:], ["DieCentred", "StreetCentred"])
                     self.assertEqual(int(row["DieCentred"]), obj["dieCentredWholeDies"])
@@ -310,6 +314,44 @@ class Dies(unittest.TestCase):
                     nearest = math.hypot(min(max(0, l), r), min(max(0, b), t))
                     self.assertLess(nearest, radius + eps)
                     self.assertGreater(farthest(i, j), radius - eps)
+
+    def test_a_notch_takes_the_whole_dies_reaching_into_its_v_or_zone(self):
+        eps = 1e-6
+        for wafer, chip, zone, offset in [(100, "2000x1500", 3.5, "300,700"), (30, "400", 0, "0,0"),
+                                          (200, "5000", 7, "2500,2500")]:
+            base = ["--wafer", str(wafer), "--chip", chip, "--offset", offset]
+            plain = {(d["column"], d["row"]): d for d in json.loads(run("dies", "--json", *base).stdout)
+                     if d["status"] == "whole"}
+            counts = set()
+            for angle in [0, 90, 180, 270]:
+                args = base + ["--notch", str(angle), "--notch-zone", f"{zone}mm"]
+                with self.subTest(args=args):
+                    count = json.loads(run("count", "--json", *args).stdout)
+                    every = json.loads(run("dies", "--json", *args).stdout)
+                    whole = {(d["column"], d["row"]) for d in every if d["status"] == "whole"}
+                    self.assertEqual(len(whole), count["wholeChips"])
+                    self.assertEqual(len(every) - len(whole), count["partialDies"])
+                    ux, uy = {0: (0, 1), 90: (1, 0), 180: (0, -1), 270: (-1, 0)}[angle]
+                    px, py = (wafer / 2 - 1) * ux, (wafer / 2 - 1) * uy
+
+                    def reach(d):  # how far the die reaches into the V, and into the zone
+                        corners = [(x - px, y - py) for x in (d["leftMm"], d["rightMm"]) for y in (d["bottomMm"], d["topMm"])]
+                        s = max(x * ux + y * uy for x, y in corners)
+                        t = [y * ux - x * uy for x, y in corners]
+                        across = 0 if min(t) < 0 < max(t) else min(abs(v) for v in t)
+                        nx = min(max(px, d["leftMm"]), d["rightMm"]) - px
+                        ny = min(max(py, d["bottomMm"]), d["topMm"]) - py
+                        return max(s - across, zone - math.hypot(nx, ny))
+
+                    self.assertLessEqual(whole, set(plain))
+                    taken = {k for k, d in plain.items() if reach(d) > eps}
+                    kept = {k for k, d in plain.items() if reach(d) < -eps}
+                    self.assertTrue(taken)
+                    self.assertFalse(whole & taken)
+                    self.assertLessEqual(kept, whole)
+                    counts.add((count["wholeChips"], count["partialDies"], count["edgeDies"]))
+            if offset == "0,0" or chip == "5000":  # a grid symmetric about both axes
+                self.assertEqual(len(counts), 1, counts)
 
     def test_csv_and_text_hold_the_same_dies(self):
         args = ["--chip", "7000x3000", "--offset", "500,1500", "--edge", "3"]

@@ -16,6 +16,8 @@ LAYOUTS = [
     ["--wafer", "150", "--edge", "3", "--chip", "7071x5000", "--offset", "3000,2000"],
     ["--wafer", "200", "--chip", "9000x12000", "--scribe", "100,80", "--flat", "60mm", "--align", "street,die"],
     ["--wafer", "50", "--chip", "4000", "--notch-keepout", "2mm", "--offset", "1234,567"],
+    ["--wafer", "30", "--chip", "1500", "--notch", "90", "--notch-zone", "2.5mm", "--offset", "400,750"],
+    ["--wafer", "20", "--chip", "300", "--notch", "--notch-zone", "1mm"],
     ["--wafer", "150", "--chip", "6000x4000", "--flat", "semi@90", "--secondary-flat", "50mm@0", "--edge", "2"],
     ["--wafer", "100", "--chip", "3000x5000", "--scribe", "60", "--flat", "45mm@270", "--offset", "100,900"],
 ]
@@ -56,7 +58,9 @@ class Sinf(unittest.TestCase):
                                              "--lot", "L7", "--wafer-id", "12"))
                 self.assertEqual(list(header), HEADER_KEYS)
                 self.assertEqual((header["DEVICE"], header["LOT"], header["WAFER"]), ("DV-1", "L7", "12"))
-                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", flat_angle(layout)))
+                after = layout[layout.index("--notch") + 1:] + ["--"] if "--notch" in layout else [None]
+                notch = "180" if after[0] and after[0].startswith("--") else after[0]
+                self.assertEqual((header["BCEQU"], header["DUTMS"], header["FNLOC"]), ("01", "mm", notch or flat_angle(layout)))
                 dies = json.loads(run("dies", *layout, "--json"))
                 status = {(d["column"], d["row"]): d["status"] for d in dies}
                 columns = [c for c, _ in status]

@@ -1,7 +1,9 @@
 #pragma once
 // Planning geometries whose grid meets a boundary of the wafer exactly.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <utility>
@@ -133,5 +135,67 @@ private:
 
     std::mt19937_64 rng_;
 };
+
+// A point of the frame that turns the notch to the bottom, as the wafer lies.
+inline std::pair<int64_t, int64_t> pointFromNotchFrame(int64_t x, int64_t y, int32_t angle)
+{
+    switch (angle) {
+    case 0: return {x, -y};
+    case 90: return {-y, x};
+    case 270: return {y, x};
+    default: return {x, y};
+    }
+}
+
+// Geometries with a notch, up to about 80 cells across, dies from far smaller
+// than the notch to larger than it, and most of them with a die or cell
+// corner on a side of the V, at its apex or on the zone's circle.
+inline literal::Planning notchedGeometry(std::mt19937_64& rng)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto chance = [&](double p) { return unit(rng) < p; };
+    const auto between = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    literal::Planning g;
+    const int32_t pitchX = int32_t(20 * std::pow(1000.0, unit(rng)));  // 20 um to 20 mm
+    const int32_t pitchY = chance(0.4) ? pitchX : std::max(20, int32_t(pitchX * (0.3 + 2 * unit(rng))));
+    g.waferUm = std::max(3000, int32_t(std::min(pitchX, pitchY) * between(6, 80) / 100) * 100);
+    g.edgeUm = chance(0.4) ? 0 : chance(0.2) ? 1000 : between(0, std::min(3000, g.waferUm / 6));
+    g.scribeX = chance(0.4) ? 0 : 2 * between(0, pitchX / 8);
+    g.scribeY = chance(0.4) ? g.scribeX : 2 * between(0, pitchY / 8);
+    g.dieX = std::max(10, pitchX - g.scribeX);
+    g.dieY = std::max(10, pitchY - g.scribeY);
+    g.offX = between(0, g.dieX + g.scribeX);
+    g.offY = between(0, g.dieY + g.scribeY);
+    Notch notch{90 * between(0, 3), chance(0.3) ? 0 : between(1, std::min(6000, g.waferUm / 2))};
+    const int64_t apex = int64_t(g.waferUm) - 2 * kNotchDepthUm;
+    // A point in the notch's frame: a side of the V, its apex, or the zone's circle (3-4-5 and 5-12-13 scaled).
+    int64_t x = 0, y = -apex;
+    const int kind = between(0, 3);
+    if (kind == 0) {
+        x = between(-2500, 2500);
+        y = -apex - std::abs(x);
+    } else if (kind == 2) {
+        const bool small = chance(0.5);
+        const int32_t scale = 2 * between(1, small ? 600 : 230);
+        notch.zoneUm = (small ? 5 : 13) * scale / 2;
+        x = (small ? 3 : 5) * scale * (chance(0.5) ? 1 : -1);
+        y = -apex + (small ? 4 : 12) * scale * (chance(0.5) ? 1 : -1);
+    }
+    if (kind != 3) {
+        const auto [rx, ry] = pointFromNotchFrame(x, y, notch.angle);
+        const bool cell = chance(0.3);
+        const int32_t insetX = cell ? 0 : g.scribeX, insetY = cell ? 0 : g.scribeY;
+        const int64_t sizeX = chance(0.5) ? 0 : 2 * int64_t(cell ? g.dieX + g.scribeX : g.dieX);
+        const int64_t sizeY = chance(0.5) ? 0 : 2 * int64_t(cell ? g.dieY + g.scribeY : g.dieY);
+        if (const auto o = offsetPutting(rx - sizeX, g, g.dieX + g.scribeX, insetX)) g.offX = *o;
+        if (const auto o = offsetPutting(ry - sizeY, g, g.dieY + g.scribeY, insetY)) g.offY = *o;
+    }
+    if (notch.angle == 180 && chance(0.2)) {
+        g.keepout = Keepout::Notch;
+        g.keepoutUm = between(1, g.waferUm / 2);
+    }
+    g.notch = notch;
+    return g;
+}
 
 } // namespace vantle::testing

@@ -63,6 +63,7 @@ void expectSameAsLiteral(const Geometry& geometry, literal::PlanningCounts* seen
     const MapBlock fastBlock = fast.block(), slowBlock = slow.block();
     const literal::PlanningCounts definition = literal::countDies(geometry, lo, hi, &slowBlock);
     if (seen) *seen = definition;
+    if (definition.undecided) return;  // the long way's notch found no answer for some cell
     const DieCounts expected = definition.counts;
     ASSERT_EQ(countDies(in, &fastBlock), expected);
     ASSERT_TRUE(fast.cells == slow.cells);
@@ -390,6 +391,103 @@ TEST(DieCount, MirroredSetUpsCountAlike)
         if (HasFailure()) return;
     }
     EXPECT_GT(compared, 1000) << compared;
+}
+
+TEST(DieCount, NotchAgainstTheLongWay)
+{
+    std::mt19937_64 rng(0x0a7c4);
+    int cases = 0, contacts = 0, undecided = 0, touched = 0;
+    for (int n = 0; n < 1200; ++n) {
+        const Geometry g = vantle::testing::notchedGeometry(rng);
+        if (!makeDieGrid(g.input()).fitsChipMap() || g.waferUm - 2 * int64_t(g.edgeUm) <= 0) continue;
+        literal::PlanningCounts seen;
+        expectSameAsLiteral(g, &seen);
+        if (HasFatalFailure()) return;
+        Geometry plain = g;
+        plain.notch.reset();
+        touched += countDies(plain.input()) != countDies(g.input());
+        undecided += seen.undecided > 0;
+        contacts += seen.notchContacts > 0;
+        ++cases;
+    }
+    // Nearly all are decided, most meet the notch exactly and change with it.
+    EXPECT_GT(contacts, cases / 2) << contacts << " of " << cases;
+    EXPECT_LT(undecided, cases / 50) << undecided << " of " << cases;
+    EXPECT_GT(touched, cases / 2) << touched << " of " << cases;
+    EXPECT_GT(cases, 1000);
+}
+
+TEST(DieCount, NotchCutsTheWaferAndItsZoneTheUsableRegion)
+{
+    // 300 mm, 2 mm dies in rows from 149.5 mm below the centre: the two dies
+    // beside the V's apex at 149 mm reach into it.
+    const Geometry lower{300000, 0, 2000, 2000, 0, 0, 0, 500};
+    // Rows from 149 mm: the two dies at the apex only touch the V, and the
+    // zone's circle of 2 mm touches the dies beside them and above them.
+    const Geometry onApex{300000, 0, 2000, 2000, 0, 0, 0, 1000};
+    const auto with = [](Geometry g, Notch n) {
+        g.notch = n;
+        return g;
+    };
+    const DieCounts a = countDies(lower.input()), b = countDies(onApex.input());
+    struct Case {
+        Geometry g;
+        DieCounts counts;
+    };
+    const Case cases[] = {
+        {with(lower, {180}), {a.whole - 2, a.partial + 2, a.edge + 2}},
+        {with(onApex, {180}), b},
+        {with(onApex, {180, 1000}), {b.whole - 2, b.partial + 2, b.edge}},
+        {with(onApex, {180, 2000}), {b.whole - 2, b.partial + 2, b.edge}},
+        {with(onApex, {180, 2001}), {b.whole - 6, b.partial + 6, b.edge}},
+        // Behind a 2 mm edge loss the V takes nothing, and a zone of 1 mm touches the usable circle.
+        {{300000, 2000, 10000, 10000, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{90, 1000}},
+         countDies(Geometry{300000, 2000, 10000, 10000}.input())},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(countDies(c.g.input()), c.counts) << c.g.text();
+        expectSameAsLiteral(c.g);
+    }
+    // 100 um dies on 20 mm: those lying wholly in the V touch no wafer.
+    Geometry tiny{20000, 0, 100, 100, 0, 0, 0, 0};
+    const DieCounts open = countDies(tiny.input());
+    tiny.notch = Notch{270};
+    const DieCounts notched = countDies(tiny.input());
+    EXPECT_LT(notched.whole, open.whole);
+    EXPECT_LT(notched.partial + notched.whole, open.partial + open.whole - 50);
+    expectSameAsLiteral(tiny);
+}
+
+TEST(DieCount, NotchesMirroredCountAlike)
+{
+    std::mt19937_64 rng(0x3177);
+    int compared = 0;
+    for (int n = 0; n < 800; ++n) {
+        Geometry g = vantle::testing::notchedGeometry(rng);
+        if (g.keepout != Keepout::None || !makeDieGrid(g.input()).fitsChipMap()) continue;
+        g.notch->angle = 180;
+        const auto [lo, hi] = cellRange(g);
+        if (literal::countDies(g, lo, hi).dieCornersOnCircle > 0) continue;  // the numeric model keeps no mirror
+        const DieCounts counts = countDies(g.input());
+        Geometry top = mirroredInY(g);
+        top.notch->angle = 0;
+        // Right: (x, y) of the bottom's set-up to (-y, x), its sizes swapped.
+        Geometry right = g;
+        right.dieX = g.dieY, right.dieY = g.dieX, right.scribeX = g.scribeY, right.scribeY = g.scribeX;
+        right.offY = g.offX;
+        right.offX = g.offY;
+        right = mirroredInX(right);
+        right.notch->angle = 90;
+        Geometry left = right;
+        left.notch->angle = 270;
+        left = mirroredInX(left);
+        for (const Geometry& m : {top, right, left}) {
+            EXPECT_EQ(countDies(m.input()), counts) << g.text() << " as " << m.text();
+        }
+        if (HasFailure()) return;
+        ++compared;
+    }
+    EXPECT_GT(compared, 400) << compared;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dieline.h"
+#include "engine/notchcount.h"
 #include "tests/engine/contactmaker.h"
 
 using namespace vantle;
@@ -153,6 +154,23 @@ TEST(DieLine, ExactContactsCountAsEachCandidate)
     EXPECT_GT(reached, cases * 9 / 10) << reached << " of " << cases;
 }
 
+TEST(DieLine, NotchesCountAsEachCandidate)
+{
+    std::mt19937_64 rng(0x40c4);
+    int cases = 0, taking = 0;
+    for (int n = 0; n < 150; ++n) {
+        SearchCase c{vantle::testing::notchedGeometry(rng)};
+        if (!makeDieGrid(c.g.input()).fitsChipMap() || c.g.waferUm - 2 * int64_t(c.g.edgeUm) <= 0) continue;
+        c.stepX = stepThrough(c.g.offX, c.g.dieX + c.g.scribeX, 16, rng);
+        c.stepY = stepThrough(c.g.offY, c.g.dieY + c.g.scribeY, 16, rng);
+        ++cases;
+        taking += notchReachesUsable(c.g.input().wafer);
+        expectSameAsEachCandidate(c, rng);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(taking, cases / 2) << taking << " of " << cases;
+}
+
 TEST(DieLine, ProductionLayoutsCountAsEachCandidate)
 {
     std::mt19937_64 rng(5);
@@ -162,6 +180,10 @@ TEST(DieLine, ProductionLayoutsCountAsEachCandidate)
         {{200000, 5000, 4900, 7000, 100, 60, 0, 0, Keepout::None, 0}, 125, 265},
         {{150000, 0, 2000, 2000, 0, 0, 0, 0, Keepout::Notch, 1000}, 100, 100},  // no scribe, a line
         {{100000, 0, 30000, 30000, 40, 40, 0, 0, Keepout::Flat, 32500}, 1001, 1501},  // few large dies
+        {{300000, 1000, 1000, 1000, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{0, 2000}}, 20, 25},
+        {{200000, 500, 700, 500, 20, 20, 0, 0, Keepout::Notch, 5000, Side::Bottom, std::nullopt, Notch{180, 1500}}, 36, 13},
+        // A zone beyond the small usable disc reaching over its centre.
+        {{30000, 13000, 100, 100, 0, 0, 0, 0, Keepout::None, 0, Side::Bottom, std::nullopt, Notch{90, 15000}}, 5, 5},
         // The primary flat and a secondary one at 90 degrees to it, on 100 and 150 mm.
         {{100000, 3000, 4950, 4950, 50, 50, 0, 0, Keepout::Flat, 32500, Side::Bottom, Flat{18000, Side::Right}}, 100, 100},
         {{150000, 3000, 9920, 5920, 80, 80, 0, 0, Keepout::Flat, 57500, Side::Left, Flat{37500, Side::Top}}, 250, 125},

@@ -18,6 +18,7 @@
 #include "engine/diecount.h"
 #include "engine/waferoutline.h"
 #include "tests/engine/literalcount.h"
+#include "tests/engine/literalnotch.h"
 
 namespace vantle::literal {
 
@@ -29,11 +30,14 @@ struct Planning {
     int32_t keepoutUm = 0;
     Side side = Side::Bottom;  // of a flat
     std::optional<Flat> secondary = std::nullopt;
+    std::optional<Notch> notch = std::nullopt;
 
     DieCountInput input() const
     {
-        return {dieX, dieY, scribeX, scribeY, offX, offY,
-                waferOutline(waferUm, edgeUm, keepout, keepoutUm, side, secondary)};
+        DieCountInput in{dieX, dieY, scribeX, scribeY, offX, offY,
+                         waferOutline(waferUm, edgeUm, keepout, keepoutUm, side, secondary)};
+        in.wafer.notch = notch;
+        return in;
     }
     std::string text() const
     {
@@ -42,6 +46,7 @@ struct Planning {
           << "," << scribeY << " offset " << offX << "," << offY << " keepout " << int(keepout) << " " << keepoutUm
           << "@" << angleOf(side);
         if (secondary) s << " secondary " << secondary->lengthUm << "@" << angleOf(secondary->side);
+        if (notch) s << " notch " << notch->angle << " zone " << notch->zoneUm;
         return s.str();
     }
 };
@@ -210,7 +215,36 @@ struct CellStatus {
     // A contact without shared area, or a die or cell on a boundary of the region it lies in.
     bool contact = false;
     bool dieCornerOnCircle = false;  // of the usable circle, where the numeric model decides
+    bool undecided = false;          // by the notch's halvings
+    bool notchContact = false;       // a die or cell corner on a side of the V or on the zone's circle
 };
+
+inline NotchBox notchBox(const Rect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+
+// The notch cut from the physical wafer: a die sharing area with the V or the
+// zone is not whole, the usable region and the wafer lose the closed V, the
+// usable region the closed zone as well. Its only keep-out line is a notch's,
+// at the bottom.
+inline void notchCell(const Planning& p, const Outline& o, const Rect& cell, const Rect& die, CellStatus& c)
+{
+    const NotchPlace n(p.notch->angle, p.waferUm, 2 * Int128(p.notch->zoneUm));
+    const auto lineY = p.keepout == Keepout::Notch ? std::optional<Int128>(2 * Int128(p.keepoutUm) - p.waferUm) : std::nullopt;
+    const Int128 usableRadius = Int128(p.waferUm) - 2 * Int128(p.edgeUm), waferRadius = p.waferUm;
+    if (c.status == DieStatus::Whole && (boxInV(notchBox(die), n) || boxInZone(notchBox(die), n))) c.status = DieStatus::Outside;
+    if (c.status != DieStatus::Whole) {
+        const Meets usable = NotchedRegion{usableRadius, lineY, n, true}.meets(notchBox(cell));
+        c.status = usable == Meets::Yes ? DieStatus::Partial : DieStatus::Outside;
+        c.undecided = usable == Meets::Undecided;
+    }
+    const Meets wafer = NotchedRegion{waferRadius, std::nullopt, n, false}.meets(notchBox(cell));
+    c.undecided = c.undecided || wafer == Meets::Undecided;
+    c.acrossEdge = wafer == Meets::Yes && (!contained(cell, o.wafer) || boxInV(notchBox(cell), n));
+    for (const Rect& r : {cell, die})
+        for (const Int128 x : {r.x1, r.x2})
+            for (const Int128 y : {r.y1, r.y2})
+                c.notchContact = c.notchContact || n.s(x, y, 1) == absolute(n.t(x, y, 1)) ||
+                                 (n.zone > 0 && n.apexDistance2(x, y, 1) == n.zone * n.zone);
+}
 
 inline CellStatus classify(const Planning& p, const Grid<Model48>& g, const WaferOutline& numeric, const Outline& o,
                            int32_t i, int32_t j)
@@ -246,6 +280,7 @@ inline CellStatus classify(const Planning& p, const Grid<Model48>& g, const Wafe
         return touches || edgeOnLine(cell, region) || onCircle(cell.x1, cell.y1) || onCircle(cell.x2, cell.y1) ||
                onCircle(cell.x1, cell.y2) || onCircle(cell.x2, cell.y2);
     };
+    if (p.notch) notchCell(p, o, cell, die, c);
     c.contact = onBoundary(usable) || onBoundary(o.wafer) || edgeOnLine(die, usable);
     const Int128 r2 = Int128(p.waferUm - 2 * Int128(p.edgeUm)) * (p.waferUm - 2 * Int128(p.edgeUm));
     for (const Int128 x : {die.x1, die.x2})
@@ -257,6 +292,8 @@ struct PlanningCounts {
     DieCounts counts;
     int32_t contacts = 0;  // cells with a contact, see CellStatus
     int32_t dieCornersOnCircle = 0;
+    int32_t undecided = 0;  // cells, see CellStatus
+    int32_t notchContacts = 0;
 };
 
 // Every cell whose indices lie in lo..hi, with the map of cells 0..cols+1 by 0..rows+1.
@@ -276,6 +313,8 @@ inline PlanningCounts countDies(const Planning& p, int32_t lo, int32_t hi, const
             counts.edge += c.acrossEdge;
             result.contacts += c.contact;
             result.dieCornersOnCircle += c.dieCornerOnCircle;
+            result.undecided += c.undecided;
+            result.notchContacts += c.notchContact;
             if (block && i >= 0 && i <= g.cols + 1 && j >= 0 && j <= g.rows + 1)
                 block->column(i + 1)[j] = c.status == DieStatus::Whole     ? kWholeDie
                                           : c.status == DieStatus::Partial ? kPartialDie

@@ -63,6 +63,8 @@ Layout randomLayout(std::mt19937& rng)
                 l.secondaryFlat = Flat{l.waferUm / pick(3, 5), second};
         }
     }
+    if (l.keepout != Keepout::Flat && pick(0, 2) == 0)
+        l.notch = Notch{l.keepout == Keepout::Notch ? 180 : 90 * pick(0, 3), pick(0, 4) * 1000};
     ExposureField f;
     f.columns = pick(1, 4);
     f.rows = pick(1, 4);
@@ -80,7 +82,8 @@ TEST(FieldSearch, FindsWhatCountingEveryDieOffsetAtEveryFieldOffsetFinds)
                                           << l.chipYUm << " scribe " << l.scribeXUm << "," << l.scribeYUm << " steps "
                                           << l.stepXUm << "," << l.stepYUm << " keep-out " << int(l.keepout) << " " << l.keepoutUm << " at "
                                           << angleOf(l.flatSide) << " second " << (l.secondaryFlat ? l.secondaryFlat->lengthUm : 0)
-                                          << "@" << (l.secondaryFlat ? angleOf(l.secondaryFlat->side) : 0) << " field "
+                                          << "@" << (l.secondaryFlat ? angleOf(l.secondaryFlat->side) : 0) << " notch "
+                                          << (l.notch ? l.notch->angle : -1) << " field "
                                           << l.field->columns << "x" << l.field->rows << " full only "
                                           << l.field->fullShotsOnly);
         const Brute brute = bruteSearch(l);

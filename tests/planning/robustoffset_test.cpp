@@ -143,6 +143,7 @@ TEST(RobustOffset, OfTheSearchesMatchesCountingEveryOffset)
             l.scribeXUm = pick(0, 300);
             l.scribeYUm = pick(0, 300);
         }
+        if (n % 4 == 1) l.notch = Notch{90 * pick(0, 3), pick(0, 4) * 1000};
         // Steps that divide the pitch in a share of the cases.
         l.stepXUm = n % 2 ? l.pitchXUm() / pick(4, 12) : pick(300, 1500);
         l.stepYUm = n % 2 ? l.pitchYUm() / pick(4, 12) : pick(300, 1500);
@@ -153,7 +154,8 @@ TEST(RobustOffset, OfTheSearchesMatchesCountingEveryOffset)
             const planning::OptimizeReport r = planning::optimizeReports({l}, jobs).front();
             SCOPED_TRACE(::testing::Message() << "wafer " << l.waferUm << " edge " << l.edgeUm << " chip " << l.chipXUm
                                               << "x" << l.chipYUm << " scribe " << l.scribeXUm << "," << l.scribeYUm
-                                              << " steps " << l.stepXUm << "," << l.stepYUm << " jobs " << jobs);
+                                              << " steps " << l.stepXUm << "," << l.stepYUm << " jobs " << jobs
+                                              << " notch " << (l.notch ? l.notch->angle : -1));
             EXPECT_EQ(r.robustOffsetXUm, raster.offsetXUm(expected.candidate));
             EXPECT_EQ(r.robustOffsetYUm, raster.offsetYUm(expected.candidate));
             const OffsetMargins& m = r.robustMargins;

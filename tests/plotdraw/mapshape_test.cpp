@@ -205,6 +205,46 @@ TEST(TrueShapeMap, OutlinesLieOverTheDies)
         }
 }
 
+// Whether a pixel within a pixel and a half of the point (in pixel units) is black.
+bool blackNear(const QImage& image, double px, double py)
+{
+    for (int y = int(py) - 2; y <= int(py) + 2; ++y)
+        for (int x = int(px) - 2; x <= int(px) + 2; ++x)
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height() && black(image, x, y) &&
+                std::hypot(x + 0.5 - px, y + 0.5 - py) < 1.5)
+                return true;
+    return false;
+}
+
+TEST(TrueShapeMap, TheNotchCutsTheRimAndItsZoneIsDrawn)
+{
+    // 20 mm, 7 mm cells from 9 mm left of and below the centre: no grid line near the notch.
+    Layout l = squareDies(20000, 7000);
+    l.offsetXUm = l.offsetYUm = 1000;
+    const int n = 600;
+    for (const int32_t angle : {0, 90, 180, 270}) {
+        SCOPED_TRACE(angle);
+        l.notch = Notch{angle, 2500};
+        const QImage map = drawMap(l, n);
+        const MapFrame f(l.waferUm, n);
+        // Millimetres outwards along the notch's radius, and across it.
+        const double ux = std::sin(angle * M_PI / 180), uy = std::cos(angle * M_PI / 180), vx = -uy, vy = ux;
+        const auto at = [&](double along, double across) {
+            return std::pair{f.x(along * ux + across * vx), f.y(along * uy + across * vy)};
+        };
+        const auto blackAt = [&](double along, double across) {
+            const auto [x, y] = at(along, across);
+            return blackNear(map, x, y);
+        };
+        EXPECT_FALSE(blackAt(10, 0));                    // the rim, cut by the V
+        EXPECT_TRUE(blackAt(std::sqrt(91.0), -3) && blackAt(-10, 0));  // the rim elsewhere
+        EXPECT_TRUE(blackAt(9, 0));                      // the apex, 1 mm in
+        EXPECT_TRUE(blackAt(9.5, 0.5) && blackAt(9.5, -0.5));  // its sides at 45 degrees
+        EXPECT_FALSE(blackAt(9.5, 0));
+        EXPECT_TRUE(blackAt(6.5, 0) && blackAt(9, 2.5) && blackAt(9 - 2.5 / std::sqrt(2.0), 2.5 / std::sqrt(2.0)));
+    }
+}
+
 TEST(TrueShapeMap, FlatsAtEverySideEndTheirCircles)
 {
     // Dies too small for grid lines; a primary flat at each side in turn and

@@ -19,6 +19,9 @@ def random_options(rng, searched=False):
     keepout = rng.choice([None, "flat", "notch_keepout"])
     if keepout:
         options[keepout] = str(rng.randint(1000, 20000))
+    if keepout != "flat" and rng.random() < 0.5:
+        options["notch"] = "180" if keepout else rng.choice(["0", "90", "180", "270"])
+        options["notch_zone"] = f"{rng.randint(0, 8000)}"
     if rng.random() < 0.5:
         options["defect_density"] = str(rng.choice([0.05, 0.2, 1]))
         options["yield_model"] = rng.choice(["poisson", "murphy", "seeds", "moore"])
@@ -49,7 +52,7 @@ def test_count_and_dies_equal_the_programs_json(cli, seed):
     options = random_options(random.Random(seed))
     assert vantle.count(**options) == cli.json("count", words(options))
     geometry = {k: v for k, v in options.items() if k in ("wafer", "chip", "edge", "offset", "scribe", "flat",
-                                                          "notch_keepout")}
+                                                          "notch_keepout", "notch", "notch_zone")}
     expected = cli.json("dies", words(geometry))
     assert vantle.dies(as_dicts=True, **geometry) == expected
     array = vantle.dies(**geometry)
@@ -77,6 +80,14 @@ def test_numbers_strings_and_tuples_are_the_same_values(cli, given):
     expected = cli.json("count", ["--wafer", "150", "--chip", "5000x7000", "--offset", "100,200", "--edge", "3",
                                   "--scribe", "50,0", "--defect-density", "0.5"])
     assert vantle.count(**given) == expected
+
+
+def test_a_notch_is_a_flag_or_an_angle(cli):
+    bare = vantle.count(wafer=200, chip=1500, notch=True, notch_zone="3mm")
+    assert bare == cli.json("count", ["--wafer", "200", "--chip", "1500", "--notch", "--notch-zone", "3mm"])
+    assert (bare["notchAngle"], bare["notchZoneMm"]) == (180, 3)
+    assert vantle.count(wafer=200, chip=1500, notch=90) == cli.json("count", ["--wafer", "200", "--chip", "1500",
+                                                                             "--notch", "90"])
 
 
 def test_a_field_is_a_pair_of_dies_and_optimize_searches_its_offset(cli):
@@ -184,7 +195,8 @@ def test_the_stub_names_every_function_and_its_keywords():
     functions = {f.name: {a.arg for a in f.args.args + f.args.kwonlyargs} for f in stub.body
                  if isinstance(f, ast.FunctionDef)}
     assert set(functions) == set(vantle.__all__) - {"Picture"}
-    assert {"wafer", "chip", "offset", "yield_", "notch_keepout", "secondary_flat"} <= functions["count"]
+    assert {"wafer", "chip", "offset", "yield_", "notch_keepout", "secondary_flat", "notch", "notch_zone"} <= functions["count"]
+    assert all({"notch", "notch_zone"} <= keywords for keywords in functions.values())
     assert "as_dicts" in functions["dies"] and "step" in functions["sweep"]
     assert list(inspect.signature(vantle.dies).parameters)[0] == "as_dicts"
 
