@@ -7,6 +7,7 @@
 
 #include "engine/calcstate.h"
 #include "plot/calcplot.h"
+#include "plot/serversize.h"
 #include "plot/waferform.h"
 #include "plotdraw/plotgeometry.h"
 #include "tests/plotdraw/plotfixture.h"
@@ -165,4 +166,14 @@ TEST_F(WaferFormTest, StatusTextIsOneTextPanel)
 {
     form.setStatusText("Number of chips = 7644");
     EXPECT_EQ(form.statusText(), "Number of chips = 7644");
+}
+
+// The offscreen platform answers for X11 too, but with no connection to a server.
+TEST(ServerSize, IsUnknownOffAnXServer)
+{
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_FALSE(sizeOnServer(*window.windowHandle()));
 }
