@@ -54,8 +54,17 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
     const auto pair = [](int32_t x, int32_t y, const char* between) {
         return std::to_string(x) + between + std::to_string(y) + " um";
     };
-    std::string keepout = in.standardFlat && in.keepout == Keepout::Flat ? "standard flat" : keepoutName(in.keepout);
+    const bool flat = in.keepout == Keepout::Flat;
+    std::string keepout = flat && in.standardFlat ? "standard flat" : flat ? "flat" : in.keepout == Keepout::Notch ? "notch keep-out" : "none";
     if (in.keepout != Keepout::None && !in.standardFlat) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    // A bottom flat alone reads as it always has.
+    const auto at = [](Side s) { return " at " + std::to_string(angleOf(s)); };
+    const std::optional<Flat> secondary = flat ? in.secondaryFlat : std::nullopt;
+    if (flat && (in.flatSide != Side::Bottom || secondary)) keepout += at(in.flatSide);
+    const std::string secondFlat = secondary ? planning::millimetreText(secondary->lengthUm) + " mm" + at(secondary->side) : "-";
+    std::string notch = "-";
+    if (in.notch) notch = "at " + std::to_string(in.notch->angle);
+    if (in.notch && in.notch->zoneUm) notch += ", zone " + planning::millimetreText(in.notch->zoneUm) + " mm";
     std::string field = "-";
     if (in.field) {
         const InputTexts t = textsOf(in);
@@ -77,6 +86,8 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
         {"Scribe lanes", pair(in.scribeXUm, in.scribeYUm, ", ")},
         {"Alignment", alignment},
         {"Keep-out", keepout},
+        {"Secondary flat", secondFlat},
+        {"V notch", notch},
         {"Exposure field", field},
         {"Yield", std::to_string(in.yieldPercent) + " %"},
         {"Defect density", defects},
@@ -94,7 +105,8 @@ std::vector<std::string> resultCaptions()
 
 std::string dieText(const planning::Layout& l, const planning::Die& d)
 {
-    const char* status = d.whole ? ", whole" : planning::acrossTheEdge(l, d) ? ", partial, across the edge" : ", partial";
+    std::string status = d.whole ? ", whole" : d.excluded ? ", excluded" : ", partial";
+    if (!d.whole && planning::acrossTheEdge(l, d)) status += ", across the edge";
     return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + status +
            "; centre " + point(d.centreX(), d.centreY()) + " mm; corners " + point(d.left, d.bottom) + " to " +
            point(d.right, d.top) + " mm";
