@@ -29,8 +29,8 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan);
 
 struct MapColours {
     QRgb whole, partial, edge, outline, usable, keepout;  // edge: a die not whole across the wafer's edge
-    QRgb excluded;  // a die whole but for a flat, the notch or a keep-out
     QRgb plateau;  // the offsets at a search's best
+    QRgb excluded;  // a die whole but for a flat, the notch or a keep-out
 };
 // The dies' colours read on any background; the outline's follows it.
 MapColours mapColours(QRgb background = qRgb(255, 255, 255));

@@ -51,7 +51,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
 {
     setWindowTitle(tr("Vantle Planner"));
     auto* splitter = new QSplitter(this);
-    auto* side = new QWidget;
+    auto* side = side_ = new QWidget;
     auto* sideLayout = new QHBoxLayout(side);
     auto* inputsColumn = new QVBoxLayout;
     inputsColumn->addWidget(makeInputs());
@@ -107,6 +107,13 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     connect(search_, &SearchPanel::applied, this, [this](const PlannerInputs& in) { guarded([&] { setInputs(in); }); });
     connect(search_, &SearchPanel::plateauShown, map_, &MapWidget::showPlateau);
     setInputs(inputs);
+}
+
+QSize PlannerWindow::sizeHint() const
+{
+    // Every input shown where the screen has room; open() keeps the window on the screen.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    return {1280, std::max(760, side_->sizeHint().height() + margins.top() + margins.bottom())};
 }
 
 QLineEdit* PlannerWindow::addField(QFormLayout* form, const QString& caption, const std::string& name,

@@ -17,6 +17,7 @@
 #include "planner/resulttexts.h"
 #include "planning/dieedge.h"
 #include "planning/fields.h"
+#include "plotdraw/mapcolours.h"
 
 using namespace vantle;
 using namespace vantle::planner;
@@ -246,6 +247,19 @@ TEST_F(PlannerWindowTest, FlatsAtTheirSidesAndTheNotchAreInputsThatRecount)
     EXPECT_EQ(report().count.layout.secondaryFlat, std::nullopt);
 }
 
+TEST(PlannerWindowSize, TheDefaultSizeShowsEveryInputWhole)
+{
+    PlannerWindow window{smallWafer()};
+    window.resize(window.sizeHint());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<QWidget*> inputs;
+    for (const char* name : {"wafer", "flatSide", "secondaryFlatSide", "notch", "model"}) inputs.push_back(window.choice(name));
+    for (const char* name : {"edge", "secondaryFlat", "notchZone", "cost", "target"}) inputs.push_back(window.field(name));
+    for (QWidget* input : inputs)
+        EXPECT_EQ(input->visibleRegion().boundingRect(), input->rect()) << input->toolTip().toStdString();
+}
+
 TEST_F(PlannerWindowTest, ADieTheNotchZoneTakesIsDrawnExcludedAndNamedSo)
 {
     window.choice("notch")->setCurrentIndex(1 + int(Side::Right));
@@ -259,7 +273,7 @@ TEST_F(PlannerWindowTest, ADieTheNotchZoneTakesIsDrawnExcludedAndNamedSo)
     });
     ASSERT_NE(taken, dies.end());
     const QPoint at = centreOf(*taken);
-    EXPECT_EQ(window.map()->grab().toImage().pixel(at), mapColours().excluded);
+    EXPECT_EQ(window.map()->grab().toImage().pixel(at), kMapExcludedColor.rgb()) << "the map files' grey";
     QMouseEvent move(QEvent::MouseMove, QPointF(at), window.map()->mapToGlobal(QPointF(at)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window.map(), &move);
