@@ -119,9 +119,6 @@ void setFlats(const ParsedArgs& args, const std::string& flat, Inputs& in)
     if (!text) return;
     const SidedLength secondary = sidedLength(*text, "--secondary-flat");
     if (!secondary.side) throw EUsage("--secondary-flat: " + inQuotes(*text) + " needs its angle: LENGTH@ANGLE");
-    if (*secondary.side == in.flatSide)
-        throw EUsage("--secondary-flat: the primary flat is at " + std::to_string(angleOf(in.flatSide)) +
-                     " already; a secondary flat goes at another side");
     in.secondaryFlatUm = Tracked{parseLength(secondary.length, "--secondary-flat", LengthUnit::Micrometre),
                                  {"--secondary-flat", "", ""}};
     in.secondaryFlatSide = *secondary.side;

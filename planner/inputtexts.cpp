@@ -101,6 +101,15 @@ PlannerInputs inputsOf(const InputTexts& t)
     in.standardFlat = t.keepout == Keepout::Flat && t.standardFlat;
     if (t.keepout != Keepout::None && !in.standardFlat)
         in.keepoutUm = micrometres(t.keepoutUm, t.keepout == Keepout::Flat ? "--flat" : "--notch-keepout", 1);
+    if (t.keepout == Keepout::Flat) {
+        in.flatSide = t.flatSide;
+        if (!trimmed(t.secondaryFlatUm).empty())
+            in.secondaryFlat = Flat{micrometres(t.secondaryFlatUm, "--secondary-flat", 1), t.secondaryFlatSide};
+    }
+    if (t.notchSide) {
+        const bool zone = !trimmed(t.notchZoneUm).empty();
+        in.notch = Notch{angleOf(*t.notchSide), zone ? micrometres(t.notchZoneUm, "--notch-zone", 1) : 0};
+    }
     in.yieldPercent = micrometres(t.yieldPercent, "--yield", 1);  // a whole number, as the micrometres are
     if (const auto density = optionalDecimal(t.defectDensity, "--defect-density")) {
         planning::DefectYield y{t.model, *density, 1};
@@ -129,6 +138,15 @@ InputTexts textsOf(const PlannerInputs& in)
     t.keepout = in.keepout;
     t.keepoutUm = std::to_string(in.keepoutUm);
     t.standardFlat = in.standardFlat;
+    t.flatSide = in.flatSide;
+    if (in.secondaryFlat) {
+        t.secondaryFlatUm = std::to_string(in.secondaryFlat->lengthUm);
+        t.secondaryFlatSide = in.secondaryFlat->side;
+    }
+    if (in.notch) {
+        t.notchSide = sideAt(in.notch->angle);
+        t.notchZoneUm = std::to_string(in.notch->zoneUm);
+    }
     if (in.field) {
         t.field = std::to_string(in.field->columns) + "x" + std::to_string(in.field->rows);
         t.fieldOffset = std::to_string(in.field->offsetColumns) + "," + std::to_string(in.field->offsetRows);

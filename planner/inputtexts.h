@@ -15,6 +15,11 @@ struct InputTexts {
     Keepout keepout = Keepout::None;
     bool standardFlat = false;
     std::string keepoutUm, yieldPercent;
+    Side flatSide = Side::Bottom;
+    std::string secondaryFlatUm;  // empty: none
+    Side secondaryFlatSide = Side::Right;
+    std::optional<Side> notchSide;
+    std::string notchZoneUm;  // empty: no zone
     std::string field, fieldOffset;  // "CxR" (empty: none) and "I,J" (empty: 0,0)
     bool fullShotsOnly = false;
     std::string defectDensity;  // empty: no die yield

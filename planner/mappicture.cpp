@@ -8,6 +8,8 @@
 #include <QPainterPath>
 
 #include "planning/dieedge.h"
+#include "plotdraw/mapcolours.h"
+#include "plotdraw/mapnotch.h"
 
 namespace vantle::planner {
 
@@ -43,12 +45,13 @@ MapColours mapColours(QRgb background)
 {
     const QRgb outline = qGray(background) < 128 ? qRgb(200, 200, 200) : qRgb(96, 96, 96);
     return {qRgb(76, 175, 80), qRgb(255, 179, 0), qRgb(255, 112, 67), outline, qRgb(33, 150, 243), qRgb(229, 57, 53),
-            qRgb(142, 36, 170)};
+            qRgb(142, 36, 170), kMapExcludedColor.rgb()};
 }
 
 QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const MapColours& c)
 {
     if (die.whole) return c.whole;
+    if (die.excluded) return c.excluded;
     return planning::acrossTheEdge(layout, die) ? c.edge : c.partial;
 }
 
@@ -92,37 +95,62 @@ void paintOutline(QPainter& painter, const MapScene& s, const MapPlacement& p, c
     const MapFrame frame = frameOf(s, p);
     const ExactOutline o = s.layout->outline().exact;
     const QPointF corner(p.corner);
+    const auto at = [&](MapPoint halfUm) { return QPointF(frame.x(halfUm.x / 2000), frame.y(halfUm.y / 2000)) + corner; };
     const auto disc = [&](int64_t radius) {
         const CircleBox b = frame.circle(radius);
         return QRectF(QPointF(b.left(), b.top()) + corner, QPointF(b.right(), b.bottom()) + corner);
     };
-    const auto lineY = [&](const KeepoutLine& k) {
-        return frame.y((double(k.c) - std::sqrt(double(k.q))) / 2000) + corner.y();
+    // The disc's box, a little larger, cut at each side's line.
+    const auto inside = [&](int64_t radius, const SideLines& lines) {
+        QRectF box = disc(radius).adjusted(-2, -2, 2, 2);
+        for (const Side side : kSides)
+            if (const auto& k = lines[side]) {
+                const double out = std::sqrt(double(k->q)) - double(k->c);  // from the centre, half micrometres
+                const QPointF line = at(acrossX(side) ? MapPoint{side == Side::Left ? -out : out, 0}
+                                                      : MapPoint{0, side == Side::Bottom ? -out : out});
+                if (side == Side::Top) box.setTop(std::max(box.top(), line.y()));
+                if (side == Side::Bottom) box.setBottom(std::min(box.bottom(), line.y()));
+                if (side == Side::Left) box.setLeft(std::max(box.left(), line.x()));
+                if (side == Side::Right) box.setRight(std::min(box.right(), line.x()));
+            }
+        return box;
     };
-    // The disc above its keep-out line, so that a flat is part of the outline.
-    const auto shape = [&](int64_t radius, const std::optional<KeepoutLine>& k) {
-        QPainterPath path;
+    const auto shape = [&](int64_t radius, const SideLines& lines) {
+        QPainterPath path, box;
         path.addEllipse(disc(radius));
-        if (!k) return path;
-        const QRectF d = disc(radius).adjusted(-2, -2, 2, 2);
-        QPainterPath above;
-        above.addRect(QRectF(d.topLeft(), QPointF(d.right(), std::min(d.bottom(), lineY(*k)))));
-        return path.intersected(above);
+        box.addRect(inside(radius, lines));
+        return path.intersected(box);
     };
+    QPainterPath wafer = shape(o.waferRadius, o.waferLines);
+    const std::optional<NotchMark> notch = notchMark(*s.layout);
+    if (notch) {
+        // The V and all beyond it, as far again as the rim.
+        const QPointF apex = at(notch->apex);
+        QPainterPath v;
+        v.addPolygon(QPolygonF({apex, apex + 2 * (at(notch->from) - apex), apex + 2 * (at(notch->to) - apex)}));
+        wafer = wafer.subtracted(v);
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(c.outline), 1.5));
-    painter.drawPath(shape(o.waferRadius, o.waferLines[Side::Bottom]));
+    painter.drawPath(wafer);
     painter.setPen(QPen(QColor(c.usable), 1, Qt::DashLine));
-    painter.drawPath(shape(o.usableRadius, o.usableLines[Side::Bottom]));
-    if (o.usableLines[Side::Bottom]) {
-        QPainterPath clip;
-        clip.addEllipse(disc(o.usableRadius));
-        painter.setClipPath(clip);
-        const double y = lineY(*o.usableLines[Side::Bottom]);
-        painter.setPen(QPen(QColor(c.keepout), 1.5));
-        painter.drawLine(QPointF(disc(o.usableRadius).left(), y), QPointF(disc(o.usableRadius).right(), y));
+    painter.drawPath(shape(o.usableRadius, o.usableLines));
+    painter.setPen(QPen(QColor(c.keepout), 1.5));
+    const QRectF lines = inside(o.usableRadius, o.usableLines);
+    QPainterPath clip;
+    clip.addEllipse(disc(o.usableRadius));
+    painter.setClipPath(clip);
+    if (o.usableLines[Side::Top]) painter.drawLine(lines.topLeft(), lines.topRight());
+    if (o.usableLines[Side::Bottom]) painter.drawLine(lines.bottomLeft(), lines.bottomRight());
+    if (o.usableLines[Side::Left]) painter.drawLine(lines.topLeft(), lines.bottomLeft());
+    if (o.usableLines[Side::Right]) painter.drawLine(lines.topRight(), lines.bottomRight());
+    painter.setClipping(false);
+    if (notch && notch->zone > 0) {
+        const QPointF apex = at(notch->apex);
+        const QPointF reach = at({notch->apex.x + double(notch->zone), notch->apex.y}) - apex;
+        painter.drawEllipse(apex, reach.x(), reach.x());
     }
     painter.restore();
 }

@@ -30,6 +30,7 @@ MapPlacement placeMap(QSize picture, double zoom, QPoint pan);
 struct MapColours {
     QRgb whole, partial, edge, outline, usable, keepout;  // edge: a die not whole across the wafer's edge
     QRgb plateau;  // the offsets at a search's best
+    QRgb excluded;  // a die whole but for a flat, the notch or a keep-out
 };
 // The dies' colours read on any background; the outline's follows it.
 MapColours mapColours(QRgb background = qRgb(255, 255, 255));
@@ -46,7 +47,8 @@ QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const M
 void paintDies(QImage& picture, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
 // A picture of `size` filled with `background`, the dies painted into it.
 QImage dieLayer(QSize size, QRgb background, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
-// The wafer's rim, the usable circle and the keep-out line.
+// The wafer's rim with its flats and V notch, the usable circle, the keep-out
+// lines along the flats or the notch keep-out, and the notch zone's circle.
 void paintOutline(QPainter& painter, const MapScene& scene, const MapPlacement& place, const MapColours& colours);
 
 // The die under a picture's pixel, its index in the dies.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QKeyEvent>
 #include <QtConcurrent/QtConcurrentRun>
@@ -152,7 +153,7 @@ void MapWidget::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, layer_);
         if (s.layout) {
             paintOutline(painter, s, placement(), mapColours(palette().color(QPalette::Base).rgb()));
-            paintLegend(painter);
+            paintLegend(painter, *s.layout);
         }
         if (plateau_) paintPlateau(painter);
         if (hasFocus()) {
@@ -162,22 +163,24 @@ void MapWidget::paintEvent(QPaintEvent*)
     });
 }
 
-void MapWidget::paintLegend(QPainter& painter)
+void MapWidget::paintLegend(QPainter& painter, const planning::Layout& layout)
 {
     const MapColours c = mapColours(palette().color(QPalette::Base).rgb());
-    const struct {
+    struct Entry {
         QRgb colour;
         QString text;
         bool line;
-    } entries[] = {{c.whole, tr("Whole die"), false},   {c.partial, tr("Partial die"), false},
-                   {c.edge, tr("Across the edge"), false},
-                   {c.outline, tr("Wafer edge"), true}, {c.usable, tr("Edge loss"), true},
-                   {c.keepout, tr("Keep-out"), true}};
+    };
+    std::vector<Entry> entries{{c.whole, tr("Whole die"), false}, {c.partial, tr("Partial die"), false},
+                               {c.edge, tr("Across the edge"), false}};
+    if (layout.keepout != Keepout::None || layout.notch) entries.push_back({c.excluded, tr("Excluded die"), false});
+    entries.insert(entries.end(), {{c.outline, tr("Wafer edge"), true}, {c.usable, tr("Edge loss"), true},
+                                   {c.keepout, tr("Keep-out"), true}});
     const QFontMetrics metrics(font());
     const int line = metrics.height() + 2, box = metrics.height() - 4;
     int width = 0;
     for (const auto& e : entries) width = std::max(width, metrics.horizontalAdvance(e.text));
-    const QRect frame(6, 6, width + box + 18, line * int(std::size(entries)) + 8);
+    const QRect frame(6, 6, width + box + 18, line * int(entries.size()) + 8);
     painter.fillRect(frame, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);

@@ -56,7 +56,7 @@ private:
     LayerKey layerKey() const;
     void updateLayer();
     void layerRendered();
-    void paintLegend(QPainter& painter);
+    void paintLegend(QPainter& painter, const planning::Layout& layout);
     void paintPlateau(QPainter& painter);
     MapScene scene() const;
 

@@ -50,6 +50,15 @@ planning::Layout checkedLayout(const PlannerInputs& in)
     t.keepout = in.keepout;
     t.keepoutUm = tracked(in.keepoutUm, in.keepout == Keepout::Flat ? "--flat" : "--notch-keepout");
     if (in.keepout == Keepout::Flat && in.standardFlat) t.keepoutUm = tracked(planning::semiFlatUm(in.waferUm), "--flat");
+    t.flatSide = in.flatSide;
+    if (in.secondaryFlat) {
+        t.secondaryFlatUm = tracked(in.secondaryFlat->lengthUm, "--secondary-flat");
+        t.secondaryFlatSide = in.secondaryFlat->side;
+    }
+    if (in.notch) {
+        t.notchAngle = in.notch->angle;
+        t.notchZoneUm = tracked(in.notch->zoneUm, "--notch-zone");
+    }
     t.alignment = in.alignment;
     t.alignmentY = in.alignmentY;
     t.defects = in.defects;

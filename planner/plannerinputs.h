@@ -26,6 +26,9 @@ struct PlannerInputs {
     Keepout keepout = Keepout::None;
     int32_t keepoutUm = 0;
     bool standardFlat = false;  // with a flat: the standard flat of the wafer size, not keepoutUm
+    Side flatSide = Side::Bottom;       // with a flat
+    std::optional<Flat> secondaryFlat;  // beside a flat
+    std::optional<Notch> notch;         // the V in the rim
     std::optional<planning::ExposureField> field;
     int32_t yieldPercent = 100;
     std::optional<planning::DefectYield> defects;

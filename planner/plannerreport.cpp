@@ -28,7 +28,7 @@ PlannerOutcome plan(const PlannerInputs& inputs)
         r.utilisation = waferUtilisation(layout, r.count.wholeChips);
         r.wafersNeeded = wafersNeeded(inputs.targetGoodDies, r.count.planning.goodDies);
         r.dies.reserve(size_t(r.count.wholeChips) + size_t(r.count.planning.partialDies));
-        planning::forEachDie(layout, [&](const planning::Die& d) { r.dies.push_back(d); });
+        planning::forEachDie(layout, [&](const planning::Die& d) { r.dies.push_back(d); }, true);
         out.report = std::move(r);
     } catch (const planning::EInvalidInput& e) {
         out.error = e.what();

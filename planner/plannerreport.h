@@ -17,7 +17,7 @@ struct PlannerReport {
     planning::CountReport count;
     Extended utilisation = 0;             // whole dies' area over the wafer's, 0..1
     std::optional<int64_t> wafersNeeded;  // for the target, with good dies to reach it
-    std::vector<planning::Die> dies;      // whole and partial, in the library's order
+    std::vector<planning::Die> dies;      // whole, partial and excluded, in the library's order
 };
 
 struct PlannerOutcome {

@@ -63,6 +63,28 @@ void readField(const IniContent& c, PlannerInputs& in)
     }
 }
 
+// A side as its angle, 0, 90, 180 or 270; another keeps `def`.
+Side sideKey(const IniContent& c, const char* key, Side def)
+{
+    return sideAt(c.readInteger(kPlannerSection, key, angleOf(def))).value_or(def);
+}
+
+// "none", or a length and the side of its angle; a text that is neither keeps what `in` has.
+void readFlatsAndNotch(const IniContent& c, PlannerInputs& in)
+{
+    const auto read = [&](const char* key) { return c.readString(kPlannerSection, key, ""); };
+    const auto whole = [&](const char* key) { return c.readInteger(kPlannerSection, key, -1); };
+    in.flatSide = sideKey(c, "FlatAngle", in.flatSide);
+    if (read("SecondaryFlatUm") == "none") in.secondaryFlat.reset();
+    if (const int32_t length = whole("SecondaryFlatUm"); length >= 0) {
+        const Side beside = in.secondaryFlat ? in.secondaryFlat->side : Side::Right;
+        in.secondaryFlat = Flat{length, sideKey(c, "SecondaryFlatAngle", beside)};
+    }
+    if (read("NotchAngle") == "none") in.notch.reset();
+    if (const int32_t angle = whole("NotchAngle"); notchAngle(angle))
+        in.notch = Notch{angle, c.readInteger(kPlannerSection, "NotchZoneUm", in.notch ? in.notch->zoneUm : 0)};
+}
+
 } // namespace
 
 const char* alignmentName(planning::Alignment a)
@@ -101,6 +123,7 @@ PlannerInputs readPlannerInputs(const IniContent& c, PlannerInputs in)
     if (cost == "none") in.waferCost.reset();
     if (const auto v = number(cost)) in.waferCost = v;
     in.standardFlat = c.readInteger(kPlannerSection, "StandardFlat", in.standardFlat) != 0;
+    readFlatsAndNotch(c, in);
     readField(c, in);
     return in;
 }
@@ -119,6 +142,11 @@ void writePlannerInputs(IniContent& c, const PlannerInputs& in)
     }
     write("WaferCost", in.waferCost ? decimalText(*in.waferCost) : "none");
     c.writeInteger(kPlannerSection, "StandardFlat", in.standardFlat);
+    c.writeInteger(kPlannerSection, "FlatAngle", angleOf(in.flatSide));
+    write("SecondaryFlatUm", in.secondaryFlat ? std::to_string(in.secondaryFlat->lengthUm) : "none");
+    if (in.secondaryFlat) c.writeInteger(kPlannerSection, "SecondaryFlatAngle", angleOf(in.secondaryFlat->side));
+    write("NotchAngle", in.notch ? std::to_string(in.notch->angle) : "none");
+    if (in.notch) c.writeInteger(kPlannerSection, "NotchZoneUm", in.notch->zoneUm);
     const InputTexts field = textsOf(in);
     write("Field", in.field ? field.field : "none");
     if (in.field) {

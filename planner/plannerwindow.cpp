@@ -51,7 +51,7 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
 {
     setWindowTitle(tr("Vantle Planner"));
     auto* splitter = new QSplitter(this);
-    auto* side = new QWidget;
+    auto* side = side_ = new QWidget;
     auto* sideLayout = new QHBoxLayout(side);
     auto* inputsColumn = new QVBoxLayout;
     inputsColumn->addWidget(makeInputs());
@@ -107,6 +107,13 @@ PlannerWindow::PlannerWindow(const PlannerInputs& inputs, QWidget* parent)
     connect(search_, &SearchPanel::applied, this, [this](const PlannerInputs& in) { guarded([&] { setInputs(in); }); });
     connect(search_, &SearchPanel::plateauShown, map_, &MapWidget::showPlateau);
     setInputs(inputs);
+}
+
+QSize PlannerWindow::sizeHint() const
+{
+    // Every input shown where the screen has room; open() keeps the window on the screen.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    return {1280, std::max(760, side_->sizeHint().height() + margins.top() + margins.bottom())};
 }
 
 QLineEdit* PlannerWindow::addField(QFormLayout* form, const QString& caption, const std::string& name,
@@ -165,11 +172,26 @@ QWidget* PlannerWindow::makeInputs()
     addField(form, tr("Offset &X"), "offsetX", tr("um"), tr("Grid offset in X with the corner alignment, 0 to the pitch"));
     addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
     addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
-    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch"), tr("standard flat")},
-              tr("A flat, or a notch's keep-out zone, at the bottom of the wafer; the standard flat: the SEMI "
-                 "length of the wafer size (50.8 to 150 mm)"));
+    addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch keep-out"), tr("standard flat")},
+              tr("A flat at the side of its angle, or a notch's keep-out zone at the bottom of the wafer; the "
+                 "standard flat: the SEMI length of the wafer size (50.8 to 150 mm)"));
     addField(form, tr("Keep-out &length"), "keepoutLength", tr("um"),
              tr("The flat's chord length, 1 um to below the diameter, or the notch keep-out's depth, up to the radius"));
+    const QStringList sides{tr("0\u00b0 top"), tr("90\u00b0 right"), tr("180\u00b0 bottom"), tr("270\u00b0 left")};
+    addChoice(form, tr("Flat an&gle"), "flatSide", sides,
+              tr("The side the flat cuts, at its angle as prober maps give it: 0 top (+Y), 90 right (+X), "
+                 "180 bottom (-Y), 270 left (-X)"));
+    addField(form, tr("Secondary flat"), "secondaryFlat", tr("um"),
+             tr("A second flat's chord length beside the flat, 1 um to below the diameter; empty: none"))
+        ->setPlaceholderText(tr("none"));
+    addChoice(form, tr("Secondary angle"), "secondaryFlatSide", sides,
+              tr("The side of the secondary flat, another than the flat's"));
+    addChoice(form, tr("V notch"), "notch", QStringList{tr("none")} + sides,
+              tr("A V notch in the rim, 90 degrees wide and 1 mm deep, its apex at that angle; not with a flat, "
+                 "and with the notch keep-out only at 180"));
+    addField(form, tr("Notch zone"), "notchZone", tr("um"),
+             tr("No whole die within this radius of the notch's apex, 0 to the wafer radius"))
+        ->setPlaceholderText(tr("0"));
     addField(form, tr("Field si&ze"), "field", tr("dies"),
              tr("An exposure field of C x R dies, each 1 to 10000, up to 26 x 33 mm; empty: no fields"))
         ->setPlaceholderText(tr("C x R, none"));
@@ -223,6 +245,11 @@ InputTexts PlannerWindow::texts() const
     t.standardFlat = keepout == kStandardFlatItem;
     t.keepout = t.standardFlat ? Keepout::Flat : Keepout(keepout);
     t.keepoutUm = text("keepoutLength");
+    t.flatSide = Side(choice("flatSide")->currentIndex());
+    t.secondaryFlatUm = text("secondaryFlat");
+    t.secondaryFlatSide = Side(choice("secondaryFlatSide")->currentIndex());
+    if (const int notch = choice("notch")->currentIndex(); notch > 0) t.notchSide = Side(notch - 1);
+    t.notchZoneUm = text("notchZone");
     t.yieldPercent = text("yield");
     t.defectDensity = text("density");
     t.model = kModels[std::max(0, choice("model")->currentIndex())];
@@ -251,6 +278,11 @@ void PlannerWindow::putTexts(const InputTexts& t)
     put("offsetY", t.offsetYUm);
     choice("keepout")->setCurrentIndex(t.keepout == Keepout::Flat && t.standardFlat ? kStandardFlatItem : int(t.keepout));
     put("keepoutLength", t.keepoutUm);
+    choice("flatSide")->setCurrentIndex(int(t.flatSide));
+    put("secondaryFlat", t.secondaryFlatUm);
+    choice("secondaryFlatSide")->setCurrentIndex(int(t.secondaryFlatSide));
+    choice("notch")->setCurrentIndex(t.notchSide ? int(*t.notchSide) + 1 : 0);
+    put("notchZone", t.notchZoneUm);
     put("yield", t.yieldPercent);
     put("density", t.defectDensity);
     choice("model")->setCurrentIndex(int(std::find(std::begin(kModels), std::end(kModels), t.model) - std::begin(kModels)));
@@ -288,6 +320,11 @@ void PlannerWindow::updateEnabling()
     field("offsetY")->setEnabled(corner("alignmentY"));
     const int keepout = choice("keepout")->currentIndex();
     field("keepoutLength")->setEnabled(keepout != int(Keepout::None) && keepout != kStandardFlatItem);
+    const bool flat = keepout == int(Keepout::Flat) || keepout == kStandardFlatItem;
+    choice("flatSide")->setEnabled(flat);
+    field("secondaryFlat")->setEnabled(flat);
+    choice("secondaryFlatSide")->setEnabled(flat);
+    field("notchZone")->setEnabled(choice("notch")->currentIndex() > 0);
     const bool fields = !field("field")->text().trimmed().isEmpty();
     field("fieldOffset")->setEnabled(fields);
     fullShots_->setEnabled(fields);

@@ -45,7 +45,7 @@ public:
     ExportBar* exports() const { return exports_; }
 
     void setInputs(const PlannerInputs& inputs);
-    QSize sizeHint() const override { return {1280, 760}; }
+    QSize sizeHint() const override;
 
     // The one planner window, opened or raised, from the window's inputs and
     // the planner's own in the settings file.
@@ -71,6 +71,7 @@ private:
     void showHint(QWidget* focused);
 
     PlannerModel model_;
+    QWidget* side_ = nullptr;  // the inputs and results
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, QComboBox*> choices_;
     std::map<std::string, QLabel*> results_;

@@ -21,6 +21,37 @@ std::string orDash(const std::optional<T>& v, Text text)
     return v ? text(*v) : "-";
 }
 
+std::string sideText(Side s) { return " at " + std::to_string(angleOf(s)); }
+
+std::optional<Flat> secondaryFlat(const PlannerInputs& in)
+{
+    return in.keepout == Keepout::Flat ? in.secondaryFlat : std::nullopt;
+}
+
+std::string keepoutText(const PlannerInputs& in)
+{
+    if (in.keepout == Keepout::None) return "none";
+    const bool flat = in.keepout == Keepout::Flat, standard = flat && in.standardFlat;
+    std::string text = standard ? "standard flat" : flat ? "flat" : "notch keep-out";
+    if (!standard) text += " " + planning::millimetreText(in.keepoutUm) + " mm";
+    // A bottom flat alone reads as it always has.
+    if (flat && (in.flatSide != Side::Bottom || secondaryFlat(in))) text += sideText(in.flatSide);
+    return text;
+}
+
+std::string secondaryFlatText(const PlannerInputs& in)
+{
+    const auto f = secondaryFlat(in);
+    return f ? planning::millimetreText(f->lengthUm) + " mm" + sideText(f->side) : "-";
+}
+
+std::string notchText(const PlannerInputs& in)
+{
+    if (!in.notch) return "-";
+    const std::string text = "at " + std::to_string(in.notch->angle);
+    return in.notch->zoneUm ? text + ", zone " + planning::millimetreText(in.notch->zoneUm) + " mm" : text;
+}
+
 } // namespace
 
 std::vector<ResultRow> resultRows(const PlannerReport& r)
@@ -54,8 +85,6 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
     const auto pair = [](int32_t x, int32_t y, const char* between) {
         return std::to_string(x) + between + std::to_string(y) + " um";
     };
-    std::string keepout = in.standardFlat && in.keepout == Keepout::Flat ? "standard flat" : keepoutName(in.keepout);
-    if (in.keepout != Keepout::None && !in.standardFlat) keepout += " " + planning::millimetreText(in.keepoutUm) + " mm";
     std::string field = "-";
     if (in.field) {
         const InputTexts t = textsOf(in);
@@ -76,7 +105,9 @@ std::vector<ResultRow> inputRows(const PlannerInputs& in)
         {"Die", pair(in.dieXUm, in.dieYUm, " x ")},
         {"Scribe lanes", pair(in.scribeXUm, in.scribeYUm, ", ")},
         {"Alignment", alignment},
-        {"Keep-out", keepout},
+        {"Keep-out", keepoutText(in)},
+        {"Secondary flat", secondaryFlatText(in)},
+        {"V notch", notchText(in)},
         {"Exposure field", field},
         {"Yield", std::to_string(in.yieldPercent) + " %"},
         {"Defect density", defects},
@@ -94,7 +125,8 @@ std::vector<std::string> resultCaptions()
 
 std::string dieText(const planning::Layout& l, const planning::Die& d)
 {
-    const char* status = d.whole ? ", whole" : planning::acrossTheEdge(l, d) ? ", partial, across the edge" : ", partial";
+    std::string status = d.whole ? ", whole" : d.excluded ? ", excluded" : ", partial";
+    if (!d.whole && planning::acrossTheEdge(l, d)) status += ", across the edge";
     return "Column " + std::to_string(d.column) + ", row " + std::to_string(d.row) + status +
            "; centre " + point(d.centreX(), d.centreY()) + " mm; corners " + point(d.left, d.bottom) + " to " +
            point(d.right, d.top) + " mm";

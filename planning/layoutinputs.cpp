@@ -104,7 +104,12 @@ void checkInputs(const Inputs& in, unsigned uses)
     checkRange(in.scribeYUm, 0, kInputMax, "um");
     const int32_t pitchX = in.chipXUm.value + in.scribeXUm.value, pitchY = in.chipYUm.value + in.scribeYUm.value;
     if (in.keepout == Keepout::Flat) checkRange(in.keepoutUm, 1, w.value - 1, "um");
-    if (in.keepout == Keepout::Flat && in.secondaryFlatUm) checkRange(*in.secondaryFlatUm, 1, w.value - 1, "um");
+    if (in.keepout == Keepout::Flat && in.secondaryFlatUm) {
+        if (in.secondaryFlatSide == in.flatSide)
+            throw EInvalidInput("--secondary-flat: the primary flat is at " + std::to_string(angleOf(in.flatSide)) +
+                                " already; a secondary flat goes at another side");
+        checkRange(*in.secondaryFlatUm, 1, w.value - 1, "um");
+    }
     if (in.keepout == Keepout::Notch) checkRange(in.keepoutUm, 1, w.value / 2, "um");
     if (in.notchAngle) checkNotch(in);
     if ((in.alignment != Alignment::Corner || in.alignmentY != Alignment::Corner) && !(uses & kUsesOffsets))

@@ -15,6 +15,7 @@
 
 #include "planner/exportbar.h"
 #include "planner/plannerwindow.h"
+#include "planner/reportpage.h"
 #include "planner/searchpanel.h"
 #include "planning/layoutinputs.h"
 #include "planner/resulttexts.h"
@@ -114,7 +115,7 @@ TEST_F(PlannerExportTest, TheDieListIsReadBackAsCsvJsonAndSinf)
 {
     int32_t whole = 0;
     for (const planning::Die& d : report().dies) whole += d.whole;
-    const std::string dies = std::to_string(report().dies.size()) + " " + std::to_string(whole);
+    const std::string dies = std::to_string(report().count.wholeChips + report().count.planning.partialDies) + " " + std::to_string(whole);
     window.exports()->saveDieList(QString::fromStdString(file("dies.csv")));
     EXPECT_EQ(python(R"(
 import csv, sys
@@ -194,4 +195,32 @@ TEST_F(PlannerExportTest, AFailedWriteOrPrintIsShownAndLeavesNoFile)
     EXPECT_NE(recorder.errors[0].find("plain/map.png"), std::string::npos) << recorder.errors[0];
     EXPECT_EQ(recorder.errors[1], "Cannot print to " + file("plain/report.pdf"));
     EXPECT_FALSE(std::filesystem::exists(file("plain/map.png")));
+}
+
+TEST(PlannerReportPage, TheInputsNameTheFlatsAtTheirSidesAndTheNotch)
+{
+    PlannerInputs flats = notchedWafer();
+    flats.keepout = Keepout::Flat;
+    flats.keepoutUm = 30000;
+    flats.flatSide = Side::Right;
+    flats.secondaryFlat = Flat{15000, Side::Top};
+    PlannerInputs notched = notchedWafer();
+    notched.notch = Notch{180, 2500};
+    const struct {
+        PlannerInputs inputs;
+        std::vector<std::string> words;
+    } cases[] = {
+        {flats, {"Keep-out", "flat 30 mm at 90", "Secondary flat", "15 mm at 0", "V notch"}},
+        {notched, {"notch keep-out 4 mm", "Secondary flat", "V notch", "at 180, zone 2.5 mm"}},
+    };
+    test::TempFolder folder;
+    const std::string pdf = (folder.path() / "report.pdf").string();
+    for (const auto& c : cases) {
+        const PlannerOutcome out = plan(c.inputs);
+        ASSERT_TRUE(out.report) << out.error;
+        const std::string bytes = reportPdf(reportContent(c.inputs, *out.report, nullptr));
+        std::ofstream(pdf, std::ios::binary) << bytes;
+        const std::string text = run("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+        for (const std::string& words : c.words) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+    }
 }

@@ -83,6 +83,9 @@ TEST_F(PlannerFit, EveryTextIsWholeAndNoneOverlapsAtTheDefaultSize)
     in.defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.25L, 2};
     in.waferCost = 123456.78L;
     in.targetGoodDies = 1000000;
+    in.keepout = Keepout::Flat;
+    in.keepoutUm = 57500;
+    in.secondaryFlat = Flat{37500, Side::Left};
     planner::PlannerWindow window(in);
     window.resize(window.sizeHint());
     window.show();

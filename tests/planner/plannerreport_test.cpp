@@ -37,6 +37,9 @@ planning::Layout layoutOf(const PlannerInputs& in)
     l.yieldPercent = in.yieldPercent;
     l.keepout = in.keepout;
     l.keepoutUm = in.keepoutUm;
+    l.flatSide = in.flatSide;
+    l.secondaryFlat = in.secondaryFlat;
+    l.notch = in.notch;
     l.defects = in.defects;
     l.waferCost = in.waferCost;
     if (in.alignment != planning::Alignment::Corner)
@@ -50,9 +53,12 @@ planning::Layout layoutOf(const PlannerInputs& in)
 
 TEST(PlannerReport, EveryFigureIsTheLibrarysForTheSameLayout)
 {
-    std::vector<PlannerInputs> cases(6, withScribe());
+    std::vector<PlannerInputs> cases(8, withScribe());
+    cases[6].keepout = Keepout::Flat, cases[6].keepoutUm = 57500, cases[6].flatSide = Side::Left;
+    cases[6].secondaryFlat = Flat{37500, Side::Top};
+    cases[7].notch = Notch{90, 6000}, cases[7].edgeUm = 1000;
     cases[1].keepout = Keepout::Flat, cases[1].keepoutUm = 57500;
-    cases[2].keepout = Keepout::Notch, cases[2].keepoutUm = 3000, cases[2].alignment = cases[2].alignmentY = planning::Alignment::Street;
+    cases[2].keepout = Keepout::Notch, cases[2].keepoutUm = 6000, cases[2].alignment = cases[2].alignmentY = planning::Alignment::Street;
     cases[3].defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.4L, 2}, cases[3].waferCost = 1800;
     cases[3].targetGoodDies = 10000, cases[3].yieldPercent = 90;
     cases[4].alignment = planning::Alignment::Die, cases[4].alignmentY = planning::Alignment::Street, cases[4].edgeUm = 2500;
@@ -72,7 +78,10 @@ TEST(PlannerReport, EveryFigureIsTheLibrarysForTheSameLayout)
         EXPECT_EQ(got.planning.costPerGoodDie, expected.planning.costPerGoodDie);
         const auto& dies = out.report->dies;
         EXPECT_EQ(std::count_if(dies.begin(), dies.end(), [](const planning::Die& d) { return d.whole; }), got.wholeChips);
-        EXPECT_EQ(int64_t(dies.size()), int64_t(got.wholeChips) + got.planning.partialDies);
+        // A keep-out's dies are on the map too, as excluded.
+        const auto excluded = std::count_if(dies.begin(), dies.end(), [](const planning::Die& d) { return d.excluded; });
+        if (in.keepout == Keepout::None && !in.notch) EXPECT_EQ(int64_t(dies.size()), int64_t(got.wholeChips) + got.planning.partialDies);
+        else EXPECT_GT(excluded, 0);
     }
 }
 
@@ -106,6 +115,18 @@ TEST(PlannerReport, InputsOutOfTheirLimitsGiveTheCommandLinesMessages)
         {[](InputTexts& t) { t.edgeMm = "80"; }, "--edge: 80 is too large (0..75 mm)"},
         {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "150000"; }, "--flat: 150000 is too large (1..149999 um)"},
         {[](InputTexts& t) { t.defectDensity = "0.5x"; }, "--defect-density: \"0.5x\" is not a number"},
+        {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "57500", t.secondaryFlatUm = "20000", t.secondaryFlatSide = Side::Bottom; },
+         "--secondary-flat: the primary flat is at 180 already; a secondary flat goes at another side"},
+        {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "57500", t.flatSide = Side::Top, t.secondaryFlatUm = "150000"; },
+         "--secondary-flat: 150000 is too large (1..149999 um)"},
+        {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "57500", t.secondaryFlatUm = "2cm"; },
+         "--secondary-flat: \"2cm\" is not a number"},
+        {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "57500", t.notchSide = Side::Top; },
+         "--notch and --flat exclude each other: a wafer has a notch or a flat"},
+        {[](InputTexts& t) { t.keepout = Keepout::Notch, t.keepoutUm = "3000", t.notchSide = Side::Right; },
+         "--notch-keepout lies at the bottom of the wafer and goes with --notch 180 only"},
+        {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "75001"; }, "--notch-zone: 75001 is too large (0..75000 um)"},
+        {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "-1"; }, "--notch-zone: -1 is too small (0..75000 um)"},
     };
     for (const auto& c : cases) {
         InputTexts t = textsOf(withScribe());
@@ -128,5 +149,11 @@ TEST(PlannerReport, TheTextsOfInputsGiveThemBack)
     in.targetGoodDies = 5000;
     in.keepout = Keepout::Notch;
     in.keepoutUm = 1000;
+    in.notch = Notch{180, 2500};
+    EXPECT_EQ(inputsOf(textsOf(in)), in);
+    in.keepout = Keepout::Flat;
+    in.notch.reset();
+    in.flatSide = Side::Right;
+    in.secondaryFlat = Flat{12000, Side::Left};
     EXPECT_EQ(inputsOf(textsOf(in)), in);
 }

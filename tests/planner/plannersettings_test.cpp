@@ -34,6 +34,9 @@ PlannerInputs everyInputSet()
     in.keepout = Keepout::Flat;
     in.keepoutUm = 22000;
     in.standardFlat = true;
+    in.flatSide = Side::Left;
+    in.secondaryFlat = Flat{20000, Side::Top};
+    in.notch = Notch{90, 1500};
     in.field = planning::ExposureField{3, 2, 1, 1, true};
     in.yieldPercent = 95;
     in.defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.1L, 2.5L};
@@ -77,6 +80,8 @@ TEST_F(PlannerSettings, EveryInputComesBackFromTheFile)
     plain.waferCost.reset();
     plain.field.reset();
     plain.standardFlat = false;
+    plain.secondaryFlat.reset();
+    plain.notch.reset();
     savePlannerInputs(plain);
     EXPECT_EQ(loadPlannerInputs(settingsFilePath(), everyInputSet()), plain);
 }

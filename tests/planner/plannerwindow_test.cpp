@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,6 +17,7 @@
 #include "planner/resulttexts.h"
 #include "planning/dieedge.h"
 #include "planning/fields.h"
+#include "plotdraw/mapcolours.h"
 
 using namespace vantle;
 using namespace vantle::planner;
@@ -207,6 +212,128 @@ TEST_F(PlannerWindowTest, AFaultyFieldIsNamedAsTheCommandLineNamesIt)
         settle();
         EXPECT_EQ(window.message().toStdString(), c.message) << c.field << " " << c.offset;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(PlannerWindowTest, FlatsAtTheirSidesAndTheNotchAreInputsThatRecount)
+{
+    for (const char* name : {"flatSide", "secondaryFlatSide"}) EXPECT_FALSE(window.choice(name)->isEnabled()) << name;
+    EXPECT_FALSE(window.field("secondaryFlat")->isEnabled());
+    EXPECT_FALSE(window.field("notchZone")->isEnabled());
+    window.choice("keepout")->setCurrentIndex(int(Keepout::Flat));
+    type("keepoutLength", "30000");
+    window.choice("flatSide")->setCurrentIndex(int(Side::Right));
+    type("secondaryFlat", "15000");
+    window.choice("secondaryFlatSide")->setCurrentIndex(int(Side::Right));
+    settle();
+    EXPECT_EQ(window.message(), "--secondary-flat: the primary flat is at 90 already; a secondary flat goes at another side");
+    EXPECT_EQ(window.resultText("Whole dies"), "-");
+    window.choice("secondaryFlatSide")->setCurrentIndex(int(Side::Top));
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(report().count.layout.flatSide, Side::Right);
+    EXPECT_EQ(report().count.layout.secondaryFlat, (Flat{15000, Side::Top}));
+    EXPECT_EQ(window.resultText("Whole dies").toInt(), plan(window.model().inputs()).report->count.wholeChips);
+
+    window.choice("notch")->setCurrentIndex(1 + int(Side::Left));
+    settle();
+    EXPECT_EQ(window.message(), "--notch and --flat exclude each other: a wafer has a notch or a flat");
+    window.choice("keepout")->setCurrentIndex(int(Keepout::None));
+    EXPECT_TRUE(window.field("notchZone")->isEnabled());
+    type("notchZone", "2500");
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(report().count.layout.notch, (Notch{270, 2500}));
+    EXPECT_EQ(report().count.layout.secondaryFlat, std::nullopt);
+}
+
+TEST(PlannerWindowSize, TheDefaultSizeShowsEveryInputWhole)
+{
+    PlannerWindow window{smallWafer()};
+    window.resize(window.sizeHint());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::vector<QWidget*> inputs;
+    for (const char* name : {"wafer", "flatSide", "secondaryFlatSide", "notch", "model"}) inputs.push_back(window.choice(name));
+    for (const char* name : {"edge", "secondaryFlat", "notchZone", "cost", "target"}) inputs.push_back(window.field(name));
+    for (QWidget* input : inputs)
+        EXPECT_EQ(input->visibleRegion().boundingRect(), input->rect()) << input->toolTip().toStdString();
+}
+
+TEST_F(PlannerWindowTest, ADieTheNotchZoneTakesIsDrawnExcludedAndNamedSo)
+{
+    window.choice("notch")->setCurrentIndex(1 + int(Side::Right));
+    type("notchZone", "10000");
+    settle();
+    // The apex lies 1 mm inside the rim; lengths in half micrometres.
+    const int64_t apexX = 2 * (25000 - 1000), zone = 2 * 10000;
+    const auto& dies = report().dies;
+    const auto taken = std::find_if(dies.begin(), dies.end(), [&](const planning::Die& d) {
+        return d.excluded && std::hypot(double(d.centreX() - apexX), double(d.centreY())) < zone;
+    });
+    ASSERT_NE(taken, dies.end());
+    const QPoint at = centreOf(*taken);
+    EXPECT_EQ(window.map()->grab().toImage().pixel(at), kMapExcludedColor.rgb()) << "the map files' grey";
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), window.map()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.map(), &move);
+    EXPECT_EQ(window.hoverText().toStdString(), dieText(report().count.layout, *taken));
+    EXPECT_NE(window.hoverText().indexOf(", excluded"), -1) << window.hoverText().toStdString();
+}
+
+namespace {
+
+// From the picture's edge at `side` along the axis through `centre`, how far
+// from the centre the first pixel off the background lies.
+double firstMarkFrom(const QImage& picture, QPointF centre, Side side, QRgb background)
+{
+    const QPoint c = centre.toPoint();
+    const QPoint step = side == Side::Top ? QPoint(0, 1) : side == Side::Bottom ? QPoint(0, -1)
+                      : side == Side::Left ? QPoint(1, 0) : QPoint(-1, 0);
+    QPoint at = side == Side::Top ? QPoint(c.x(), 0) : side == Side::Bottom ? QPoint(c.x(), picture.height() - 1)
+              : side == Side::Left ? QPoint(0, c.y()) : QPoint(picture.width() - 1, c.y());
+    while (picture.rect().contains(at) && picture.pixel(at) == background) at += step;
+    return acrossX(side) ? std::fabs(at.x() + 0.5 - centre.x()) : std::fabs(at.y() + 0.5 - centre.y());
+}
+
+} // namespace
+
+TEST(PlannerMapTest, TheOutlineHasEachFlatAtItsSideAndTheNotchCutInTheRim)
+{
+    const double r = 25, flat30 = std::sqrt(r * r - 15 * 15), flat20 = std::sqrt(r * r - 10 * 10);
+    const struct {
+        const char* what;
+        void (*set)(planning::Layout&);
+        std::array<double, 4> marks;  // mm from the centre at the top, right, bottom and left
+    } cases[] = {
+        {"a flat at 0", [](planning::Layout& l) { l.keepout = Keepout::Flat, l.keepoutUm = 30000, l.flatSide = Side::Top; },
+         {flat30, r, r, r}},
+        {"flats at 90 and 180",
+         [](planning::Layout& l) {
+             l.keepout = Keepout::Flat, l.keepoutUm = 30000, l.flatSide = Side::Right;
+             l.secondaryFlat = Flat{20000, Side::Bottom};
+         },
+         {r, flat30, flat20, r}},
+        {"a notch at 270", [](planning::Layout& l) { l.notch = Notch{270, 0}; }, {r, r, r, r - 1}},
+        {"a notch at 0 with its zone", [](planning::Layout& l) { l.notch = Notch{0, 500}; }, {r - 0.5, r, r, r}},
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    for (const auto& c : cases) {
+        planning::Layout layout;
+        layout.waferUm = 50000;
+        layout.edgeUm = 3000;
+        c.set(layout);
+        QImage picture(500, 500, QImage::Format_RGB32);
+        picture.fill(white);
+        const MapPlacement place = placeMap(picture.size(), 1, {});
+        QPainter painter(&picture);
+        paintOutline(painter, {&layout, nullptr}, place, mapColours());
+        painter.end();
+        const MapFrame frame(layout.waferUm, place.size);
+        const QPointF centre = QPointF(place.corner) + QPointF(frame.x(0), frame.y(0));
+        for (const Side side : kSides)
+            EXPECT_NEAR(firstMarkFrom(picture, centre, side, white), c.marks[size_t(side)] * frame.pixelsPerMm(), 2.5)
+                << c.what << " at " << angleOf(side);
     }
 }
 
