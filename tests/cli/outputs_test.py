@@ -317,14 +317,17 @@ class Dies(unittest.TestCase):
 
     def test_a_notch_takes_the_whole_dies_reaching_into_its_v_or_zone(self):
         eps = 1e-6
-        for wafer, chip, zone, offset in [(100, "2000x1500", 3.5, "300,700"), (30, "400", 0, "0,0"),
-                                          (200, "5000", 7, "2500,2500")]:
+        # A keep-out depth puts a line across the notch's radius, at its side.
+        for wafer, chip, zone, offset, depth in [(100, "2000x1500", 3.5, "300,700", 0), (30, "400", 0, "0,0", 0),
+                                                 (200, "5000", 7, "2500,2500", 0), (100, "2000x1500", 2, "300,700", 6.3),
+                                                 (200, "5000", 0, "2500,2500", 9.5)]:
             base = ["--wafer", str(wafer), "--chip", chip, "--offset", offset]
             plain = {(d["column"], d["row"]): d for d in json.loads(run("dies", "--json", *base).stdout)
                      if d["status"] == "whole"}
             counts = set()
             for angle in [0, 90, 180, 270]:
                 args = base + ["--notch", str(angle), "--notch-zone", f"{zone}mm"]
+                args += ["--notch-keepout", f"{depth}mm"] if depth else []
                 with self.subTest(args=args):
                     count = json.loads(run("count", "--json", *args).stdout)
                     every = json.loads(run("dies", "--json", *args).stdout)
@@ -341,7 +344,8 @@ class Dies(unittest.TestCase):
                         across = 0 if min(t) < 0 < max(t) else min(abs(v) for v in t)
                         nx = min(max(px, d["leftMm"]), d["rightMm"]) - px
                         ny = min(max(py, d["bottomMm"]), d["topMm"]) - py
-                        return max(s - across, zone - math.hypot(nx, ny))
+                        beyond = max(x * ux + y * uy for x in (d["leftMm"], d["rightMm"]) for y in (d["bottomMm"], d["topMm"]))
+                        return max(s - across, zone - math.hypot(nx, ny), beyond - (wafer / 2 - depth) if depth else -1)
 
                     self.assertLessEqual(whole, set(plain))
                     taken = {k for k, d in plain.items() if reach(d) > eps}
