@@ -284,14 +284,17 @@ The chip size of each ratio r comes from the area A (in square micrometres)
 the way the window's area/ratio button computes it: X = Round(sqrt(A / r)),
 Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
 as a 48-bit real) and Round taking halves to even. Every size must lie within
-the window's chip-size limits. The planning inputs apply to every row.
+the window's chip-size limits. The planning inputs apply to every row;
+--flat semi takes each wafer's standard flat, and the text shows it in a
+column of its own where it varies. Text ends with the best row, naming its
+flats or notch. Exposure fields (--field) are not taken.
 
 --wafer, --edge and --scribe take lists and ranges too, e.g. --wafer
 100,150,200 --edge 0:5:2.5 --scribe 0,50x50 (a unit after a range goes with
 each value; X,Y alone is one scribe lane, write XxY in a list): every wafer,
 edge loss and scribe lane with every size, in this order, the sizes
-innermost. The text then shows what varies in columns of its own. Text ends
-with the best row: the most whole chips, the first of equals.
+innermost. The text then shows what varies in columns of its own. The best
+row is the one with the most whole chips, the first of equals.
 
 )") + kInputs + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }

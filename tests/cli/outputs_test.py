@@ -148,6 +148,28 @@ class WaferSweep(unittest.TestCase):
                         lines[-1])
         self.assertNotIn("Best:", run(*SWEEP).stdout.decode())
 
+    def test_flats_and_notches_are_named_in_the_rows_and_the_best_row(self):
+        flats = ["--flat", "semi@90", "--secondary-flat", "20mm@180"]
+        for outline, named in [(flats, "flat {flat:g} mm at 90, secondary flat 20 mm at 180"),
+                               (["--notch", "90", "--notch-zone", "3mm", "--notch-keepout", "4mm"],
+                                "notch keep-out 4 mm, notch at 90, notch zone 3 mm")]:
+            args = ["sweep", "--wafer", "100,150", "--chips", "5000x5000,3000x4000", "--step", "1000", *outline]
+            with self.subTest(args=args):
+                rows = json.loads(run(*args, "--json").stdout)
+                text = run(*args, "--text").stdout.decode().splitlines()
+                head = text.index(next(line for line in text if line.lstrip().startswith("Wafer")))
+                table = [line.split() for line in text[head + 1:head + 1 + len(rows)]]
+                if "flatMm" in rows[0]:
+                    # Each wafer's standard flat: a column of its own, not one length above the table.
+                    self.assertEqual([r[1] for r in table], [f"{r['flatMm']:g}@90" for r in rows])
+                    self.assertNotIn("Flat ", "\n".join(text[:head]))
+                best = max(rows, key=lambda r: r["bestWholeChips"])
+                self.assertIn(f"edge loss 0 mm, {named.format(flat=best.get('flatMm', 0))}, chip "
+                              f"{best['chipSizeXUm']} x {best['chipSizeYUm']} um", text[-1])
+        p = run("sweep", "--chips", "5000x5000", "--field", "2x2", check=False)
+        self.assertEqual(p.returncode, 2)
+        self.assertIn("--field goes with count, optimize, dies and map", p.stderr.decode())
+
     def test_bad_lists_name_the_option(self):
         for args, message in [(["--wafer", "100,x"], '--wafer: "x" is not'),
                               (["--edge", "5:1:1"], "--edge: the range ends before it starts"),
