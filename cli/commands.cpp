@@ -295,8 +295,11 @@ void runSweep(const std::vector<std::string>& argv)
     const ParsedArgs args = parseArgs(
         argv,
         inputOptions() + std::vector<OptionSpec>{{"--area"}, {"--ratio"}, {"--chips"}, {"--step"}, {"--jobs"}} +
-            planningOptions() + outputOptions(),
+            planningOptions() + fieldOptions(true) + outputOptions(),
         "sweep");
+    for (const OptionSpec& field : fieldOptions(true))
+        if (args.has(field.name))
+            throw EUsage(field.name + " goes with count, optimize, dies and map: sweep's rows count no shots");
     const OutputStyle style = readOutputStyle(args, Format::Csv);
     const int jobs = readJobs(args);
     SweepTable table;
@@ -314,6 +317,9 @@ void runSweep(const std::vector<std::string>& argv)
             if (layouts.size() > kMaxRows) throw EUsage("sweep: more than " + std::to_string(kMaxRows) + " rows");
         }
     }
+    table.flats = std::any_of(layouts.begin(), layouts.end(), [&](const Layout& l) {
+        return l.keepout == Keepout::Flat && l.keepoutUm != layouts.front().keepoutUm;
+    });
     // One set of columns for all rows: the planning ones if any row has them.
     const auto planning = std::find_if(layouts.begin(), layouts.end(), planningColumns);
     table.columns = planning == layouts.end() ? layouts.front() : *planning;

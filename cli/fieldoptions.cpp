@@ -17,7 +17,8 @@ std::pair<int32_t, int32_t> wholePair(const std::string& text, const char* separ
                                       const char* form)
 {
     const auto at = text.find_first_of(separators);
-    if (at == std::string::npos) throw EUsage(option + ": " + inQuotes(text) + " is not " + form);
+    if (at == std::string::npos || text.find_first_of(separators, at + 1) != std::string::npos)
+        throw EUsage(option + ": " + inQuotes(text) + " is not " + form);
     return {parseWhole(std::string_view(text).substr(0, at), option), parseWhole(std::string_view(text).substr(at + 1), option)};
 }
 

@@ -43,9 +43,11 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     a second flat beside --flat, at another of the four
                     angles; the edge loss applies along it too
   --notch-keepout DEPTH
-                    no die within DEPTH of the wafer's bottom edge, um (1 to
-                    the wafer radius), measured inward along -Y from the
-                    wafer's own rim (the edge loss is not added to it)
+                    no die within DEPTH of the wafer's edge at the notch, um
+                    (1 to the wafer radius): a line across the wafer,
+                    measured inward from the wafer's own rim along the
+                    notch's radius (without --notch at the bottom, along
+                    +Y); the edge loss is not added to it
   --notch [ANGLE]   a V notch in the rim, 90 degrees wide and 1 mm deep
                     (SEMI M1 for 200 and 300 mm), its apex on the wafer's
                     radius at ANGLE: 0 top, 90 right, 180 bottom (the
@@ -54,7 +56,7 @@ constexpr const char* kPlanningGeometryOptions = R"(  --scribe X,Y      scribe l
                     edge where it reaches into the V, and a die wholly in the
                     V touches no wafer. The edge loss does not follow the V:
                     the usable region is the usable disc less the V and the
-                    zone. Not with --flat; with --notch-keepout only at 180
+                    zone. Not with --flat; --notch-keepout goes to its side
   --notch-zone R    no whole die within R of the notch's apex, um (0 to the
                     wafer radius): a die reaching into the disc of R around
                     the apex is not whole; one that only touches its circle
@@ -282,14 +284,17 @@ The chip size of each ratio r comes from the area A (in square micrometres)
 the way the window's area/ratio button computes it: X = Round(sqrt(A / r)),
 Y = Round(sqrt(r x A)), with r read as the window reads its ratio field (stored
 as a 48-bit real) and Round taking halves to even. Every size must lie within
-the window's chip-size limits. The planning inputs apply to every row.
+the window's chip-size limits. The planning inputs apply to every row;
+--flat semi takes each wafer's standard flat, and the text shows it in a
+column of its own where it varies. Text ends with the best row, naming its
+flats or notch. Exposure fields (--field) are not taken.
 
 --wafer, --edge and --scribe take lists and ranges too, e.g. --wafer
 100,150,200 --edge 0:5:2.5 --scribe 0,50x50 (a unit after a range goes with
 each value; X,Y alone is one scribe lane, write XxY in a list): every wafer,
 edge loss and scribe lane with every size, in this order, the sizes
-innermost. The text then shows what varies in columns of its own. Text ends
-with the best row: the most whole chips, the first of equals.
+innermost. The text then shows what varies in columns of its own. The best
+row is the one with the most whole chips, the first of equals.
 
 )") + kInputs + kStep + "\n" + kUnits + "\n" + kPlanning + "\n" + kOutput + "\n" + kExit;
 }

@@ -11,6 +11,7 @@
 #include "cli/logrecord.h"
 #include "cli/resultfields.h"
 #include "planning/dierecords.h"
+#include "planning/flattext.h"
 
 namespace vantle::cli {
 
@@ -165,7 +166,8 @@ ResultItem optimizeItem(const OptimizeReport& r, double s, bool logLine)
 namespace {
 
 // The wafer, edge loss and scribe lane columns in front, where they vary.
-std::string sweepWaferCells(const SweepTable& t, const std::string& wafer, const std::string& edge, const std::string& scribe)
+std::string sweepWaferCells(const SweepTable& t, const std::string& wafer, const std::string& edge, const std::string& scribe,
+                            const std::string& flat)
 {
     char line[100];
     std::string text;
@@ -177,7 +179,14 @@ std::string sweepWaferCells(const SweepTable& t, const std::string& wafer, const
     cell(t.wafers, "%8s ", wafer);
     cell(t.edges, "%8s ", edge);
     cell(t.scribes, "%11s ", scribe);
+    cell(t.flats, "%9s ", flat);
     return text;
+}
+
+// "57.5", "32.5@90" where the flats' angles are shown.
+std::string flatCell(const Layout& l)
+{
+    return millimetreText(l.keepoutUm) + (sidedFlats(l) ? "@" + std::to_string(angleOf(l.flatSide)) : "");
 }
 
 } // namespace
@@ -192,10 +201,10 @@ ResultHead sweepHead(const SweepTable& t)
     // What varies from row to row has a column instead.
     std::erase_if(lines, [&](const auto& line) {
         return (t.wafers && line.first == "Wafer size") || (t.edges && line.first == "Edge loss") ||
-               (t.scribes && line.first == "Scribe lane");
+               (t.scribes && line.first == "Scribe lane") || (t.flats && line.first == "Flat");
     });
     head.text = aligned(lines) + "\n";
-    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe") + tableHead(forms.sweepRow, l);
+    head.text += sweepWaferCells(t, "Wafer", "EdgeLoss", "Scribe", "Flat") + tableHead(forms.sweepRow, l);
     return head;
 }
 
@@ -207,7 +216,8 @@ ResultItem sweepItem(const OptimizeReport& r, const SweepTable& t)
     item.csv = csvCells(forms.sweepCsv, r, t.columns);
     item.json = jsonObject(forms.json, r);
     item.text = sweepWaferCells(t, millimetreText(l.waferUm), millimetreText(l.edgeUm),
-                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm)) +
+                                std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm),
+                                l.keepout == Keepout::Flat ? flatCell(l) : "") +
                 tableRow(forms.sweepRow, r, t.columns);
     return item;
 }
@@ -218,7 +228,7 @@ ResultItem sweepSummary(const OptimizeReport& r)
     std::string text = "\nBest: " + std::to_string(r.best) + " whole chips, wafer " + millimetreText(l.waferUm) +
                        " mm, edge loss " + millimetreText(l.edgeUm) + " mm";
     if (l.scribeXUm || l.scribeYUm) text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
-    text += ", chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
+    text += outlineClauses(l) + ", chip " + std::to_string(l.chipXUm) + " x " + std::to_string(l.chipYUm) + " um";
     if (!r.ratio.empty()) text += " (ratio " + r.ratio + ")";
     text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um\n";
     ResultItem item;

@@ -72,6 +72,7 @@ std::vector<ResultItem> placementItems(const planning::OptimizeReport& report);
 struct SweepTable {
     planning::Layout columns;
     bool wafers = false, edges = false, scribes = false;
+    bool flats = false;  // the flat's length varies: the standard one of each wafer
 };
 ResultItem sweepItem(const planning::OptimizeReport& report, const SweepTable& table);
 ResultHead sweepHead(const SweepTable& table);

@@ -77,9 +77,12 @@ void forCellsNearNotch(const Axes& a, const NotchShape& n, int64_t radius, const
 
 inline bool takenByNotch(const Box& die, const NotchShape& n) { return overlapsV(die, n) || overlapsZone(die, n); }
 
-inline bool wholeWithoutNotch(const DieGrid& g, const WithinRadius& usable, const ExactOutline& w, const Cell& c)
+// The keep-out line at the notch's side, which the notch's frame turns to the bottom.
+inline const std::optional<KeepoutLine>& lineAtNotch(const ExactOutline& w, int32_t angle) { return w.usableLines[*sideAt(angle)]; }
+
+inline bool wholeWithoutNotch(const DieGrid& g, const WithinRadius& usable, const ExactOutline& w, const Cell& c, int32_t angle)
 {
-    return onOrAbove(c.die.y1, w.usableLines[Side::Bottom]) && cornersWithin(g, usable, c.k, c.j);
+    return onOrAbove(toNotchFrame(c.die, angle).y1, lineAtNotch(w, angle)) && cornersWithin(g, usable, c.k, c.j);
 }
 
 } // namespace vantle::notchcells

@@ -23,11 +23,11 @@ Change change(const DieCountInput& in, const DieGrid& g, const WithinRadius& usa
     const ExactOutline& w = in.wafer.exact;
     const Box cell = toNotchFrame(c.cell, n.angle), die = toNotchFrame(c.die, n.angle);
     Change s;
-    s.before.whole = wholeWithoutNotch(g, usable, w, c);
+    s.before.whole = wholeWithoutNotch(g, usable, w, c, n.angle);
     s.after.whole = s.before.whole && !takenByNotch(die, n);
     if (wholeOnly) return s;
-    // Only a notch at the bottom comes with the usable line, which its frame leaves where it is.
-    const OpenDisc region{w.usableRadius, w.usableLines[Side::Bottom] ? std::optional<int64_t>(w.usableLines[Side::Bottom]->c) : std::nullopt};
+    const auto& line = lineAtNotch(w, n.angle);  // a notch's: no root
+    const OpenDisc region{w.usableRadius, line ? std::optional<int64_t>(line->c) : std::nullopt};
     s.before.partial = !s.before.whole && sharesArea(cell, region, n, NotchCut::None);
     s.after.partial = !s.after.whole && sharesArea(cell, region, n, NotchCut::VAndZone);
     const OpenDisc wafer{w.waferRadius, std::nullopt};

@@ -1,6 +1,6 @@
 #pragma once
 // The notch in the planning count. A die that shares area with the V or the
-// zone is not whole; the usable region is the usable disc (above its line)
+// zone is not whole; the usable region is the usable disc (inside its line)
 // less the closed V and zone, the wafer its disc less the closed V, and a
 // cell is partial or across the edge against those as countDies says. The
 // notch only reaches the cells near its apex, so this corrects a count made

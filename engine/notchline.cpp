@@ -61,6 +61,14 @@ struct Moving {
         return alongY() < 0 ? std::pair{hi == kFar ? -kFar : -hi, lo == -kFar ? kFar : -lo} : std::pair{lo, hi};
     }
 
+    // On or beyond the keep-out line at the notch: y1 + d' >= its c (a notch's line has no root).
+    std::pair<int64_t, int64_t> kept(const std::optional<KeepoutLine>& line) const
+    {
+        if (!line) return {-kFar, kFar};
+        if (alongY() == 0) return onOrAbove(die.y1, line) ? std::pair{-kFar, kFar} : std::pair{int64_t(1), int64_t(0)};
+        return ofD(line->c - die.y1, kFar);
+    }
+
     // y1 + d' + nearest |x| < -apex, or along X: |x| from the moved x1..x2 below -apex - y1.
     std::pair<int64_t, int64_t> inV(const NotchShape& n) const
     {
@@ -99,7 +107,8 @@ NotchLineLoss::NotchLineLoss(int32_t dieXUm, int32_t dieYUm, int32_t scribeXUm, 
 // when both its X edges pass the corner test with the row's Y reach, P(|g|)
 // for g = R - edge, and g only falls as the offset grows: so (g <= 0 or P(g))
 // holds from some candidate on and (g >= 0 or P(-g)) up to some, and the
-// candidates where the die is whole are one run. The V and the zone are
+// candidates where the die is whole are one run, cut to the run on the
+// keep-out line's side of it (a line at the notch). The V and the zone are
 // convex, so those where the die reaches into either are a run too.
 void NotchLineLoss::takeFrom(std::vector<int32_t>& counts, int32_t stepXUm, int32_t offsetYUm) const
 {
@@ -121,8 +130,12 @@ void NotchLineLoss::takeFrom(std::vector<int32_t>& counts, int32_t stepXUm, int3
         changes[size_t(s.last) + 1] -= by;
     };
     const int64_t shift = twiceStep * (n - 1);
+    const auto& line = lineAtNotch(w, shape_.angle);
     forCellsNearNotch(a, shape_, std::min(w.usableRadius + 2, w.waferRadius), [&](const Cell& c) {
-        if (!onOrAbove(c.die.y1, w.usableLines[Side::Bottom])) return;
+        const Moving m{toNotchFrame(c.die, shape_.angle), shape_.angle};
+        const auto [keptLo, keptHi] = m.kept(line);
+        const Span kept = candidatesIn(keptLo, keptHi, twiceStep, n);
+        if (kept.first > kept.last) return;
         const Extended insetX = g.x.pitch * Extended(c.k - 1) + g.x.inset;
         const Extended reachY = std::max(std::fabs(R - (g.y.offset + (g.y.pitch * Extended(c.j - 1) + g.y.inset))),
                                          std::fabs(R - (g.y.offset + ((g.y.pitch * Extended(c.j - 1) + g.y.inset) + g.y.die))));
@@ -140,9 +153,8 @@ void NotchLineLoss::takeFrom(std::vector<int32_t>& counts, int32_t stepXUm, int3
             const auto ok = [&](int32_t i) { const Extended e = edge(i, far); return e >= 0 || passes(-e); };
             return ok(0) ? lastTrue(ok, 0, n - 1, n - 1) : -1;
         };
-        const Span whole{std::max(from(false), from(true)), std::min(upTo(false), upTo(true))};
+        const Span whole = kept & Span{std::max(from(false), from(true)), std::min(upTo(false), upTo(true))};
         if (whole.first > whole.last) return;
-        const Moving m{toNotchFrame(c.die, shape_.angle), shape_.angle};
         const auto [vLo, vHi] = m.inV(shape_);
         const auto [zLo, zHi] = m.inZone(shape_);
         const Span v = whole & candidatesIn(vLo, vHi, twiceStep, n), z = whole & candidatesIn(zLo, zHi, twiceStep, n);

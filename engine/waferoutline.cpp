@@ -29,7 +29,7 @@ void addFlat(WaferOutline& w, int32_t edgeUm, Flat flat)
 
 } // namespace
 
-WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm, Side flatSide,
+WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int32_t flatOrDepthUm, Side side,
                           std::optional<Flat> secondaryFlat)
 {
     WaferOutline w;
@@ -41,11 +41,11 @@ WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout, int3
     w.exact.waferRadius = waferUm;
     w.exact.usableRadius = int64_t(waferUm) - 2 * int64_t(edgeUm);
     if (keepout == Keepout::Flat) {
-        addFlat(w, edgeUm, {flatOrDepthUm, flatSide});
+        addFlat(w, edgeUm, {flatOrDepthUm, side});
         if (secondaryFlat) addFlat(w, edgeUm, *secondaryFlat);
     } else if (keepout == Keepout::Notch) {
-        w.usableLines[Side::Bottom] = w.waferRadius - Extended(flatOrDepthUm) / 1000;
-        w.exact.usableLines[Side::Bottom] = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
+        w.usableLines[side] = w.waferRadius - Extended(flatOrDepthUm) / 1000;
+        w.exact.usableLines[side] = KeepoutLine{2 * int64_t(flatOrDepthUm) - waferUm, 0};
     }
     return w;
 }

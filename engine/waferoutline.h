@@ -40,16 +40,16 @@ struct WaferOutline {
     Real48 waferRadius;   // the physical rim
     SideDistances usableLines, waferLines;
     ExactOutline exact;
-    // Never with a flat; with a keep-out line only at the bottom.
+    // Never with a flat; its keep-out line, if any, lies at its own side.
     std::optional<Notch> notch = std::nullopt;
 };
 
-// flatOrDepthUm: the primary flat's chord length at flatSide, or the notch
-// keep-out's depth from the bottom of the rim; a secondary flat only beside
-// a primary one. The edge exclusion applies along a flat as along the rim; a
+// flatOrDepthUm: the primary flat's chord length at `side`, or the notch
+// keep-out's depth from the rim at `side`; a secondary flat only beside a
+// primary one. The edge exclusion applies along a flat as along the rim; a
 // notch's keep-out is measured from the physical rim.
 WaferOutline waferOutline(int32_t waferUm, int32_t edgeUm, Keepout keepout = Keepout::None,
-                          int32_t flatOrDepthUm = 0, Side flatSide = Side::Bottom,
+                          int32_t flatOrDepthUm = 0, Side side = Side::Bottom,
                           std::optional<Flat> secondaryFlat = std::nullopt);
 
 // The window's wafer: its edge loss in whole millimetres, any that twice fits

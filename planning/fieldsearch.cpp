@@ -137,20 +137,60 @@ private:
     std::vector<Break> breaks_;
 };
 
+int32_t floorDiv(int32_t a, int32_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Every field offset counted field by field from sums of the cells' whole
+// dies: for rows whose whole dies do not touch, as where a notch lies
+// between them.
+FieldChoice choiceFromCells(const ExposureField& f, const DieCells& cells, int32_t whole)
+{
+    const int32_t nk = cells.cols + 2, nj = cells.rows + 2;
+    std::vector<int32_t> sums(size_t(nk + 1) * size_t(nj + 1), 0);
+    const auto sum = [&](int32_t k, int32_t j) -> int32_t& { return sums[size_t(k) * size_t(nj + 1) + size_t(j)]; };
+    for (int32_t k = 0; k < nk; ++k)
+        for (int32_t j = 0; j < nj; ++j)
+            sum(k + 1, j + 1) = int32_t(cells.column(k)[j] == kWholeDie) + sum(k, j + 1) + sum(k + 1, j) - sum(k, j);
+    // Cells k0 <= k < k0 + C, j0 <= j < j0 + R.
+    const auto inField = [&](int32_t k0, int32_t j0) {
+        const int32_t k1 = std::clamp(k0 + f.columns, 0, nk), j1 = std::clamp(j0 + f.rows, 0, nj);
+        k0 = std::clamp(k0, 0, nk), j0 = std::clamp(j0, 0, nj);
+        return sum(k1, j1) - sum(k0, j1) - sum(k1, j0) + sum(k0, j0);
+    };
+    FieldChoice best;
+    for (int32_t i = 0; i < f.columns; ++i)
+        for (int32_t j = 0; j < f.rows; ++j) {
+            int32_t shots = 0, full = 0;
+            // Field a holds columns a C - i + 1 to a C - i + C.
+            for (int32_t a = floorDiv(i - 1, f.columns); a * f.columns - i + 1 < nk; ++a)
+                for (int32_t b = floorDiv(j - 1, f.rows); b * f.rows - j + 1 < nj; ++b) {
+                    const int32_t n = inField(a * f.columns - i + 1, b * f.rows - j + 1);
+                    shots += n > 0;
+                    full += n == f.columns * f.rows;
+                }
+            const FieldChoice c{f.fullShotsOnly ? full * f.columns * f.rows : whole, shots, i, j};
+            if ((i == 0 && j == 0) || betterChoice(c, best)) best = c;
+        }
+    return best;
+}
+
 } // namespace
 
 FieldChoice bestFieldOffset(const Layout& l)
 {
     const DieCells cells = countedCells(l);
     std::vector<ColumnRun> runs(size_t(cells.rows) + 2);
+    std::vector<int32_t> inRow(runs.size(), 0);
     int32_t whole = 0;
     for (int32_t k = 0; k <= cells.cols + 1 && !cells.kinds.empty(); ++k)
         for (int32_t j = 0; j <= cells.rows + 1; ++j) {
             if (cells.column(k)[j] != kWholeDie) continue;
             ColumnRun& r = runs[size_t(j)];
             r = r.empty() ? ColumnRun{k, k} : ColumnRun{std::min(r.first, k), std::max(r.last, k)};
+            ++inRow[size_t(j)];
             ++whole;
         }
+    for (size_t j = 0; j < runs.size(); ++j)
+        if (!runs[j].empty() && runs[j].last - runs[j].first + 1 != inRow[j]) return choiceFromCells(fieldOf(l), cells, whole);
     FieldShots shots(fieldOf(l));
     shots.start(0, std::move(runs));
     return shots.best(whole);

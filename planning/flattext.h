@@ -11,5 +11,8 @@ namespace vantle::planning {
 bool sidedFlats(const Layout& layout);
 // "57.5 mm", with " at 90" where the angles are shown.
 std::string flatText(const Layout& layout, const Flat& flat);
+// The flats, notch keep-out and notch as a caption's clauses, each after ", ";
+// empty without them.
+std::string outlineClauses(const Layout& layout);
 
 } // namespace vantle::planning

@@ -39,9 +39,11 @@ struct Layout {
     bool windowsGrid() const { return scribeXUm == 0 && scribeYUm == 0 && keepout == Keepout::None && !notch; }
     // The window's geometry as well: an edge loss the window can hold.
     bool windowsGeometry() const { return windowsGrid() && edgeUm % 1000 == 0; }
+    // A notch keep-out line lies at the notch, at the bottom without one.
+    Side keepoutSide() const { return keepout == Keepout::Notch ? (notch ? *sideAt(notch->angle) : Side::Bottom) : flatSide; }
     WaferOutline outline() const
     {
-        WaferOutline w = waferOutline(waferUm, edgeUm, keepout, keepoutUm, flatSide, secondaryFlat);
+        WaferOutline w = waferOutline(waferUm, edgeUm, keepout, keepoutUm, keepoutSide(), secondaryFlat);
         w.notch = notch;
         return w;
     }

@@ -80,8 +80,6 @@ void checkNotch(const Inputs& in)
     if (!notchAngle(*in.notchAngle))
         throw EInvalidInput("--notch: " + std::to_string(*in.notchAngle) + " is not 0 (top), 90 (right), 180 (bottom) or 270 (left)");
     if (in.keepout == Keepout::Flat) throw EInvalidInput("--notch and --flat exclude each other: a wafer has a notch or a flat");
-    if (in.keepout == Keepout::Notch && *in.notchAngle != 180)
-        throw EInvalidInput("--notch-keepout lies at the bottom of the wafer and goes with --notch 180 only");
     if (in.waferUm.value <= 2 * kNotchDepthUm)
         throw EInvalidInput("--notch: a " + millimetres(in.waferUm.value * kMilli) + " mm wafer is too small for a notch 1 mm deep");
     checkRange(in.notchZoneUm, 0, in.waferUm.value / 2, "um");

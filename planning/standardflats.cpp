@@ -21,7 +21,7 @@ bool notchedWafer(int32_t waferUm) { return waferUm == 200000 || waferUm == 3000
 int32_t semiFlatUm(int32_t waferUm)
 {
     const std::string wafer = "a " + millimetreText(waferUm) + " mm wafer";
-    if (notchedWafer(waferUm)) throw EInvalidInput("--flat semi: " + wafer + " has a notch, not a flat (see --notch-keepout)");
+    if (notchedWafer(waferUm)) throw EInvalidInput("--flat semi: " + wafer + " has a notch, not a flat (see --notch)");
     if (const auto flat = standardFlatUm(waferUm)) return *flat;
     throw EInvalidInput("--flat semi: " + wafer + " has no standard flat (50.8, 76.2, 100, 125 or 150 mm)");
 }

@@ -23,11 +23,7 @@ std::string mapCaption(const Layout& l)
     if (l.scribeXUm || l.scribeYUm)
         text += ", scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " um";
     text += ", offset " + std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " um";
-    if (l.keepout == Keepout::Flat) text += ", flat " + flatText(l, {l.keepoutUm, l.flatSide});
-    if (l.keepout == Keepout::Flat && l.secondaryFlat) text += ", secondary flat " + flatText(l, *l.secondaryFlat);
-    if (l.keepout == Keepout::Notch) text += ", notch keep-out " + millimetreText(l.keepoutUm) + " mm";
-    if (l.notch) text += ", notch at " + std::to_string(l.notch->angle);
-    if (l.notch && l.notch->zoneUm) text += ", notch zone " + millimetreText(l.notch->zoneUm) + " mm";
+    text += outlineClauses(l);
     text += "\n" + std::to_string(r.wholeChips) + " whole chips";
     if (l.yieldPercent != 100) text += ", " + std::to_string(r.numberOfChips) + " at " + std::to_string(l.yieldPercent) + " % yield";
     if (const auto& f = l.field)

@@ -159,6 +159,8 @@ class Fields(unittest.TestCase):
             (["--field", "2x2", "--field-offset", "0,2"], 2, "--field-offset: J 2 is too large (0..1 dies)"),
             (["--field", "0x2"], 2, "--field: C 0 is too small"),
             (["--field", "3"], 2, "--field: \"3\" is not CxR"),
+            (["--field", "2x2x2"], 2, "--field: \"2x2x2\" is not CxR"),
+            (["--field", "2x2", "--field-offset", "1,1,1"], 2, "--field-offset: \"1,1,1\" is not I,J"),
             (["--full-shots-only"], 2, "--full-shots-only needs --field CxR"),
         ]:
             with self.subTest(args=args):

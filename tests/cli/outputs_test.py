@@ -148,6 +148,28 @@ class WaferSweep(unittest.TestCase):
                         lines[-1])
         self.assertNotIn("Best:", run(*SWEEP).stdout.decode())
 
+    def test_flats_and_notches_are_named_in_the_rows_and_the_best_row(self):
+        flats = ["--flat", "semi@90", "--secondary-flat", "20mm@180"]
+        for outline, named in [(flats, "flat {flat:g} mm at 90, secondary flat 20 mm at 180"),
+                               (["--notch", "90", "--notch-zone", "3mm", "--notch-keepout", "4mm"],
+                                "notch keep-out 4 mm, notch at 90, notch zone 3 mm")]:
+            args = ["sweep", "--wafer", "100,150", "--chips", "5000x5000,3000x4000", "--step", "1000", *outline]
+            with self.subTest(args=args):
+                rows = json.loads(run(*args, "--json").stdout)
+                text = run(*args, "--text").stdout.decode().splitlines()
+                head = text.index(next(line for line in text if line.lstrip().startswith("Wafer")))
+                table = [line.split() for line in text[head + 1:head + 1 + len(rows)]]
+                if "flatMm" in rows[0]:
+                    # Each wafer's standard flat: a column of its own, not one length above the table.
+                    self.assertEqual([r[1] for r in table], [f"{r['flatMm']:g}@90" for r in rows])
+                    self.assertNotIn("Flat ", "\n".join(text[:head]))
+                best = max(rows, key=lambda r: r["bestWholeChips"])
+                self.assertIn(f"edge loss 0 mm, {named.format(flat=best.get('flatMm', 0))}, chip "
+                              f"{best['chipSizeXUm']} x {best['chipSizeYUm']} um", text[-1])
+        p = run("sweep", "--chips", "5000x5000", "--field", "2x2", check=False)
+        self.assertEqual(p.returncode, 2)
+        self.assertIn("--field goes with count, optimize, dies and map", p.stderr.decode())
+
     def test_bad_lists_name_the_option(self):
         for args, message in [(["--wafer", "100,x"], '--wafer: "x" is not'),
                               (["--edge", "5:1:1"], "--edge: the range ends before it starts"),
@@ -317,14 +339,17 @@ class Dies(unittest.TestCase):
 
     def test_a_notch_takes_the_whole_dies_reaching_into_its_v_or_zone(self):
         eps = 1e-6
-        for wafer, chip, zone, offset in [(100, "2000x1500", 3.5, "300,700"), (30, "400", 0, "0,0"),
-                                          (200, "5000", 7, "2500,2500")]:
+        # A keep-out depth puts a line across the notch's radius, at its side.
+        for wafer, chip, zone, offset, depth in [(100, "2000x1500", 3.5, "300,700", 0), (30, "400", 0, "0,0", 0),
+                                                 (200, "5000", 7, "2500,2500", 0), (100, "2000x1500", 2, "300,700", 6.3),
+                                                 (200, "5000", 0, "2500,2500", 9.5)]:
             base = ["--wafer", str(wafer), "--chip", chip, "--offset", offset]
             plain = {(d["column"], d["row"]): d for d in json.loads(run("dies", "--json", *base).stdout)
                      if d["status"] == "whole"}
             counts = set()
             for angle in [0, 90, 180, 270]:
                 args = base + ["--notch", str(angle), "--notch-zone", f"{zone}mm"]
+                args += ["--notch-keepout", f"{depth}mm"] if depth else []
                 with self.subTest(args=args):
                     count = json.loads(run("count", "--json", *args).stdout)
                     every = json.loads(run("dies", "--json", *args).stdout)
@@ -341,7 +366,8 @@ class Dies(unittest.TestCase):
                         across = 0 if min(t) < 0 < max(t) else min(abs(v) for v in t)
                         nx = min(max(px, d["leftMm"]), d["rightMm"]) - px
                         ny = min(max(py, d["bottomMm"]), d["topMm"]) - py
-                        return max(s - across, zone - math.hypot(nx, ny))
+                        beyond = max(x * ux + y * uy for x in (d["leftMm"], d["rightMm"]) for y in (d["bottomMm"], d["topMm"]))
+                        return max(s - across, zone - math.hypot(nx, ny), beyond - (wafer / 2 - depth) if depth else -1)
 
                     self.assertLessEqual(whole, set(plain))
                     taken = {k for k, d in plain.items() if reach(d) > eps}

@@ -18,6 +18,7 @@ LAYOUTS = [
     ["--wafer", "50", "--chip", "4000", "--notch-keepout", "2mm", "--offset", "1234,567"],
     ["--wafer", "30", "--chip", "1500", "--notch", "90", "--notch-zone", "2.5mm", "--offset", "400,750"],
     ["--wafer", "20", "--chip", "300", "--notch", "--notch-zone", "1mm"],
+    ["--wafer", "60", "--chip", "2500x1500", "--notch", "270", "--notch-keepout", "7mm", "--offset", "300,100"],
     ["--wafer", "150", "--chip", "6000x4000", "--flat", "semi@90", "--secondary-flat", "50mm@0", "--edge", "2"],
     ["--wafer", "100", "--chip", "3000x5000", "--scribe", "60", "--flat", "45mm@270", "--offset", "100,900"],
 ]

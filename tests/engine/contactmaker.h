@@ -190,9 +190,12 @@ inline literal::Planning notchedGeometry(std::mt19937_64& rng)
         if (const auto o = offsetPutting(rx - sizeX, g, g.dieX + g.scribeX, insetX)) g.offX = *o;
         if (const auto o = offsetPutting(ry - sizeY, g, g.dieY + g.scribeY, insetY)) g.offY = *o;
     }
-    if (notch.angle == 180 && chance(0.2)) {
+    if (chance(0.25)) {  // a keep-out line at the notch, in half the cases on the edges through the point
         g.keepout = Keepout::Notch;
         g.keepoutUm = between(1, g.waferUm / 2);
+        const int64_t through = (y + g.waferUm) / 2;
+        if (kind != 3 && (y + g.waferUm) % 2 == 0 && through >= 1 && through <= g.waferUm / 2 && chance(0.5))
+            g.keepoutUm = int32_t(through);
     }
     g.notch = notch;
     return g;

@@ -461,10 +461,10 @@ TEST(DieCount, NotchCutsTheWaferAndItsZoneTheUsableRegion)
 TEST(DieCount, NotchesMirroredCountAlike)
 {
     std::mt19937_64 rng(0x3177);
-    int compared = 0;
+    int compared = 0, withLine = 0;
     for (int n = 0; n < 800; ++n) {
         Geometry g = vantle::testing::notchedGeometry(rng);
-        if (g.keepout != Keepout::None || !makeDieGrid(g.input()).fitsChipMap()) continue;
+        if (!makeDieGrid(g.input()).fitsChipMap()) continue;
         g.notch->angle = 180;
         const auto [lo, hi] = cellRange(g);
         if (literal::countDies(g, lo, hi).dieCornersOnCircle > 0) continue;  // the numeric model keeps no mirror
@@ -486,8 +486,11 @@ TEST(DieCount, NotchesMirroredCountAlike)
         }
         if (HasFailure()) return;
         ++compared;
+        withLine += g.keepout == Keepout::Notch;
     }
+    // The keep-out line turns with the notch.
     EXPECT_GT(compared, 400) << compared;
+    EXPECT_GT(withLine, 100) << withLine;
 }
 
 } // namespace

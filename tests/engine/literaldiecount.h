@@ -32,10 +32,17 @@ struct Planning {
     std::optional<Flat> secondary = std::nullopt;
     std::optional<Notch> notch = std::nullopt;
 
+    // A notch's keep-out line lies at the notch, at the bottom without one.
+    Side lineSide() const
+    {
+        if (keepout != Keepout::Notch) return side;
+        return !notch ? Side::Bottom : notch->angle == 0 ? Side::Top : notch->angle == 90 ? Side::Right
+                                     : notch->angle == 270 ? Side::Left : Side::Bottom;
+    }
     DieCountInput input() const
     {
         DieCountInput in{dieX, dieY, scribeX, scribeY, offX, offY,
-                         waferOutline(waferUm, edgeUm, keepout, keepoutUm, side, secondary)};
+                         waferOutline(waferUm, edgeUm, keepout, keepoutUm, lineSide(), secondary)};
         in.wafer.notch = notch;
         return in;
     }
@@ -187,7 +194,7 @@ inline Outline exactOutline(const Planning& p)
             o.usable.addLine(f.side, 2 * edge, q);
         }
     } else if (p.keepout == Keepout::Notch) {
-        o.usable.addLine(Side::Bottom, 2 * Int128(p.keepoutUm) - w, 0);
+        o.usable.addLine(p.lineSide(), 2 * Int128(p.keepoutUm) - w, 0);
     }
     return o;
 }
@@ -224,15 +231,15 @@ inline NotchBox notchBox(const Rect& r) { return {r.x1, r.y1, r.x2, r.y2}; }
 // The notch cut from the physical wafer: a die sharing area with the V or the
 // zone is not whole, the usable region and the wafer lose the closed V, the
 // usable region the closed zone as well. Its only keep-out line is a notch's,
-// at the bottom.
+// across the notch's radius.
 inline void notchCell(const Planning& p, const Outline& o, const Rect& cell, const Rect& die, CellStatus& c)
 {
     const NotchPlace n(p.notch->angle, p.waferUm, 2 * Int128(p.notch->zoneUm));
-    const auto lineY = p.keepout == Keepout::Notch ? std::optional<Int128>(2 * Int128(p.keepoutUm) - p.waferUm) : std::nullopt;
+    const auto line = p.keepout == Keepout::Notch ? std::optional<Int128>(2 * Int128(p.keepoutUm) - p.waferUm) : std::nullopt;
     const Int128 usableRadius = Int128(p.waferUm) - 2 * Int128(p.edgeUm), waferRadius = p.waferUm;
     if (c.status == DieStatus::Whole && (boxInV(notchBox(die), n) || boxInZone(notchBox(die), n))) c.status = DieStatus::Outside;
     if (c.status != DieStatus::Whole) {
-        const Meets usable = NotchedRegion{usableRadius, lineY, n, true}.meets(notchBox(cell));
+        const Meets usable = NotchedRegion{usableRadius, line, n, true}.meets(notchBox(cell));
         c.status = usable == Meets::Yes ? DieStatus::Partial : DieStatus::Outside;
         c.undecided = usable == Meets::Undecided;
     }

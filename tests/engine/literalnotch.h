@@ -27,6 +27,8 @@ struct NotchPlace {
     }
     Int128 s(Int128 x, Int128 y, Int128 scale) const { return (x - px * scale) * ux + (y - py * scale) * uy; }
     Int128 t(Int128 x, Int128 y, Int128 scale) const { return -(x - px * scale) * uy + (y - py * scale) * ux; }
+    // How far the point lies inward of the centre along -u, the coordinate of a keep-out line at the notch.
+    Int128 inward(Int128 x, Int128 y) const { return -(x * ux + y * uy); }
     Int128 apexDistance2(Int128 x, Int128 y, Int128 scale) const
     {
         return (x - px * scale) * (x - px * scale) + (y - py * scale) * (y - py * scale);
@@ -66,18 +68,18 @@ inline bool boxInZone(const NotchBox& b, const NotchPlace& n)
 
 enum class Meets { No, Yes, Undecided };
 
-// The open disc of `radius` around the centre above the line y = lineY, less
-// the closed V and, with `zone`, the closed zone.
+// The open disc of `radius` around the centre beyond the keep-out line at the
+// notch (inward > line), less the closed V and, with `zone`, the closed zone.
 struct NotchedRegion {
     Int128 radius;
-    std::optional<Int128> lineY;
+    std::optional<Int128> line;
     NotchPlace notch;
     bool zone;
 
     bool strictlyInside(Int128 x, Int128 y, Int128 scale) const
     {
         if (x * x + y * y >= radius * radius * scale * scale) return false;
-        if (lineY && y <= *lineY * scale) return false;
+        if (line && notch.inward(x, y) <= *line * scale) return false;
         if (notch.s(x, y, scale) >= absolute(notch.t(x, y, scale))) return false;
         return !zone || notch.zone == 0 || notch.apexDistance2(x, y, scale) > notch.zone * notch.zone * scale * scale;
     }
@@ -88,14 +90,14 @@ struct NotchedRegion {
         const Int128 k = Int128(1) << depth;
         const Int128 gx = nearestTo(0, b.x1, b.x2), gy = nearestTo(0, b.y1, b.y2);
         if (gx * gx + gy * gy >= radius * radius * k * k) return Meets::No;
-        if (lineY && b.y2 <= *lineY * k) return Meets::No;
-        bool inV = true, inZone = zone && notch.zone > 0;
+        bool inV = true, inZone = zone && notch.zone > 0, behindLine = line.has_value();
         for (const Int128 x : {b.x1, b.x2})
             for (const Int128 y : {b.y1, b.y2}) {
                 inV = inV && notch.s(x, y, k) >= absolute(notch.t(x, y, k));
                 inZone = inZone && notch.apexDistance2(x, y, k) <= notch.zone * notch.zone * k * k;
+                behindLine = behindLine && notch.inward(x, y) <= *line * k;
             }
-        if (inV || inZone) return Meets::No;
+        if (inV || inZone || behindLine) return Meets::No;
         if (strictlyInside(b.x1 + b.x2, b.y1 + b.y2, 2 * k)) return Meets::Yes;
         if (depth >= 30 || --budget < 0) return Meets::Undecided;
         const Int128 mx = b.x1 + b.x2, my = b.y1 + b.y2;

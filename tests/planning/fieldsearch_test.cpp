@@ -64,7 +64,7 @@ Layout randomLayout(std::mt19937& rng)
         }
     }
     if (l.keepout != Keepout::Flat && pick(0, 2) == 0)
-        l.notch = Notch{l.keepout == Keepout::Notch ? 180 : 90 * pick(0, 3), pick(0, 4) * 1000};
+        l.notch = Notch{90 * pick(0, 3), pick(0, 4) * 1000};
     ExposureField f;
     f.columns = pick(1, 4);
     f.rows = pick(1, 4);
@@ -83,7 +83,7 @@ TEST(FieldSearch, FindsWhatCountingEveryDieOffsetAtEveryFieldOffsetFinds)
                                           << l.stepXUm << "," << l.stepYUm << " keep-out " << int(l.keepout) << " " << l.keepoutUm << " at "
                                           << angleOf(l.flatSide) << " second " << (l.secondaryFlat ? l.secondaryFlat->lengthUm : 0)
                                           << "@" << (l.secondaryFlat ? angleOf(l.secondaryFlat->side) : 0) << " notch "
-                                          << (l.notch ? l.notch->angle : -1) << " field "
+                                          << (l.notch ? l.notch->angle : -1) << " zone " << (l.notch ? l.notch->zoneUm : 0) << " field "
                                           << l.field->columns << "x" << l.field->rows << " full only "
                                           << l.field->fullShotsOnly);
         const Brute brute = bruteSearch(l);
@@ -117,6 +117,40 @@ TEST(FieldSearch, OptimizeReportsTheBestFieldOffsetAndItsShots)
         if (!fullShotsOnly) {
             EXPECT_EQ(r.best, 62);
         }
+    }
+}
+
+TEST(FieldSearch, ARowSplitByTheNotchZoneCountsAsItsDies)
+{
+    // The 4 mm zone around the apex at the top takes the middle dies of the
+    // rows beneath it, which hold whole dies left and right of it.
+    Layout l;
+    l.waferUm = 30000, l.chipXUm = 3185, l.chipYUm = 2605, l.scribeYUm = 90, l.stepXUm = 1093, l.stepYUm = 713;
+    l.notch = Notch{0, 4000};
+    l.field = ExposureField{2, 4, 0, 0, true};
+    for (const bool line : {false, true}) {
+        l.keepout = line ? Keepout::Notch : Keepout::None;
+        l.keepoutUm = line ? 1049 : 0;
+        const OffsetRaster raster = offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm);
+        for (int32_t c = 0; c < raster.candidates(); ++c) {
+            Layout at = l;
+            at.offsetXUm = raster.offsetXUm(c);
+            at.offsetYUm = raster.offsetYUm(c);
+            std::optional<FieldChoice> each;
+            for (int32_t i = 0; i < 2; ++i)
+                for (int32_t j = 0; j < 4; ++j) {
+                    at.field->offsetColumns = i;
+                    at.field->offsetRows = j;
+                    const ShotCounts s = shotCounts(at);
+                    const FieldChoice choice{s.diesInFullShots, s.shots, i, j};
+                    if (!each || betterChoice(choice, *each)) each = choice;
+                }
+            EXPECT_EQ(bestFieldOffset(at), *each) << "line " << line << " candidate " << c;
+        }
+        const Brute brute = bruteSearch(l);
+        const FieldSearchResult found = searchFields({l}, 2).front();
+        EXPECT_EQ(found.best, brute.best) << line;
+        EXPECT_EQ(found.candidate, brute.candidate) << line;
     }
 }
 
