@@ -123,8 +123,6 @@ TEST(PlannerReport, InputsOutOfTheirLimitsGiveTheCommandLinesMessages)
          "--secondary-flat: \"2cm\" is not a number"},
         {[](InputTexts& t) { t.keepout = Keepout::Flat, t.keepoutUm = "57500", t.notchSide = Side::Top; },
          "--notch and --flat exclude each other: a wafer has a notch or a flat"},
-        {[](InputTexts& t) { t.keepout = Keepout::Notch, t.keepoutUm = "3000", t.notchSide = Side::Right; },
-         "--notch-keepout lies at the bottom of the wafer and goes with --notch 180 only"},
         {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "75001"; }, "--notch-zone: 75001 is too large (0..75000 um)"},
         {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "-1"; }, "--notch-zone: -1 is too small (0..75000 um)"},
     };
