@@ -191,19 +191,7 @@ std::vector<FieldSearchResult> searchFields(const std::vector<Layout>& layouts, 
             return pieces.candidates(piece);
         };
     };
-    const auto joined = [&](size_t k) {
-        const auto first = size_t(pieces.firstOf(k));
-        FieldSearchResult r = pieceBest[first];
-        for (size_t p = first + 1; p < first + size_t(pieces.piecesOf(k)); ++p) foldChoice(r, pieceBest[p]);
-        return r;
-    };
-    if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
-    work.progress = progress;
-    work.stop = std::move(stop);
-    runPieces(work, jobs);
-    std::vector<FieldSearchResult> results;
-    for (size_t k = 0; k < layouts.size(); ++k) results.push_back(joined(k));
-    return results;
+    return joinedPieces(work, pieceBest, foldChoice, jobs, progress, done, std::move(stop));
 }
 
 OffsetMargins fieldMargins(const Layout& l, const FieldSearchResult& found)
