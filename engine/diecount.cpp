@@ -19,11 +19,6 @@ namespace vantle {
 
 namespace {
 
-DieAxis dieAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm)
-{
-    return {checkedAdd(dieUm, scribeUm) * kMilli, scribeUm * kHalfMilli, dieUm * kMilli, offsetUm * kMilli};
-}
-
 // The die of one cell along one axis, each edge formed as the corner test forms it.
 struct DieSpan {
     Extended nearEdge, farEdge;
@@ -35,10 +30,19 @@ DieSpan dieSpan(const DieAxis& a, int32_t k)
     return {a.offset + inset, a.offset + (inset + a.die)};
 }
 
+} // namespace
+
 Extended dieReach(const DieAxis& a, int32_t k, Extended centre)
 {
     const DieSpan s = dieSpan(a, k);
     return std::max(std::fabs(centre - s.nearEdge), std::fabs(centre - s.farEdge));
+}
+
+namespace {
+
+DieAxis dieAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm)
+{
+    return {checkedAdd(dieUm, scribeUm) * kMilli, scribeUm * kHalfMilli, dieUm * kMilli, offsetUm * kMilli};
 }
 
 struct Edges {

@@ -124,8 +124,7 @@ void NotchLineLoss::takeFrom(std::vector<int32_t>& counts, int32_t stepXUm, int3
     forCellsNearNotch(a, shape_, std::min(w.usableRadius + 2, w.waferRadius), [&](const Cell& c) {
         if (!onOrAbove(c.die.y1, w.usableLines[Side::Bottom])) return;
         const Extended insetX = g.x.pitch * Extended(c.k - 1) + g.x.inset;
-        const Extended reachY = std::max(std::fabs(R - (g.y.offset + (g.y.pitch * Extended(c.j - 1) + g.y.inset))),
-                                         std::fabs(R - (g.y.offset + ((g.y.pitch * Extended(c.j - 1) + g.y.inset) + g.y.die))));
+        const Extended reachY = dieReach(g.y, c.j, R);
         const Extended reachY2 = reachY * reachY;
         const auto passes = [&](Extended v) { return usable_.squared(v * v + reachY2); };
         const auto edge = [&](int32_t i, bool far) {
