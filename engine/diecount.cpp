@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/cellnearest.h"
+#include "engine/exactaxis.h"
 #include "engine/notchcount.h"
 #include "engine/runsearch.h"
 #include "engine/withinradius.h"
@@ -16,11 +18,6 @@
 namespace vantle {
 
 namespace {
-
-DieAxis dieAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm)
-{
-    return {checkedAdd(dieUm, scribeUm) * kMilli, scribeUm * kHalfMilli, dieUm * kMilli, offsetUm * kMilli};
-}
 
 // The die of one cell along one axis, each edge formed as the corner test forms it.
 struct DieSpan {
@@ -33,20 +30,19 @@ DieSpan dieSpan(const DieAxis& a, int32_t k)
     return {a.offset + inset, a.offset + (inset + a.die)};
 }
 
+} // namespace
+
 Extended dieReach(const DieAxis& a, int32_t k, Extended centre)
 {
     const DieSpan s = dieSpan(a, k);
     return std::max(std::fabs(centre - s.nearEdge), std::fabs(centre - s.farEdge));
 }
 
-// The same axis in half micrometres from the wafer centre, exact.
-struct ExactAxis {
-    int64_t start, pitch, inset, die;  // start: cell 1's near edge
-};
+namespace {
 
-ExactAxis exactAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm, int64_t usableRadius)
+DieAxis dieAxis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm)
 {
-    return {2 * int64_t(offsetUm) - usableRadius, 2 * (int64_t(dieUm) + scribeUm), scribeUm, 2 * int64_t(dieUm)};
+    return {checkedAdd(dieUm, scribeUm) * kMilli, scribeUm * kHalfMilli, dieUm * kMilli, offsetUm * kMilli};
 }
 
 struct Edges {
@@ -55,7 +51,7 @@ struct Edges {
 
 Edges edges(const ExactAxis& a, int32_t k)
 {
-    const int64_t cellNear = a.start + a.pitch * (k - 1);
+    const int64_t cellNear = a.cellNear(k);
     return {cellNear, cellNear + a.pitch, cellNear + a.inset, cellNear + a.inset + a.die};
 }
 
@@ -90,8 +86,6 @@ int32_t lowest(const F& f, int32_t lo, int32_t hi)
     return good;
 }
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
 struct IndexRange {
     int32_t lo, hi;
 };
@@ -104,43 +98,6 @@ IndexRange indexRange(const ExactAxis& a, int32_t count, int64_t waferRadius)
     const int64_t last = floorDiv(waferRadius - a.start, a.pitch) + 2;
     return {int32_t(std::clamp(std::min(first, int64_t(0)), -kLimit, kLimit)),
             int32_t(std::clamp(std::max(last, int64_t(count) + 1), -kLimit, kLimit))};
-}
-
-// Where the part of a cell's span between the lines of an axis' two sides
-// comes nearest the centre: a whole distance, or a line where it cuts the
-// span; empty when no part of some width is left.
-struct Nearest {
-    bool empty = false;
-    int64_t gap = 0;
-    std::optional<KeepoutLine> line;
-};
-
-Nearest nearest(int64_t lo, int64_t hi, const std::optional<KeepoutLine>& low, const std::optional<KeepoutLine>& high)
-{
-    const bool cutLow = !onOrAbove(lo, low), cutHigh = !onOrAbove(-hi, high);
-    Nearest n;
-    if (cutLow && cutHigh) n.empty = !bandBetween(*low, *high);
-    else if (cutLow) n.empty = !above(hi, low);
-    else if (cutHigh) n.empty = !above(-lo, high);
-    if (n.empty) return n;
-    if (cutLow ? !onOrAbove(0, low) : lo > 0) {
-        if (cutLow) n.line = low;
-        else n.gap = lo;
-    } else if (cutHigh ? !onOrAbove(0, high) : hi < 0) {
-        if (cutHigh) n.line = high;
-        else n.gap = -hi;
-    }
-    return n;
-}
-
-// Whether the nearest point of a cell's part lies strictly inside the circle.
-bool inside(const Nearest& x, const Nearest& y, int64_t radius)
-{
-    if (x.empty || y.empty) return false;
-    if (x.line && y.line) return cornerInside(*x.line, *y.line, radius);
-    if (x.line) return lineInside(*x.line, y.gap * y.gap, radius);
-    if (y.line) return lineInside(*y.line, x.gap * x.gap, radius);
-    return x.gap * x.gap + y.gap * y.gap < radius * radius;
 }
 
 constexpr int32_t kNoRow = std::numeric_limits<int32_t>::min();

@@ -60,6 +60,10 @@ inline constexpr uint8_t kPartialDie = 2;
 // for searches that compare whole counts alone.
 enum class DieTally { All, WholeOnly };
 
+// How far die k's farther edge along the axis lies from `centre`, formed as
+// the corner test forms it.
+Extended dieReach(const DieAxis& axis, int32_t k, Extended centre);
+
 // Whether die (k, j) passes the corner test against the usable radius, as
 // countDies decides it.
 bool cornersWithin(const DieGrid& grid, const WithinRadius& usable, int32_t k, int32_t j);

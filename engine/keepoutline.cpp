@@ -2,24 +2,11 @@
 
 #include <cmath>
 
+#include "engine/rootsign.h"
+
 namespace vantle {
 
 namespace {
-
-using Int128 = __int128;
-
-int signum(Int128 v) { return (v > 0) - (v < 0); }
-
-// The sign of a + b sqrt(q).
-int signOf(Int128 a, Int128 b, Int128 q)
-{
-    const Int128 root = q == 0 ? 0 : b;  // only its sign counts
-    if (a >= 0 && root >= 0) return a > 0 || root > 0;
-    if (a <= 0 && root <= 0) return -int(a < 0 || root < 0);
-    // Opposite signs: the larger square wins.
-    const int larger = signum(a * a - b * b * q);
-    return a > 0 ? larger : -larger;
-}
 
 // The sign of y - (c - sqrt(q)).
 int sideOf(int64_t y, const KeepoutLine& line) { return signOf(Int128(y) - line.c, 1, line.q); }

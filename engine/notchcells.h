@@ -6,23 +6,11 @@
 #include <cstdint>
 
 #include "engine/diecount.h"
+#include "engine/exactaxis.h"
 #include "engine/keepoutline.h"
 #include "engine/notchgeometry.h"
 
 namespace vantle::notchcells {
-
-inline int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-// One axis of the grid in half micrometres from the wafer centre.
-struct Axis {
-    int64_t start, pitch, inset, die;  // start: cell 1's near edge
-    int64_t cellNear(int32_t k) const { return start + pitch * (k - 1); }
-};
-
-inline Axis axis(int32_t dieUm, int32_t scribeUm, int32_t offsetUm, int64_t usableRadius)
-{
-    return {2 * int64_t(offsetUm) - usableRadius, 2 * (int64_t(dieUm) + scribeUm), scribeUm, 2 * int64_t(dieUm)};
-}
 
 struct Cell {
     int32_t k, j;
@@ -30,13 +18,13 @@ struct Cell {
 };
 
 struct Axes {
-    Axis x, y;
+    ExactAxis x, y;
 };
 
 inline Axes axes(const DieCountInput& in)
 {
     const int64_t usable = in.wafer.exact.usableRadius;
-    return {axis(in.dieXUm, in.scribeXUm, in.offsetXUm, usable), axis(in.dieYUm, in.scribeYUm, in.offsetYUm, usable)};
+    return {exactAxis(in.dieXUm, in.scribeXUm, in.offsetXUm, usable), exactAxis(in.dieYUm, in.scribeYUm, in.offsetYUm, usable)};
 }
 
 // How far from the notch's axis the V and the zone reach within the disc of
@@ -63,7 +51,7 @@ void forCellsNearNotch(const Axes& a, const NotchShape& n, int64_t radius, const
 {
     const int64_t across = reachAcross(n, radius);
     const Box near = fromNotchFrame({-across, -radius, across, std::max(-n.apex + n.zone, -radius + 1)}, n.angle);
-    const Axis &x = a.x, &y = a.y;
+    const ExactAxis &x = a.x, &y = a.y;
     const int32_t kLo = int32_t(floorDiv(near.x1 - shiftX - x.start, x.pitch)), kHi = int32_t(floorDiv(near.x2 - x.start, x.pitch)) + 1;
     const int32_t jLo = int32_t(floorDiv(near.y1 - y.start, y.pitch)), jHi = int32_t(floorDiv(near.y2 - y.start, y.pitch)) + 1;
     for (int32_t k = kLo; k <= kHi; ++k)

@@ -1,5 +1,6 @@
 #include "engine/notchcount.h"
 
+#include "engine/celledge.h"
 #include "engine/notchcells.h"
 
 namespace vantle {
@@ -30,10 +31,8 @@ Change change(const DieCountInput& in, const DieGrid& g, const WithinRadius& usa
     const OpenDisc region{w.usableRadius, line ? std::optional<int64_t>(line->c) : std::nullopt};
     s.before.partial = !s.before.whole && sharesArea(cell, region, n, NotchCut::None);
     s.after.partial = !s.after.whole && sharesArea(cell, region, n, NotchCut::VAndZone);
-    const OpenDisc wafer{w.waferRadius, std::nullopt};
-    const bool outside = !withinClosedDisc(cell, w.waferRadius);
-    s.before.edge = outside && sharesArea(cell, wafer, n, NotchCut::None);
-    s.after.edge = (outside || overlapsV(cell, n)) && sharesArea(cell, wafer, n, NotchCut::V);
+    s.before.edge = acrossWaferEdge(w, std::nullopt, c.cell);
+    s.after.edge = acrossWaferEdge(w, n, c.cell);
     return s;
 }
 

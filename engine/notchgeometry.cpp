@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/rootsign.h"
+
 namespace vantle {
 
 namespace {
-
-using Int128 = __int128;
 
 struct Point {
     int64_t x, y;
@@ -71,17 +71,6 @@ bool segmentEntersCircle(Point p, Point q, int64_t radius)
     if (along <= 0) return norm(p) < r2;
     if (along >= length2) return norm(q) < r2;
     return norm(p) * length2 - square(along) < r2 * length2;
-}
-
-// The sign of a + b sqrt(q), q >= 0.
-int signOf(Int128 a, Int128 b, Int128 q)
-{
-    const Int128 root = q == 0 ? 0 : b;
-    if (a >= 0 && root >= 0) return a > 0 || root > 0;
-    if (a <= 0 && root <= 0) return -int(a < 0 || root < 0);
-    const Int128 d = a * a - b * b * q;
-    const int larger = (d > 0) - (d < 0);
-    return a > 0 ? larger : -larger;
 }
 
 // On the circle of `radius` the squared distance from the apex, less the

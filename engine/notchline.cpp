@@ -137,8 +137,7 @@ void NotchLineLoss::takeFrom(std::vector<int32_t>& counts, int32_t stepXUm, int3
         const Span kept = candidatesIn(keptLo, keptHi, twiceStep, n);
         if (kept.first > kept.last) return;
         const Extended insetX = g.x.pitch * Extended(c.k - 1) + g.x.inset;
-        const Extended reachY = std::max(std::fabs(R - (g.y.offset + (g.y.pitch * Extended(c.j - 1) + g.y.inset))),
-                                         std::fabs(R - (g.y.offset + ((g.y.pitch * Extended(c.j - 1) + g.y.inset) + g.y.die))));
+        const Extended reachY = dieReach(g.y, c.j, R);
         const Extended reachY2 = reachY * reachY;
         const auto passes = [&](Extended v) { return usable_.squared(v * v + reachY2); };
         const auto edge = [&](int32_t i, bool far) {

@@ -51,8 +51,9 @@ void foldChoice(FieldSearchResult& into, const FieldSearchResult& other)
 // candidate the rows' runs of whole dies give every field offset's shots.
 class FieldLineSearch {
 public:
-    explicit FieldLineSearch(const Layout& l)
+    FieldLineSearch(const Layout& l, std::stop_token stop)
         : layout_(l),
+          stop_(std::move(stop)),
           raster_(offsetRaster(l.pitchXUm(), l.pitchYUm(), l.stepXUm, l.stepYUm)),
           counter_({l.chipXUm, l.chipYUm, l.scribeXUm, l.scribeYUm, l.stepXUm, raster_.nX, l.outline()}),
           shots_(fieldOf(l)),
@@ -68,6 +69,7 @@ public:
     {
         FieldSearchResult result;
         for (int32_t line = firstLine; line < lastLine; ++line) {
+            stopIfAsked();
             FieldSearchResult r;
             r.candidate = line;
             searchLine(line, r);
@@ -78,6 +80,12 @@ public:
     }
 
 private:
+    // A piece may hold many full counts; a stop must not wait for all of them.
+    void stopIfAsked() const
+    {
+        if (stop_.stop_requested()) throw SearchCancelled();
+    }
+
     struct Break {
         int32_t candidate, row;
         bool near;
@@ -90,6 +98,7 @@ private:
         const int32_t n = int32_t(counts.size()), stride = raster_.nY;
         if (counter_.countsEachCandidate()) {
             for (int32_t i = 0; i < n; ++i) {
+                stopIfAsked();
                 Layout at = layout_;
                 at.offsetXUm = checkedMul(i, raster_.stepXUm);
                 at.offsetYUm = offsetY;
@@ -129,6 +138,7 @@ private:
     }
 
     Layout layout_;
+    std::stop_token stop_;
     OffsetRaster raster_;
     DieLineCounter counter_;
     FieldShots shots_;
@@ -214,26 +224,14 @@ std::vector<FieldSearchResult> searchFields(const std::vector<Layout>& layouts, 
         return [&, search = std::optional<FieldLineSearch>(), searching = size_t(0)](int64_t p) mutable -> int64_t {
             const LinePiece piece = pieces[p];
             if (!search || searching != piece.input) {
-                search.emplace(layouts[piece.input]);
+                search.emplace(layouts[piece.input], work.stop);
                 searching = piece.input;
             }
             pieceBest[size_t(p)] = search->search(piece.firstLine, piece.lastLine);
             return pieces.candidates(piece);
         };
     };
-    const auto joined = [&](size_t k) {
-        const auto first = size_t(pieces.firstOf(k));
-        FieldSearchResult r = pieceBest[first];
-        for (size_t p = first + 1; p < first + size_t(pieces.piecesOf(k)); ++p) foldChoice(r, pieceBest[p]);
-        return r;
-    };
-    if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
-    work.progress = progress;
-    work.stop = std::move(stop);
-    runPieces(work, jobs);
-    std::vector<FieldSearchResult> results;
-    for (size_t k = 0; k < layouts.size(); ++k) results.push_back(joined(k));
-    return results;
+    return joinedPieces(work, pieceBest, foldChoice, jobs, progress, done, std::move(stop));
 }
 
 OffsetMargins fieldMargins(const Layout& l, const FieldSearchResult& found)

@@ -37,27 +37,7 @@ std::vector<OffsetSearchResult> searchLines(const std::vector<LineShape>& shapes
             return pieces.candidates(piece);
         };
     };
-    return joinedPieces(work, pieceBest, jobs, progress, done, std::move(stop));
-}
-
-std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
-                                             const SearchProgress& progress, const SearchDone& done, std::stop_token stop)
-{
-    std::vector<size_t> firstPiece{0};  // of each input, and one past the last
-    for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
-    const auto joined = [&](size_t k) {
-        OffsetSearchResult r = pieceBest[firstPiece[k]];
-        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) foldBest(r, pieceBest[p]);
-        return r;
-    };
-    if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
-    work.progress = progress;
-    work.stop = std::move(stop);
-    runPieces(work, jobs);
-
-    std::vector<OffsetSearchResult> results;
-    for (size_t k = 0; k < work.piecesOf.size(); ++k) results.push_back(joined(k));
-    return results;
+    return joinedPieces(work, pieceBest, foldBest, jobs, progress, done, std::move(stop));
 }
 
 } // namespace vantle::planning

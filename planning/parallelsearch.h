@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "planning/piecerunner.h"
@@ -56,10 +57,28 @@ std::vector<OffsetSearchResult> searchLines(const std::vector<LineShape>& shapes
                                             std::stop_token stop = {});
 
 // The common end of the searches: runs `work`, whose piece p leaves its first
-// best in pieceBest[p], and joins each input's pieces into its first best,
-// handing each to `done` as soon as it is known.
-std::vector<OffsetSearchResult> joinedPieces(PieceWork& work, const std::vector<OffsetSearchResult>& pieceBest, int jobs,
-                                             const SearchProgress& progress, const SearchDone& done, std::stop_token stop);
+// best in pieceBest[p], and joins each input's pieces with fold(into, later)
+// into its first best, handing each to `done` as soon as it is known.
+template <typename Result, typename Fold, typename Done>
+std::vector<Result> joinedPieces(PieceWork& work, const std::vector<Result>& pieceBest, const Fold& fold, int jobs,
+                                 const SearchProgress& progress, const Done& done, std::stop_token stop)
+{
+    std::vector<size_t> firstPiece{0};  // of each input, and one past the last
+    for (const int64_t n : work.piecesOf) firstPiece.push_back(firstPiece.back() + size_t(n));
+    const auto joined = [&](size_t k) {
+        Result r = pieceBest[firstPiece[k]];
+        for (size_t p = firstPiece[k] + 1; p < firstPiece[k + 1]; ++p) fold(r, pieceBest[p]);
+        return r;
+    };
+    if (done) work.inputDone = [&](size_t k) { done(k, joined(k)); };
+    work.progress = progress;
+    work.stop = std::move(stop);
+    runPieces(work, jobs);
+
+    std::vector<Result> results;
+    for (size_t k = 0; k < work.piecesOf.size(); ++k) results.push_back(joined(k));
+    return results;
+}
 
 int defaultJobs();  // every core
 

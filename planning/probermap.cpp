@@ -10,8 +10,6 @@
 
 namespace vantle::planning {
 
-using namespace planning;
-
 DieMatrix dieMatrix(const Layout& layout)
 {
     const DieCells counted = fullShotCells(layout);

@@ -1,6 +1,8 @@
 // The dies across the edge one by one against the count of them: without an
 // edge loss every cell that reaches the wafer is a die of the list, so the
-// dies said to lie across the edge are exactly the count's.
+// dies said to lie across the edge are exactly the count's, a notch's V
+// lying outside the wafer as the rim does. (A notch's zone would keep cells
+// across the V out of the list.)
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,12 +28,13 @@ std::string described(const Layout& l)
            " scribe " + std::to_string(l.scribeXUm) + "," + std::to_string(l.scribeYUm) + " offset " +
            std::to_string(l.offsetXUm) + "," + std::to_string(l.offsetYUm) + " flat " + std::to_string(l.keepoutUm) + "@" +
            std::to_string(angleOf(l.flatSide)) + " second " +
-           (l.secondaryFlat ? std::to_string(l.secondaryFlat->lengthUm) + "@" + std::to_string(angleOf(l.secondaryFlat->side)) : "none");
+           (l.secondaryFlat ? std::to_string(l.secondaryFlat->lengthUm) + "@" + std::to_string(angleOf(l.secondaryFlat->side)) : "none") +
+           " notch " + (l.notch ? std::to_string(l.notch->angle) + " zone " + std::to_string(l.notch->zoneUm) : "none");
 }
 
 } // namespace
 
-TEST(DieEdge, TheDiesAcrossTheEdgeAreTheCountsOnRandomAndTouchingGrids)
+TEST(DieEdge, TheDiesAcrossTheEdgeAreTheCountsOnRandomTouchingAndNotchedGrids)
 {
     std::mt19937 random(25);
     const auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
@@ -55,6 +58,8 @@ TEST(DieEdge, TheDiesAcrossTheEdgeAreTheCountsOnRandomAndTouchingGrids)
             l.flatSide = kSides[size_t(pick(0, 3))];
             if (const Side second = kSides[size_t(pick(0, 3))]; second != l.flatSide && k % 3)
                 l.secondaryFlat = Flat{pick(1, l.waferUm / 1000 - 1) * 1000, second};
+        } else if (k % 4 == 2) {
+            l.notch = Notch{90 * pick(0, 3), 0};
         }
         layouts.push_back(l);
     }

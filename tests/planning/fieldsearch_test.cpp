@@ -155,3 +155,18 @@ TEST(FieldSearch, ARowSplitByTheNotchZoneCountsAsItsDies)
 }
 
 } // namespace
+
+// Where a notch takes whole dies every candidate is counted in full: on the
+// largest wafer at 1 um steps one thread's piece holds days of counts, which
+// a stop must not wait for.
+TEST(FieldSearch, AStopEndsTheSearchInsideAPieceOfFullCounts)
+{
+    Layout l;
+    l.waferUm = 32670000;
+    l.chipXUm = l.chipYUm = 6534;
+    l.stepXUm = l.stepYUm = 1;
+    l.notch = Notch{180, 5000};
+    l.field = ExposureField{2, 2};
+    std::stop_source stop;
+    EXPECT_THROW(searchFields({l}, 1, [&](int64_t, int64_t) { stop.request_stop(); }, {}, stop.get_token()), SearchCancelled);
+}
