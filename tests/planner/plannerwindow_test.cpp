@@ -194,6 +194,34 @@ TEST_F(PlannerWindowTest, ExposureFieldsAndTheStandardFlatCountAsTheLibraryCount
     EXPECT_EQ(report().count.layout.keepoutUm, 32500);
 }
 
+TEST_F(PlannerWindowTest, ANumberFinerThanItsInputTakesIsRefusedNotRounded)
+{
+    const struct {
+        const char *field, *text, *message;
+    } cases[] = {
+        {"dieX", "2000.5", "--chip: \"2000.5\" is not a whole number of micrometres"},
+        {"edge", "0.0005", "--edge: \"0.0005\" is not a whole number of micrometres"},
+        {"wafer", "50.05", "--wafer: \"50.05\" is finer than 0.1 mm"},
+        {"yield", "50.5", "--yield: \"50.5\" is not a whole number"},
+        {"target", "10.5", "--target: \"10.5\" is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        const QString before = window.field(c.field)->text();
+        type(c.field, c.text);
+        settle();
+        EXPECT_EQ(window.message().toStdString(), c.message) << c.field;
+        EXPECT_EQ(window.resultText("Whole dies"), "-") << c.field;
+        window.field(c.field)->setText(before);
+        settle();
+    }
+    type("dieX", "2000.000");
+    type("wafer", "50.80");
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(window.model().inputs().dieXUm, 2000);
+    EXPECT_EQ(window.model().inputs().waferUm, 50800);
+}
+
 TEST_F(PlannerWindowTest, AFaultyFieldIsNamedAsTheCommandLineNamesIt)
 {
     const struct {
