@@ -113,6 +113,9 @@ TEST_F(PlannerWindowTest, TheFocusedInputShowsItsUnitAndRange)
     EXPECT_EQ(window.hint(), "Die size in X, 10 um to the wafer diameter");
     window.field("wafer")->setFocus();
     EXPECT_EQ(window.hint(), "Wafer diameter, a standard size or any other, 1 to 32670 mm");
+    window.choice("notch")->setFocus();
+    EXPECT_EQ(window.hint(), "A V notch in the rim, 90 degrees wide and 1 mm deep, its apex at that angle; not with a "
+                             "flat; the notch keep-out lies at its side");
 }
 
 TEST_F(PlannerWindowTest, ChoicesEnableTheirFieldsAndCount)
