@@ -30,10 +30,27 @@ Extended decimal(const std::string& text, const char* option)
     return v;
 }
 
-// Whole micrometres from a length in `scale` micrometres per unit.
+// Digits after the decimal point up to the last one that is not 0: decided
+// on the text, which a binary fraction would blur.
+size_t placesOf(const std::string& text)
+{
+    const std::string t = trimmed(text);
+    const size_t dot = t.find('.');
+    if (dot == std::string::npos) return 0;
+    const size_t last = t.find_last_not_of('0');
+    return last > dot ? last - dot : 0;
+}
+
+void checkPlaces(const std::string& text, const char* option, size_t places, const char* what)
+{
+    if (placesOf(text) > places) throw planning::EInvalidInput(std::string(option) + ": \"" + trimmed(text) + "\" " + what);
+}
+
+// Whole micrometres from a length in `scale` (1 or 1000) micrometres per unit.
 int32_t micrometres(const std::string& text, const char* option, Extended scale)
 {
     const Extended um = std::round(decimal(text, option) * scale);
+    checkPlaces(text, option, scale == 1000 ? 3 : 0, "is not a whole number of micrometres");
     if (std::fabs(um) > Extended(std::numeric_limits<int32_t>::max()))
         throw planning::EInvalidInput(std::string(option) + ": " + trimmed(text) + " is too large");
     return int32_t(um);
@@ -88,6 +105,7 @@ PlannerInputs inputsOf(const InputTexts& t)
 {
     PlannerInputs in;
     in.waferUm = micrometres(t.waferMm, "--wafer", 1000);
+    checkPlaces(t.waferMm, "--wafer", 1, "is finer than 0.1 mm");
     in.edgeUm = micrometres(t.edgeMm, "--edge", 1000);
     in.dieXUm = micrometres(t.dieXUm, "--chip", 1);
     in.dieYUm = micrometres(t.dieYUm, "--chip", 1);
@@ -110,6 +128,7 @@ PlannerInputs inputsOf(const InputTexts& t)
         const bool zone = !trimmed(t.notchZoneUm).empty();
         in.notch = Notch{angleOf(*t.notchSide), zone ? micrometres(t.notchZoneUm, "--notch-zone", 1) : 0};
     }
+    checkPlaces(t.yieldPercent, "--yield", 0, "is not a whole number");
     in.yieldPercent = micrometres(t.yieldPercent, "--yield", 1);  // a whole number, as the micrometres are
     if (const auto density = optionalDecimal(t.defectDensity, "--defect-density")) {
         planning::DefectYield y{t.model, *density, 1};
@@ -117,7 +136,10 @@ PlannerInputs inputsOf(const InputTexts& t)
         in.defects = y;
     }
     in.waferCost = optionalDecimal(t.waferCost, "--wafer-cost");
-    if (!trimmed(t.targetGoodDies).empty()) in.targetGoodDies = micrometres(t.targetGoodDies, "--target", 1);
+    if (!trimmed(t.targetGoodDies).empty()) {
+        checkPlaces(t.targetGoodDies, "--target", 0, "is not a whole number");
+        in.targetGoodDies = micrometres(t.targetGoodDies, "--target", 1);
+    }
     in.field = fieldOf(t);
     return in;
 }

@@ -77,6 +77,7 @@ bool sameButPlacement(PlannerInputs a, PlannerInputs b)
     for (PlannerInputs* in : {&a, &b}) {
         in->alignment = in->alignmentY = planning::Alignment::Corner;
         in->offsetXUm = in->offsetYUm = 0;
+        if (in->field) in->field->offsetColumns = in->field->offsetRows = 0;
     }
     return a == b;
 }

@@ -37,8 +37,8 @@ struct PlannerInputs {
     bool operator==(const PlannerInputs&) const = default;
 };
 
-// Equal but for where the grid goes: the alignments and offsets, which an
-// offset search runs through.
+// Equal but for where the grid goes: the alignments, offsets and field
+// offsets, which an offset search runs through.
 bool sameButPlacement(PlannerInputs a, PlannerInputs b);
 
 // The layout the inputs count, or EInvalidInput with the command-line

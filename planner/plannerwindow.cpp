@@ -173,8 +173,8 @@ QWidget* PlannerWindow::makeInputs()
     addChoice(form, tr("Alig&nment Y"), "alignmentY", alignments, aligned);
     addField(form, tr("Offset &Y"), "offsetY", tr("um"), tr("Grid offset in Y with the corner alignment, 0 to the pitch"));
     addChoice(form, tr("&Keep-out"), "keepout", {tr("none"), tr("flat"), tr("notch keep-out"), tr("standard flat")},
-              tr("A flat at the side of its angle, or a notch's keep-out zone at the bottom of the wafer; the "
-                 "standard flat: the SEMI length of the wafer size (50.8 to 150 mm)"));
+              tr("A flat at the side of its angle, or a notch's keep-out zone at the V notch's side (without "
+                 "one at the bottom); the standard flat: the SEMI length of the wafer size (50.8 to 150 mm)"));
     addField(form, tr("Keep-out &length"), "keepoutLength", tr("um"),
              tr("The flat's chord length, 1 um to below the diameter, or the notch keep-out's depth, up to the radius"));
     const QStringList sides{tr("0\u00b0 top"), tr("90\u00b0 right"), tr("180\u00b0 bottom"), tr("270\u00b0 left")};
@@ -187,8 +187,8 @@ QWidget* PlannerWindow::makeInputs()
     addChoice(form, tr("Secondary angle"), "secondaryFlatSide", sides,
               tr("The side of the secondary flat, another than the flat's"));
     addChoice(form, tr("V notch"), "notch", QStringList{tr("none")} + sides,
-              tr("A V notch in the rim, 90 degrees wide and 1 mm deep, its apex at that angle; not with a flat, "
-                 "and with the notch keep-out only at 180"));
+              tr("A V notch in the rim, 90 degrees wide and 1 mm deep, its apex at that angle; not with a flat; "
+                 "the notch keep-out lies at its side"));
     addField(form, tr("Notch zone"), "notchZone", tr("um"),
              tr("No whole die within this radius of the notch's apex, 0 to the wafer radius"))
         ->setPlaceholderText(tr("0"));

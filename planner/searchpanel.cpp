@@ -168,6 +168,11 @@ void SearchPanel::apply(planning::Placement placement)
     inputs.alignment = inputs.alignmentY = planning::Alignment::Corner;
     inputs.offsetXUm = p.offsetXUm;
     inputs.offsetYUm = p.offsetYUm;
+    // Every placement of a field search is counted at the field offset it chose.
+    if (inputs.field && searched_->layout.field) {
+        inputs.field->offsetColumns = searched_->layout.field->offsetColumns;
+        inputs.field->offsetRows = searched_->layout.field->offsetRows;
+    }
     emit applied(inputs);
 }
 

@@ -84,7 +84,14 @@ namespace {
 PlacementCount placementCount(const Layout& l, Placement placement, int32_t offsetX, int32_t offsetY)
 {
     const DieCounts dies = diesAt(l, offsetX, offsetY, DieTally::All);
-    return {placement, offsetX, offsetY, dies.whole, planningFigures(l, dies)};
+    DieCounts counted = dies;
+    if (l.field && l.field->fullShotsOnly) {
+        Layout placed = l;
+        placed.offsetXUm = offsetX;
+        placed.offsetYUm = offsetY;
+        counted.whole = shotCounts(placed).diesInFullShots;
+    }
+    return {placement, offsetX, offsetY, dies.whole, planningFigures(l, counted)};
 }
 
 AlignedCount aligned(const PlacementCount& p) { return {p.offsetXUm, p.offsetYUm, p.wholeDies}; }

@@ -138,3 +138,25 @@ TEST_F(PlannerSearchTest, CancelAndAnInputChangeStopTheSearchUnderWay)
         EXPECT_EQ(window.search()->searched(), nullptr);
     }
 }
+
+TEST_F(PlannerSearchTest, ApplyingAnOffsetOfAFieldSearchTakesTheFieldOffsetItWasCountedAt)
+{
+    PlannerInputs in = flatWafer();
+    in.field = planning::ExposureField{};
+    in.field->columns = 3;
+    in.field->rows = 2;
+    in.field->fullShotsOnly = true;
+    window.setInputs(in);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().current(); }, 5000));
+    click("search");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.search()->searched() != nullptr; }, 60000));
+    const planning::OptimizeReport& found = *window.search()->searched();
+    for (const auto& [button, row] : {std::pair{"applyBest", 3}, std::pair{"applyRobust", 4}}) {
+        click(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.model().current(); }, 5000));
+        EXPECT_EQ(window.model().inputs().field->offsetColumns, found.layout.field->offsetColumns) << button;
+        EXPECT_EQ(window.model().inputs().field->offsetRows, found.layout.field->offsetRows) << button;
+        EXPECT_EQ(window.resultText("Good dies"), window.search()->placements()->item(row, 4)->text()) << button;
+        EXPECT_TRUE(window.search()->current()) << button;
+    }
+}

@@ -113,6 +113,9 @@ TEST_F(PlannerWindowTest, TheFocusedInputShowsItsUnitAndRange)
     EXPECT_EQ(window.hint(), "Die size in X, 10 um to the wafer diameter");
     window.field("wafer")->setFocus();
     EXPECT_EQ(window.hint(), "Wafer diameter, a standard size or any other, 1 to 32670 mm");
+    window.choice("notch")->setFocus();
+    EXPECT_EQ(window.hint(), "A V notch in the rim, 90 degrees wide and 1 mm deep, its apex at that angle; not with a "
+                             "flat; the notch keep-out lies at its side");
 }
 
 TEST_F(PlannerWindowTest, ChoicesEnableTheirFieldsAndCount)
@@ -192,6 +195,34 @@ TEST_F(PlannerWindowTest, ExposureFieldsAndTheStandardFlatCountAsTheLibraryCount
     settle();
     EXPECT_EQ(window.message(), "");
     EXPECT_EQ(report().count.layout.keepoutUm, 32500);
+}
+
+TEST_F(PlannerWindowTest, ANumberFinerThanItsInputTakesIsRefusedNotRounded)
+{
+    const struct {
+        const char *field, *text, *message;
+    } cases[] = {
+        {"dieX", "2000.5", "--chip: \"2000.5\" is not a whole number of micrometres"},
+        {"edge", "0.0005", "--edge: \"0.0005\" is not a whole number of micrometres"},
+        {"wafer", "50.05", "--wafer: \"50.05\" is finer than 0.1 mm"},
+        {"yield", "50.5", "--yield: \"50.5\" is not a whole number"},
+        {"target", "10.5", "--target: \"10.5\" is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        const QString before = window.field(c.field)->text();
+        type(c.field, c.text);
+        settle();
+        EXPECT_EQ(window.message().toStdString(), c.message) << c.field;
+        EXPECT_EQ(window.resultText("Whole dies"), "-") << c.field;
+        window.field(c.field)->setText(before);
+        settle();
+    }
+    type("dieX", "2000.000");
+    type("wafer", "50.80");
+    settle();
+    EXPECT_EQ(window.message(), "");
+    EXPECT_EQ(window.model().inputs().dieXUm, 2000);
+    EXPECT_EQ(window.model().inputs().waferUm, 50800);
 }
 
 TEST_F(PlannerWindowTest, AFaultyFieldIsNamedAsTheCommandLineNamesIt)
