@@ -3,8 +3,10 @@
 // every core, and checks that both give the same rows; then the same sweep
 // counted candidate by candidate, as the search did before it counted whole
 // lines, the sweep at 10 um steps, a hundred times the offsets, and with an
-// 80 um scribe lane at 1 um steps, which takes the planning search; last the
-// robust offset over a plateau of millions of offsets against the search;
+// 80 um scribe lane at 1 um steps, which takes the planning search, on every
+// core and on one (the speed-up that counts: the first sweep is too short to
+// share out); last the robust offset over a plateau of millions of offsets
+// against the search;
 // then optimize with an exposure field against the search without one and
 // against counting each die offset at each field offset.
 #include <algorithm>
@@ -69,10 +71,10 @@ struct Timed {
 // The machine may be shared, so each figure is the best of a few runs.
 constexpr int kRuns = 3;
 
-Timed sweep(const std::vector<Layout>& layouts, int jobs)
+Timed sweep(const std::vector<Layout>& layouts, int jobs, int runs = kRuns)
 {
     Timed best{1e300, {}};
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const std::vector<OptimizeReport> reports = optimizeReports(layouts, jobs);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -227,8 +229,9 @@ int main()
     std::printf("1 job:    %8.3f s   (target under 20 s)\n", one.seconds);
     const Timed all = sweep(layouts, cores);
     const double speedUp = one.seconds / all.seconds;
-    std::printf("%d jobs: %8.3f s   speed-up %.2fx = %.2f x cores (target at least 0.70)\n", cores, all.seconds,
-                speedUp, speedUp / cores);
+    // Tens of milliseconds are too little work to share out; the speed-up's
+    // target is held on the scribe lane's sweep below.
+    std::printf("%d jobs: %8.3f s   speed-up %.2fx\n", cores, all.seconds, speedUp);
     std::printf("rows: %s\n", one.rows == all.rows ? "the same with 1 and with every job" : "ROWS DIFFER");
 
     const Timed old = perCandidate(layouts, cores);
@@ -266,6 +269,11 @@ int main()
                 "ratio %.0fx)\n",
                 static_cast<long long>(scribedCandidates), cores, scribedAll.seconds, scaled,
                 scaled / scribedAll.seconds);
+    const Timed scribedOne = sweep(scribed, 1, 1);
+    const double scribedSpeedUp = scribedOne.seconds / scribedAll.seconds;
+    std::printf("  the same on 1 job: %8.3f s   speed-up %.2fx = %.2f x cores (target at least 0.70)   %s\n",
+                scribedOne.seconds, scribedSpeedUp, scribedSpeedUp / cores,
+                scribedOne.rows == scribedAll.rows ? "same rows" : "ROWS DIFFER");
 
     // A plateau of millions of offsets at the best: the search, the robust
     // offset over that plateau, and the whole report (with the first best's
