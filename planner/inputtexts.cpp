@@ -74,6 +74,19 @@ std::pair<int32_t, int32_t> wholePair(const std::string& text, const char* separ
     return {whole(t.substr(0, at), option), whole(t.substr(at + 1), option)};
 }
 
+// The largest field in whole micrometres; an empty text keeps the common one.
+void readLargestField(const std::string& text, PlannerInputs& in)
+{
+    const std::string t = trimmed(text);
+    if (t.empty()) return;
+    const auto at = t.find_first_of("xX,");
+    if (at == std::string::npos) throw planning::EInvalidInput("--max-field: \"" + t + "\" is not WxH");
+    const int32_t width = micrometres(t.substr(0, at), "--max-field", 1000);
+    const int32_t height = micrometres(t.substr(at + 1), "--max-field", 1000);
+    if (width <= 0 || height <= 0) throw planning::EInvalidInput("--max-field: \"" + t + "\" is not a size above 0");
+    in.largestFieldXUm = width;
+    in.largestFieldYUm = height;
+}
 
 std::optional<Extended> optionalDecimal(const std::string& text, const char* option)
 {
@@ -141,6 +154,7 @@ PlannerInputs inputsOf(const InputTexts& t)
         in.targetGoodDies = micrometres(t.targetGoodDies, "--target", 1);
     }
     in.field = fieldOf(t);
+    if (in.field) readLargestField(t.largestField, in);
     return in;
 }
 
@@ -174,6 +188,8 @@ InputTexts textsOf(const PlannerInputs& in)
         t.fieldOffset = std::to_string(in.field->offsetColumns) + "," + std::to_string(in.field->offsetRows);
         t.fullShotsOnly = in.field->fullShotsOnly;
     }
+    if (in.largestFieldXUm != planning::kLargestFieldXUm || in.largestFieldYUm != planning::kLargestFieldYUm)
+        t.largestField = planning::millimetreText(in.largestFieldXUm) + " x " + planning::millimetreText(in.largestFieldYUm);
     t.yieldPercent = std::to_string(in.yieldPercent);
     if (in.defects) {
         t.defectDensity = decimalText(in.defects->defectsPerCm2);

@@ -21,6 +21,7 @@ struct InputTexts {
     std::optional<Side> notchSide;
     std::string notchZoneUm;  // empty: no zone
     std::string field, fieldOffset;  // "CxR" (empty: none) and "I,J" (empty: 0,0)
+    std::string largestField;        // "W x H" in mm (empty: the common scanner field)
     bool fullShotsOnly = false;
     std::string defectDensity;  // empty: no die yield
     planning::YieldModel model = planning::YieldModel::Poisson;

@@ -68,7 +68,7 @@ planning::Layout checkedLayout(const PlannerInputs& in)
     planning::Layout layout = t.layout();
     checkGrid(t, layout, dieName(layout));
     layout.field = in.field;
-    if (layout.field) planning::checkField(layout);
+    if (layout.field) planning::checkField(layout, in.largestFieldXUm, in.largestFieldYUm);
     return layout;
 }
 

@@ -7,6 +7,7 @@
 
 #include "planning/alignment.h"
 #include "planning/exposurefield.h"
+#include "planning/fields.h"
 #include "planning/layout.h"
 
 namespace vantle {
@@ -30,6 +31,8 @@ struct PlannerInputs {
     std::optional<Flat> secondaryFlat;  // beside a flat
     std::optional<Notch> notch;         // the V in the rim
     std::optional<planning::ExposureField> field;
+    int32_t largestFieldXUm = int32_t(planning::kLargestFieldXUm);  // the scanner's field
+    int32_t largestFieldYUm = int32_t(planning::kLargestFieldYUm);
     int32_t yieldPercent = 100;
     std::optional<planning::DefectYield> defects;
     std::optional<Extended> waferCost;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "engine/settings.h"
 #include "planner/inputtexts.h"
@@ -125,6 +127,9 @@ PlannerInputs readPlannerInputs(const IniContent& c, PlannerInputs in)
     in.standardFlat = c.readInteger(kPlannerSection, "StandardFlat", in.standardFlat) != 0;
     readFlatsAndNotch(c, in);
     readField(c, in);
+    const int32_t width = c.readInteger(kPlannerSection, "LargestFieldXUm", in.largestFieldXUm);
+    const int32_t height = c.readInteger(kPlannerSection, "LargestFieldYUm", in.largestFieldYUm);
+    if (width > 0 && height > 0) std::tie(in.largestFieldXUm, in.largestFieldYUm) = std::pair{width, height};
     return in;
 }
 
@@ -149,6 +154,8 @@ void writePlannerInputs(IniContent& c, const PlannerInputs& in)
     if (in.notch) c.writeInteger(kPlannerSection, "NotchZoneUm", in.notch->zoneUm);
     const InputTexts field = textsOf(in);
     write("Field", in.field ? field.field : "none");
+    c.writeInteger(kPlannerSection, "LargestFieldXUm", in.largestFieldXUm);
+    c.writeInteger(kPlannerSection, "LargestFieldYUm", in.largestFieldYUm);
     if (in.field) {
         write("FieldOffset", field.fieldOffset);
         c.writeInteger(kPlannerSection, "FullShotsOnly", in.field->fullShotsOnly);

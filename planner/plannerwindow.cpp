@@ -193,11 +193,14 @@ QWidget* PlannerWindow::makeInputs()
              tr("No whole die within this radius of the notch's apex, 0 to the wafer radius"))
         ->setPlaceholderText(tr("0"));
     addField(form, tr("Field si&ze"), "field", tr("dies"),
-             tr("An exposure field of C x R dies, each 1 to 10000, up to 26 x 33 mm; empty: no fields"))
+             tr("An exposure field of C x R dies, each 1 to 10000, up to the largest field; empty: no fields"))
         ->setPlaceholderText(tr("C x R, none"));
     addField(form, tr("Field offset"), "fieldOffset", tr("dies"),
              tr("The field boundaries shifted I columns and J rows along the grid, 0 to the field less 1"))
         ->setPlaceholderText(tr("I, J"));
+    addField(form, tr("Largest field"), "largestField", tr("mm"),
+             tr("The scanner's largest field, W x H; empty: 26 x 33 mm, the common one"))
+        ->setPlaceholderText(tr("26 x 33"));
     fullShots_ = new QCheckBox(tr("Full shots only"));
     fullShots_->setToolTip(tr("Only the dies of full shots count for the good dies and the cost"));
     form->addRow(QString(), fullShots_);
@@ -258,6 +261,7 @@ InputTexts PlannerWindow::texts() const
     t.targetGoodDies = text("target");
     t.field = text("field");
     t.fieldOffset = text("fieldOffset");
+    t.largestField = text("largestField");
     t.fullShotsOnly = fullShots_->isChecked();
     return t;
 }
@@ -291,6 +295,7 @@ void PlannerWindow::putTexts(const InputTexts& t)
     put("target", t.targetGoodDies);
     put("field", t.field);
     put("fieldOffset", t.fieldOffset);
+    put("largestField", t.largestField);
     fullShots_->setChecked(t.fullShotsOnly);
     putting_ = false;
     inputsEdited();
@@ -327,6 +332,7 @@ void PlannerWindow::updateEnabling()
     field("notchZone")->setEnabled(choice("notch")->currentIndex() > 0);
     const bool fields = !field("field")->text().trimmed().isEmpty();
     field("fieldOffset")->setEnabled(fields);
+    field("largestField")->setEnabled(fields);
     fullShots_->setEnabled(fields);
     const bool density = !field("density")->text().trimmed().isEmpty();
     choice("model")->setEnabled(density);

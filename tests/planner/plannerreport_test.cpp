@@ -125,6 +125,10 @@ TEST(PlannerReport, InputsOutOfTheirLimitsGiveTheCommandLinesMessages)
          "--notch and --flat exclude each other: a wafer has a notch or a flat"},
         {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "75001"; }, "--notch-zone: 75001 is too large (0..75000 um)"},
         {[](InputTexts& t) { t.notchSide = Side::Left, t.notchZoneUm = "-1"; }, "--notch-zone: -1 is too small (0..75000 um)"},
+        {[](InputTexts& t) { t.field = "2x2", t.largestField = "5 x 5"; },
+         "--field: a field of 2 x 2 dies, 8.76 x 6.04 mm, is larger than the largest field, 5 x 5 mm"},
+        {[](InputTexts& t) { t.field = "2x2", t.largestField = "0x33"; }, "--max-field: \"0x33\" is not a size above 0"},
+        {[](InputTexts& t) { t.field = "2x2", t.largestField = "26"; }, "--max-field: \"26\" is not WxH"},
     };
     for (const auto& c : cases) {
         InputTexts t = textsOf(withScribe());

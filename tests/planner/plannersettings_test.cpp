@@ -38,6 +38,8 @@ PlannerInputs everyInputSet()
     in.secondaryFlat = Flat{20000, Side::Top};
     in.notch = Notch{90, 1500};
     in.field = planning::ExposureField{3, 2, 1, 1, true};
+    in.largestFieldXUm = 30000;
+    in.largestFieldYUm = 40500;
     in.yieldPercent = 95;
     in.defects = planning::DefectYield{planning::YieldModel::NegativeBinomial, 0.1L, 2.5L};
     in.waferCost = 1234.56L;
