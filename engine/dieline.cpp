@@ -186,10 +186,12 @@ void DieLineCounter::addRow(size_t row, Extended reachY2)
     std::array<int32_t, 4> ends{first0, last0, kLeft0_, kRight0_};
     std::array<size_t, 4> next{};
     int32_t from = 0;
-    // The row as the side lines leave it, its ends falling where either bound does.
-    if (keepRows_) row_ = {int32_t(row) + kLo_, std::max(first0, kLeft0_), std::min(last0, kRight0_), {}, {}};
+    // The row's whole dies as the side lines leave them: it ends where either bound does.
+    const auto rowFirst = [&] { return std::max(ends[0], ends[2]); };
+    const auto rowLast = [&] { return std::min(ends[1], ends[3]); };
+    if (keepRows_) row_ = {int32_t(row) + kLo_, rowFirst(), rowLast(), {}, {}};
     const auto addUpTo = [&](int32_t to) {
-        const int32_t dies = std::min(ends[1], ends[3]) - std::max(ends[0], ends[2]) + 1;
+        const int32_t dies = rowLast() - rowFirst() + 1;
         if (dies > 0 && from < to) {
             changes_[size_t(from)] += dies;
             changes_[size_t(to)] -= dies;
@@ -206,12 +208,12 @@ void DieLineCounter::addRow(size_t row, Extended reachY2)
             }
         if (!any) break;
         addUpTo(at);
-        const int32_t first = std::max(ends[0], ends[2]), last = std::min(ends[1], ends[3]);
+        const int32_t first = rowFirst(), last = rowLast();
         for (size_t f = 0; f < falls.size(); ++f)
             for (; next[f] < falls[f]->size() && (*falls[f])[next[f]] == at; ++next[f]) --ends[f];
         if (keepRows_) {
-            row_.nearBreaks.insert(row_.nearBreaks.end(), size_t(first - std::max(ends[0], ends[2])), at);
-            row_.farBreaks.insert(row_.farBreaks.end(), size_t(last - std::min(ends[1], ends[3])), at);
+            row_.nearBreaks.insert(row_.nearBreaks.end(), size_t(first - rowFirst()), at);
+            row_.farBreaks.insert(row_.farBreaks.end(), size_t(last - rowLast()), at);
         }
     }
     addUpTo(n);

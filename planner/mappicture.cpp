@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "planning/dieedge.h"
 #include "plotdraw/mapcolours.h"
 #include "plotdraw/mapnotch.h"
 
@@ -48,11 +47,11 @@ MapColours mapColours(QRgb background)
             qRgb(142, 36, 170), kMapExcludedColor.rgb()};
 }
 
-QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const MapColours& c)
+QRgb dieColour(const planning::EdgeCrossing& acrossTheEdge, const planning::Die& die, const MapColours& c)
 {
     if (die.whole) return c.whole;
     if (die.excluded) return c.excluded;
-    return planning::acrossTheEdge(layout, die) ? c.edge : c.partial;
+    return acrossTheEdge(die) ? c.edge : c.partial;
 }
 
 void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const MapColours& c)
@@ -60,6 +59,7 @@ void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const 
     const MapFrame frame = frameOf(s, p);
     const planning::Layout& l = *s.layout;
     const bool lines = frame.cellsSpan(l.pitchXUm(), l.pitchYUm(), 4);
+    const planning::EdgeCrossing acrossTheEdge(l);
     const int32_t dx = p.corner.x(), dy = p.corner.y();
     // Dies come column by column: a column's pixels are found once, and of
     // small dies that fall on the same pixels only the first is filled.
@@ -74,7 +74,7 @@ void paintDies(QImage& picture, const MapScene& s, const MapPlacement& p, const 
         }
         if (x.hi + dx <= 0 || x.lo + dx >= picture.width()) continue;
         const PixelSpan y = frame.dieRows(edges(d.bottom, d.top, l.scribeYUm), lines);
-        const QRgb colour = dieColour(l, d, c);
+        const QRgb colour = dieColour(acrossTheEdge, d, c);
         if ((y == lastY && colour == lastColour) || y.hi + dy <= 0 || y.lo + dy >= picture.height()) continue;
         fill(picture, x.lo + dx, y.lo + dy, x.hi + dx, y.hi + dy, colour);
         lastY = y;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include "planning/dieedge.h"
 #include "planning/dielist.h"
 #include "plotdraw/mapframe.h"
 
@@ -41,7 +42,7 @@ struct MapScene {
 };
 
 // The colour of a die's status.
-QRgb dieColour(const planning::Layout& layout, const planning::Die& die, const MapColours& colours);
+QRgb dieColour(const planning::EdgeCrossing& acrossTheEdge, const planning::Die& die, const MapColours& colours);
 
 // Dies into the picture's pixels, clipped to it; the picture is RGB32.
 void paintDies(QImage& picture, const MapScene& scene, const MapPlacement& place, const MapColours& colours);

@@ -4,12 +4,18 @@
 
 namespace vantle::planning {
 
-bool acrossTheEdge(const Layout& l, const Die& d)
+EdgeCrossing::EdgeCrossing(const Layout& l) : scribeXUm_(l.scribeXUm), scribeYUm_(l.scribeYUm)
 {
     const WaferOutline w = l.outline();
-    const std::optional<NotchShape> notch =
-        w.notch ? std::optional(notchShape(w.exact.waferRadius, *w.notch)) : std::nullopt;
-    return acrossWaferEdge(w.exact, notch, {d.left - l.scribeXUm, d.bottom - l.scribeYUm, d.right + l.scribeXUm, d.top + l.scribeYUm});
+    wafer_ = w.exact;
+    if (w.notch) notch_ = notchShape(w.exact.waferRadius, *w.notch);
 }
+
+bool EdgeCrossing::operator()(const Die& d) const
+{
+    return acrossWaferEdge(wafer_, notch_, {d.left - scribeXUm_, d.bottom - scribeYUm_, d.right + scribeXUm_, d.top + scribeYUm_});
+}
+
+bool acrossTheEdge(const Layout& layout, const Die& die) { return EdgeCrossing(layout)(die); }
 
 } // namespace vantle::planning
